@@ -1,0 +1,4 @@
+// The calculator window.
+#include "calc.h"
+
+Window* calculator_window;

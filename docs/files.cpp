@@ -1,0 +1,9 @@
+// Opening files.
+#include <cstdio>
+
+#include "docs.h"
+
+int16_t open_file(int16_t, const char* name) {
+    std::fprintf(stderr, "plexo2: %s: files cannot be opened yet\n", name);
+    return 0;
+}

@@ -1,0 +1,6 @@
+// The clipboard files: not written yet.
+#include "figure.h"
+
+void* clipboard_paste_buffer;
+
+void copy_selection(uint8_t) {}

@@ -1,0 +1,40 @@
+// The host table and the pump every input query goes through.
+#include "host.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "dos.h"
+
+void host_pump() {
+    static bool pumping = false;
+    if (pumping) return;
+    pumping = true;
+    host.pump();
+    pumping = false;
+}
+
+// Where the program lives and writes.
+
+std::string host_program_path() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : dos_path_from_host(exe.string());
+}
+
+std::string host_user_data_directory() {
+    std::filesystem::path dir;
+    if (const char* home = std::getenv("PLEXO2_HOME"); home && *home) {
+        dir = home;
+    } else if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+        dir = std::filesystem::path(data) / "plexo2";
+    } else if (const char* user = std::getenv("HOME"); user && *user) {
+        dir = std::filesystem::path(user) / ".local/share/plexo2";
+    } else {
+        return std::string();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    return dos_path_from_host(std::filesystem::absolute(dir, error).string());
+}

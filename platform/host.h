@@ -1,0 +1,67 @@
+// The host that presents the emulated machine: a table of a few operations,
+// headless by default; the SDL2 host fills it with a window. Every input
+// query of the platform (mouse state, keyboard, clock) pumps the host first,
+// so the program's polling loops see input arrive as the interrupts would
+// deliver it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HostOps {
+    const char* name;
+    // Opens the display for the graphics library; false with a reason.
+    bool (*open_display)(std::string* error);
+    void (*close_display)();
+    // Takes the host's pending input into the mouse driver and the BIOS.
+    void (*pump)();
+    // Ticks of 1/60 s since the start.
+    int32_t (*ticks)();
+    // Whether input can still arrive (a waiting read gives up otherwise).
+    bool (*has_input)();
+};
+
+extern HostOps host;
+
+// Reentry-safe pump: a pump started inside a pump does nothing.
+void host_pump();
+
+// The headless host: a virtual clock that only the program's polls move.
+extern const HostOps headless_host;
+// Test control of the virtual clock.
+void headless_set_ticks(int32_t ticks);
+void headless_advance_ticks(int32_t ticks);
+
+// A script of events for the headless host (see run_headless_script).
+struct ScriptAction {
+    enum class Kind : uint8_t { move, down, up, key, modifiers, dump };
+    int32_t when;  // tick at which it happens
+    Kind kind;
+    int16_t x, y;
+    uint16_t value;    // key code, or shift flags for `modifiers`
+    std::string name;  // dump name
+};
+// Parses a script; on an unknown or malformed line answers false with a
+// message naming the line.
+bool parse_script(const std::string& text, std::vector<ScriptAction>* actions, std::string* error);
+// Makes the headless host play `actions`, writing dumps into `dump_dir`; when
+// the last action has happened and the program polls again, the process ends
+// with exit code 0.
+void start_headless_script(std::vector<ScriptAction> actions, const std::string& dump_dir);
+
+// The SDL2 host (a window of 640 x 480 scaled by a whole factor).
+extern const HostOps sdl_host;
+
+// Writes the screen as a 4-bit BMP of the pixel values with the current
+// palette, without the pointer. False when the file cannot be written.
+bool write_screen_dump(const std::string& host_path);
+
+// Where the program lives and writes, in DOS form.
+std::string host_program_path();          // the executable's full path
+std::string host_user_data_directory();   // created when missing
+
+// Host options of the command line (--headless --script FILE --dump-dir DIR);
+// the remaining arguments, in DOS form, follow the program path. Answers 0,
+// or an exit code after a message on standard error.
+int host_start(int argc, char** argv, std::vector<std::string>* program_args);

@@ -1,0 +1,99 @@
+// The main event loop: waiting with the idle work, dispatching, the
+// low-memory stages, and the heap report.
+#include <cstdlib>
+#include <string>
+
+#include "figure.h"
+#include "shell.h"
+
+uint8_t quit_requested;
+int32_t last_up_time;
+Point last_up_where;
+int32_t last_down_time;
+int32_t double_click_time = 10;
+uint8_t is_double_click;
+int16_t last_modifiers;
+
+void main_loop_pass() {
+    Event event;
+    while (!get_next_event(EVERY_EVENT, &event)) {
+        if (event.modifiers != last_modifiers) last_modifiers = event.modifiers;
+    }
+    dispatch_event(event);
+    check_low_memory();
+}
+
+void dispatch_event(const Event& event) {
+    switch (event.type) {
+        case MOUSE_DOWN: {
+            int distance = std::abs(event.where.x - last_up_where.x) + std::abs(event.where.y - last_up_where.y);
+            last_down_time = event.when;
+            is_double_click = last_down_time - last_up_time < double_click_time && distance < 5 ? 255 : 0;
+            on_button_down(event);
+            break;
+        }
+        case MOUSE_UP:
+            last_up_time = event.when;
+            last_up_where = event.where;
+            break;
+        case KEY_DOWN:
+            on_key_down(event);
+            break;
+        case UPDATE_EVENT:
+            handle_redraw_event(event);
+            break;
+        default:
+            break;
+    }
+}
+
+// No window redraws itself yet.
+void handle_redraw_event(const Event&) {}
+
+void check_low_memory() {
+    MemoryReserve& m = memory_reserve;
+    if (!m.low_memory) return;
+    int missing = 0;
+    for (void* slot : m.reserve) missing += slot == nullptr;
+    if (missing == 1) set_alert_text("¡La memoria está muy baja! ⌐lir de Plexo ?", "", "", "");
+    if (missing == 2) set_alert_text("¡La memoria está extremadamente baja! ⌐lir de Plexo ?", "", "", "");
+    if (missing == 3) {
+        show_message_box("Por favor salga inmediatamente.");
+        quit_requested = 255;
+    }
+    if (!quit_requested && missing > 0 && run_alert(131) == 1) quit_requested = 255;
+    m.low_memory = 0;
+    if (clipboard_paste_buffer) mem_free(&clipboard_paste_buffer);
+}
+
+// Probes the heap for what can still be had, block by block, with a decimal
+// search for the largest block at each pass.
+void show_memory_report(uint8_t show) {
+    constexpr int slots = 300;
+    void* held[slots] = {};
+    int count = 0;
+    int32_t total = 0, biggest = 0;
+    memory_reserve.probing = 255;
+    for (int pass = 0; pass < slots; pass++) {
+        int32_t size = 0;
+        for (int32_t step = 10000000; step > 0; step /= 10) {
+            while (void* probe = mem_alloc(size + step)) {
+                mem_free(&probe);
+                size += step;
+            }
+        }
+        if (size == 0) break;
+        count++;
+        total += size;
+        if (size > biggest) biggest = size;
+        held[pass] = mem_alloc(size);
+    }
+    for (void*& block : held) mem_free(&block);
+    if (show) {
+        std::string text = std::to_string(total) + " nb: " + std::to_string(count) + " big: " + std::to_string(biggest);
+        for (int i = 0; i < 3; i++)
+            text += "\rM" + std::to_string(i + 1) + ": " + std::to_string(memory_reserve.reserve[i] != nullptr);
+        show_message_box(text.c_str());
+    }
+    memory_reserve.probing = 0;
+}

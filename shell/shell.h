@@ -1,0 +1,46 @@
+// The application shell: start-up, the main event loop, the idle work, the
+// low-memory stages and the road by which the program ends.
+//
+// Entries that answer plainly until the part that owns them is built:
+//   on_button_down, on_key_down   take the event and do nothing
+//   close_figure                  there is no figure yet: answers 1 (closed)
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox.h"
+
+extern uint8_t quit_requested;
+
+// Double clicks: a press within double_click_time ticks of the last release
+// and less than 5 pixels from it (|dx| + |dy|).
+extern int32_t last_up_time;
+extern Point last_up_where;
+extern int32_t last_down_time;
+extern int32_t double_click_time;
+extern uint8_t is_double_click;
+
+extern int16_t last_modifiers;       // modifier word last seen by the idle loop
+extern char* program_directory;      // DOS form, no trailing backslash
+extern uint8_t critical_error_seen;  // set by the critical-error handler
+
+extern Window* drawing_window;
+extern Window* tool_bar_window;
+
+// The program: runs the start-up, then the main loop; ends the process.
+[[noreturn]] void start_program(int argc, char** argv);
+
+// One pass of the main loop: waits (doing the idle work) for an event and
+// handles it, then looks at the memory reserve.
+void main_loop_pass();
+void dispatch_event(const Event& event);
+void handle_redraw_event(const Event& event);
+void check_low_memory();
+void show_memory_report(uint8_t show);
+
+void quit_command(uint8_t no_question);
+int16_t close_figure(uint8_t no_question);
+[[noreturn]] void terminate_program();
+
+void on_button_down(const Event& event);
+void on_key_down(const Event& event);

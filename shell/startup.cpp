@@ -1,0 +1,111 @@
+// Start-up in its fixed order, and the end of the program.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bgi.h"
+#include "bios.h"
+#include "docs.h"
+#include "dos.h"
+#include "mouse_driver.h"
+#include "shell.h"
+
+char* program_directory;
+uint8_t critical_error_seen;
+Window* drawing_window;
+Window* tool_bar_window;
+
+namespace {
+
+char* heap_copy(const std::string& s) {
+    auto* copy = static_cast<char*>(mem_alloc(static_cast<int32_t>(s.size() + 1)));
+    if (copy) std::memcpy(copy, s.c_str(), s.size() + 1);
+    return copy;
+}
+
+int answer_fail(int) {
+    critical_error_seen = 255;
+    return 3;
+}
+
+// The program's drive and directory become current; the directory is kept.
+void enter_program_directory(const char* program_path) {
+    std::string path = program_path;
+    if (path.size() >= 2 && path[1] == ':')
+        dos_set_drive(std::tolower(static_cast<unsigned char>(path[0])) - 'a');
+    size_t cut = path.find_last_of("\\/");
+    std::string dir = cut == std::string::npos ? dos_full_path(".") : path.substr(0, cut);
+    dos_chdir((dir.size() == 2 && dir[1] == ':') ? (dir + "\\").c_str() : dir.c_str());
+    program_directory = heap_copy(dir);
+}
+
+}  // namespace
+
+void start_program(int argc, char** argv) {
+    uint8_t no_save_question = 0;
+    txtwin_init();
+
+    memory_reserve.reserve[0] = mem_alloc(1000000);
+    if (!memory_reserve.reserve[0]) {
+        std::printf("Not enough memory to load PlexoII! Press any key to continue.\n");
+        std::fflush(stdout);
+        bios_key_read();
+        std::exit(0);
+    }
+    mem_free(&memory_reserve.reserve[0]);
+
+    // The files to open are named relative to where the program was started.
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; i++) files.push_back(dos_full_path(argv[i]));
+
+    enter_program_directory(argv[0]);
+
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    if (int code = graphresult(); code != grOk) {
+        std::printf(" Graphics System Error: %s\n", grapherrormsg(code));
+        std::exit(1);
+    }
+    dos_set_critical_error_handler(answer_fail);
+    setcolor(7);
+    bar(0, 0, 640, 480);
+    setcolor(0);
+    init_mouse();
+    show_mouse_cursor();
+
+    for (const std::string& file : files) open_file(0, file.c_str());
+
+    // The reserve: earlier frees may already have taken some blocks.
+    for (void*& slot : memory_reserve.reserve)
+        if (!slot) slot = mem_alloc(RESERVE_BLOCK_SIZE);
+    for (void* slot : memory_reserve.reserve) {
+        if (!slot) {
+            no_save_question = 255;
+            quit_requested = 255;
+            show_message_box("Not enough memory to run!");
+            break;
+        }
+    }
+
+    for (;;) {
+        if (quit_requested) quit_command(no_save_question);
+        else main_loop_pass();
+    }
+}
+
+void quit_command(uint8_t no_question) {
+    int16_t r = close_figure(no_question);
+    quit_requested = r != 2 ? 255 : 0;
+    if (quit_requested) terminate_program();
+}
+
+int16_t close_figure(uint8_t) { return 1; }
+
+void terminate_program() {
+    reset_mouse_driver();
+    closegraph();
+    std::exit(0);
+}

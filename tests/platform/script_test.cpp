@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "bios.h"
+#include "host.h"
+
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+std::vector<ScriptAction> parse(const std::string& text) {
+    std::vector<ScriptAction> actions;
+    std::string error;
+    EXPECT_TRUE(parse_script(text, &actions, &error)) << error;
+    return actions;
+}
+
+struct Expected {
+    int32_t when;
+    Kind kind;
+    int x, y;
+    uint16_t value;
+};
+
+void expect_actions(const std::vector<ScriptAction>& actions, const std::vector<Expected>& expected) {
+    ASSERT_EQ(actions.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++) {
+        EXPECT_EQ(actions[i].when, expected[i].when) << "action " << i;
+        EXPECT_EQ(actions[i].kind, expected[i].kind) << "action " << i;
+        EXPECT_EQ(actions[i].x, expected[i].x) << "action " << i;
+        EXPECT_EQ(actions[i].y, expected[i].y) << "action " << i;
+        EXPECT_EQ(actions[i].value, expected[i].value) << "action " << i;
+    }
+}
+
+TEST(Script, PointerCommandsTakeTheirTicks) {
+    expect_actions(parse("move 1 2\n"
+                         "click 10 20   # rests 10 ticks first\n"
+                         "wait 5\n"
+                         "drag 0 0 30 60 3\n"
+                         "down 7 8\nup 7 9\n"),
+                   {
+                       {0, Kind::move, 1, 2, 0},
+                       {1, Kind::move, 10, 20, 0},
+                       {11, Kind::down, 10, 20, 0},
+                       {12, Kind::up, 10, 20, 0},
+                       {18, Kind::move, 0, 0, 0},
+                       {28, Kind::down, 0, 0, 0},
+                       {29, Kind::move, 10, 20, 0},
+                       {30, Kind::move, 20, 40, 0},
+                       {31, Kind::move, 30, 60, 0},
+                       {32, Kind::up, 30, 60, 0},
+                       {33, Kind::down, 7, 8, 0},
+                       {34, Kind::up, 7, 9, 0},
+                   });
+}
+
+TEST(Script, KeysHoldTheirModifiersForOneTick) {
+    expect_actions(parse("key Ctrl+N\n"
+                         "hold Shift\n"
+                         "key Alt+A\n"
+                         "type añ\n"
+                         "release Shift\n"),
+                   {
+                       {0, Kind::modifiers, 0, 0, KB_CTRL},
+                       {0, Kind::key, 0, 0, 0x310E},
+                       {1, Kind::modifiers, 0, 0, 0},
+                       {1, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
+                       {2, Kind::modifiers, 0, 0, KB_LEFT_SHIFT | KB_ALT},
+                       {2, Kind::key, 0, 0, 0x1E00},
+                       {3, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
+                       {3, Kind::key, 0, 0, 0x1E61},
+                       {4, Kind::key, 0, 0, 0x00A4},
+                       {5, Kind::modifiers, 0, 0, 0},
+                   });
+}
+
+TEST(Script, BadLinesAreNamed) {
+    const char* bad[] = {"jump 1 2", "move 1", "move 1 2 3", "wait -1", "key Nope", "hold Meta", "drag 0 0 1 1 0",
+                         "dump a/b"};
+    for (const char* line : bad) {
+        std::vector<ScriptAction> actions;
+        std::string error;
+        EXPECT_FALSE(parse_script(std::string("wait 1\n") + line + "\n", &actions, &error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
+
+}  // namespace

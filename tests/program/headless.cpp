@@ -1,0 +1,65 @@
+#include "headless.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+uint32_t u32(const std::string& s, size_t at) {
+    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 | static_cast<uint8_t>(s[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+}
+
+ProgramRun run_program(const std::string& environment, const std::string& options, const std::string& script,
+               const std::vector<std::string>& args) {
+    char pattern[] = "/tmp/plexo2-run-XXXXXX";
+    ProgramRun run{-1, "", mkdtemp(pattern)};
+    std::ofstream(run.dir + "/script.txt") << script;
+    std::string command = "PLEXO2_HOME='" + run.dir + "' " + environment + "timeout 60 '" PLEXO2_EXECUTABLE "' ";
+    size_t at;
+    std::string expanded = options;
+    while ((at = expanded.find("DIR")) != std::string::npos) expanded.replace(at, 3, run.dir);
+    command += expanded;
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " > '" + run.dir + "/output.txt' 2>&1 < /dev/null";
+    int status = std::system(command.c_str());
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = read_all(run.dir + "/output.txt");
+    return run;
+}
+
+}  // namespace
+
+ProgramRun run_headless(const std::string& script, const std::vector<std::string>& args,
+                        const std::string& environment) {
+    return run_program(environment, "--headless --script 'DIR/script.txt' --dump-dir 'DIR'", script, args);
+}
+
+ProgramRun run_windowed(const std::string& environment) { return run_program(environment, "", "", {}); }
+
+bool read_screen_dump(const ProgramRun& run, const std::string& name, ScreenDump* dump) {
+    std::string bmp = read_all(run.dir + "/" + name + ".bmp");
+    if (bmp.size() != 118 + 640 * 480 / 2 || bmp.compare(0, 2, "BM") != 0) return false;
+    if (u32(bmp, 18) != 640 || u32(bmp, 22) != 480 || (static_cast<uint8_t>(bmp[28]) != 4)) return false;
+    for (int i = 0; i < 16; i++)
+        for (int c = 0; c < 3; c++) dump->palette[i][c] = static_cast<uint8_t>(bmp[54 + 4 * i + 2 - c]);
+    for (int y = 0; y < 480; y++) {
+        size_t row = 118 + static_cast<size_t>(479 - y) * 320;
+        for (int x = 0; x < 640; x++) {
+            uint8_t pair = static_cast<uint8_t>(bmp[row + x / 2]);
+            dump->pixels[y * 640 + x] = x % 2 ? pair & 0x0F : pair >> 4;
+        }
+    }
+    return true;
+}

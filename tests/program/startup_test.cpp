@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "headless.h"
+
+namespace {
+
+TEST(Startup, ShowsAWhiteScreenAndEndsWithTheScript) {
+    ProgramRun run = run_headless("wait 5\ndump first\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump dump;
+    ASSERT_TRUE(read_screen_dump(run, "first", &dump));
+    EXPECT_TRUE(std::all_of(dump.pixels.begin(), dump.pixels.end(), [](uint8_t p) { return p == 15; }));
+    EXPECT_EQ(dump.palette[15], (std::array<uint8_t, 3>{255, 255, 255}));
+    EXPECT_EQ(dump.palette[0], (std::array<uint8_t, 3>{0, 0, 0}));
+}
+
+TEST(Startup, EventsOfEveryKindPlayToTheEnd) {
+    ProgramRun run = run_headless(
+        "move 10 10\nclick 100 100\ndrag 100 100 300 200 5\nkey Ctrl+N\nkey Enter\ntype Hola, ñandú\n"
+        "hold Shift\nclick 5 5\nrelease Shift\nwait 30\ndump last\n");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump dump;
+    EXPECT_TRUE(read_screen_dump(run, "last", &dump));
+}
+
+TEST(Startup, AnUnknownCommandEndsTheRunNamingItsLine) {
+    ProgramRun run = run_headless("wait 1\nfly 3 4\n");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+}
+
+TEST(Startup, WithoutTheFirstMegabyteItSaysSoAndEnds) {
+    ProgramRun run = run_headless("key Enter\n", {}, "PLEXO2_HEAP_LIMIT=900000 ");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.output.find("Not enough memory to load PlexoII! Press any key to continue."), std::string::npos)
+        << run.output;
+}
+
+TEST(Startup, WithoutAGraphicsScreenItSaysSoWithExitCodeOne) {
+    ProgramRun run = run_windowed("SDL_VIDEODRIVER=no-such-driver ");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.output.find(" Graphics System Error: "), std::string::npos) << run.output;
+}
+
+}  // namespace

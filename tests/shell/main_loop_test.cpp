@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "host.h"
+#include "mouse_driver.h"
+#include "shell.h"
+
+namespace {
+
+class MainLoop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        init_mouse();
+        flush_events(EVERY_EVENT);
+        headless_set_ticks(600);
+        last_up_time = 0;
+        last_up_where = {0, 0};
+    }
+    // A press and release taken by the loop at the current tick.
+    void click_at(int x, int y) {
+        mouse_driver_move(x, y);
+        mouse_driver_set_button(0, true);
+        main_loop_pass();
+        mouse_driver_set_button(0, false);
+        main_loop_pass();
+    }
+};
+
+TEST_F(MainLoop, DoubleClickIsWithinTenTicksAndFivePixels) {
+    struct Case {
+        int ticks, dx, dy;
+        uint8_t double_click;
+    } cases[] = {
+        {9, 3, 1, 255}, {10, 3, 1, 0}, {9, 5, 0, 0}, {9, -2, -2, 255}, {0, 0, 0, 255}, {9, 0, -5, 0},
+    };
+    for (const Case& c : cases) {
+        click_at(200, 200);
+        headless_advance_ticks(c.ticks);
+        click_at(200 + c.dx, 200 + c.dy);
+        EXPECT_EQ(is_double_click, c.double_click) << c.ticks << " ticks, " << c.dx << "," << c.dy;
+        headless_advance_ticks(100);
+    }
+}
+
+TEST_F(MainLoop, FirstPressComparesWithTimeZeroAtTheOrigin) {
+    Event press{};
+    press.type = MOUSE_DOWN;
+    press.where = {2, 1};
+    press.when = 9;
+    dispatch_event(press);
+    EXPECT_EQ(is_double_click, 255);
+    press.when = 10;
+    dispatch_event(press);
+    EXPECT_EQ(is_double_click, 0);
+}
+
+TEST_F(MainLoop, LowMemoryWarningsFollowTheBlocksMissing) {
+    for (void*& slot : memory_reserve.reserve)
+        if (!slot) slot = mem_alloc(RESERVE_BLOCK_SIZE);
+    struct Case {
+        int missing;
+        uint8_t quits;
+    } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 255}};  // the alert answers "No" for now
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.missing; i++) mem_free(&memory_reserve.reserve[i]);
+        memory_reserve.low_memory = 255;
+        quit_requested = 0;
+        check_low_memory();
+        EXPECT_EQ(quit_requested, c.quits) << c.missing;
+        EXPECT_EQ(memory_reserve.low_memory, 0);
+        void* nothing = nullptr;
+        mem_free(&nothing);  // takes the blocks back
+    }
+    quit_requested = 0;
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+# Shared by ./run and ./test: installs the Debian packages the build needs
+# when they are missing, then configures and builds one build directory.
+#   plexo2_setup BUILD_DIR [cmake options...]
+
+PLEXO2_PACKAGES="cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev"
+
+plexo2_install_packages() {
+  local missing=""
+  for p in $PLEXO2_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing:$missing"
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+  else
+    echo "Missing packages. Run:  sudo apt-get install -y$missing" >&2
+    return 1
+  fi
+}
+
+plexo2_setup() {
+  local dir=$1; shift
+  plexo2_install_packages || return 1
+  cmake -S "$PLEXO2_ROOT" -B "$PLEXO2_ROOT/$dir" -G Ninja "$@" >/dev/null || return 1
+  cmake --build "$PLEXO2_ROOT/$dir" -j "$(nproc)"
+}
