@@ -245,6 +245,12 @@ struct DosPath {
     std::vector<std::string> parts;  // below the drive's root
 };
 
+std::string host_of(int drive, const std::vector<std::string>& parts) {
+    std::string host = dos.drives[drive].root;
+    for (const std::string& part : parts) host = host_child(host, part);
+    return host;
+}
+
 // Parses and resolves a DOS path against the current drive and directories.
 // Existing components take their on-disk names; the rest keep the case given.
 bool resolve(const char* path, DosPath* out) {
@@ -257,13 +263,8 @@ bool resolve(const char* path, DosPath* out) {
         rest = path + 2;
     }
     if (!drive_mapped(drive)) return false;
-    const Drive& d = dos.drives[drive];
     std::vector<std::string> parts;
-    if (!is_separator(*rest)) parts = d.cwd;
-
-    std::string folder = d.root;
-    for (const std::string& part : parts) folder = host_child(folder, part);
-    bool on_disk = true;  // every component so far exists, so `folder` can be listed
+    if (!is_separator(*rest)) parts = dos.drives[drive].cwd;
     std::string component;
     for (const char* p = rest;; ++p) {
         if (*p && !is_separator(*p)) {
@@ -272,14 +273,9 @@ bool resolve(const char* path, DosPath* out) {
         }
         if (component == "..") {
             if (!parts.empty()) parts.pop_back();
-            folder = d.root;
-            for (const std::string& part : parts) folder = host_child(folder, part);
-            on_disk = true;
         } else if (!component.empty() && component != ".") {
-            std::string found = on_disk ? find_on_disk(folder, component) : "";
-            if (found.empty()) on_disk = false;
+            std::string found = find_on_disk(host_of(drive, parts), component);
             parts.push_back(found.empty() ? component : found);
-            folder = host_child(folder, parts.back());
         }
         component.clear();
         if (!*p) break;
@@ -287,12 +283,6 @@ bool resolve(const char* path, DosPath* out) {
     out->drive = drive;
     out->parts = parts;
     return true;
-}
-
-std::string host_of(const DosPath& path) {
-    std::string host = dos.drives[path.drive].root;
-    for (const std::string& part : path.parts) host = host_child(host, part);
-    return host;
 }
 
 }  // namespace
@@ -303,7 +293,7 @@ std::string resolve_host_path(const char* path, int* drive) {
     DosPath resolved;
     if (!resolve(path, &resolved)) return "";
     if (drive) *drive = resolved.drive;
-    return host_of(resolved);
+    return host_of(resolved.drive, resolved.parts);
 }
 
 bool count_file_call() {
@@ -364,7 +354,7 @@ int dos_chdir(const char* path) {
     DosPath resolved;
     if (!resolve(path, &resolved) || !dos_internal::ensure_drive_ready(resolved.drive)) return -1;
     struct stat st;
-    if (stat(host_of(resolved).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    if (stat(host_of(resolved.drive, resolved.parts).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
     dos.drives[resolved.drive].cwd = resolved.parts;
     return 0;
 }

@@ -316,8 +316,8 @@ TEST_F(DosTest, StartsInTheHostsWorkingDirectory) {
 }
 
 TEST_F(DosTest, PathsFromTheHost) {
-    map_drives("C=" + root + ";D=" + root + "/Figs");
-    EXPECT_EQ(dos_path_from_host(host("Figs/Casa.FIG")), "D:\\Casa.FIG");
+    map_drives("B=" + root + "/Figs;C=" + root);  // the longer root comes first here
+    EXPECT_EQ(dos_path_from_host(host("Figs/Casa.FIG")), "B:\\Casa.FIG");
     EXPECT_EQ(dos_path_from_host(host("Case/../a.mac")), "C:\\a.mac");
     EXPECT_EQ(dos_path_from_host(host("")), "C:\\");
     EXPECT_EQ(dos_path_from_host(root + "x/a.mac"), "");  // a sibling sharing the prefix
@@ -328,6 +328,7 @@ TEST_F(DosTest, PathsFromTheHost) {
 }
 
 TEST_F(DosTest, RenameReplacesTheTarget) {
+    map_drives("C=" + root + ";D=" + root + "/figs2");
     write("A.TMP", "new");
     EXPECT_EQ(dos_rename("C:\\a.tmp", "C:\\A.MAC"), 0);
     EXPECT_EQ(contents("a.mac"), "new");
@@ -338,6 +339,7 @@ TEST_F(DosTest, RenameReplacesTheTarget) {
     EXPECT_EQ(contents("Figs/MOVED.MAC"), "new");
     EXPECT_EQ(dos_rename("C:\\A.MAC", "C:\\B.MAC"), -1);  // gone
     EXPECT_EQ(dos_rename("C:\\README", "C:\\FIGS2"), -1);  // onto a directory
+    EXPECT_EQ(dos_rename("C:\\README", "D:\\README"), -1);  // DOS renames within one drive
     EXPECT_EQ(dos_rename("C:\\README", "Q:\\README"), -1);
     EXPECT_EQ(contents("README"), "readme");
 }
