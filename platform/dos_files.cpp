@@ -3,6 +3,7 @@
 // counts for the failure hook, and a call that reaches a drive that is not
 // ready asks the critical-error handler first.
 #include "dos.h"
+#include "dos_internal.h"
 
 #include <algorithm>
 #include <array>
@@ -16,13 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dos_internal {
-// Defined in dos_paths.cpp.
-std::string resolve_host_path(const char* path, int* drive);
-bool count_file_call();
-bool ensure_drive_ready(int drive);
-void close_all_files();
-}  // namespace dos_internal
 
 namespace {
 
@@ -79,7 +73,7 @@ uint8_t attributes_of(std::string_view name, const struct stat& st) {
     return attributes;
 }
 
-char lower_ascii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+using dos_internal::lower_ascii;
 
 // '*' any run, '?' one character, without regard to case.
 bool glob_matches(std::string_view pattern, std::string_view name) {

@@ -6,6 +6,7 @@
 // A drive's current directory is kept as its components below the drive's
 // root, with their on-disk names; the host's working directory is only read.
 #include "dos.h"
+#include "dos_internal.h"
 
 #include <array>
 #include <cctype>
@@ -18,13 +19,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace dos_internal {
-// Shared with dos_files.cpp.
-std::string resolve_host_path(const char* path, int* drive);
-bool count_file_call();
-bool ensure_drive_ready(int drive);
-void close_all_files();  // defined in dos_files.cpp
-}  // namespace dos_internal
 
 namespace {
 
@@ -49,7 +43,7 @@ DosState dos;
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-char lower_ascii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+using dos_internal::lower_ascii;
 
 bool same_without_case(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;

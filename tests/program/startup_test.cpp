@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "headless.h"
 
@@ -42,6 +43,20 @@ TEST(Startup, WithoutAGraphicsScreenItSaysSoWithExitCodeOne) {
     ProgramRun run = run_windowed("SDL_VIDEODRIVER=no-such-driver ");
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.output.find(" Graphics System Error: "), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Startup, FileNamesAreTakenFromWhereTheProgramWasStarted) {
+    // The program makes its own folder current before it opens the files.
+    ProgramRun run = run_headless("wait 1\n", {"figs/casa.fig"});
+    EXPECT_EQ(run.exit_code, 0);
+    std::string cwd = std::filesystem::current_path().string();
+    std::string expected = "C:" + cwd + "/figs/casa.fig";
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
 }
 
 }  // namespace
