@@ -16,6 +16,7 @@ struct HeadlessState {
     std::vector<ScriptAction> actions;
     size_t next;
     std::string dump_dir;
+    void (*at_end)();
 };
 
 HeadlessState headless;
@@ -67,6 +68,10 @@ void pump_headless() {
     if (!headless.playing) return;
     if (perform_due_actions()) return;
     if (headless.next == headless.actions.size()) {
+        if (headless.at_end) {
+            headless.at_end();
+            return;
+        }
         std::fflush(stdout);
         std::exit(0);
     }
@@ -86,11 +91,18 @@ HostOps host = headless_ops;
 void headless_set_ticks(int32_t ticks) { headless.now = ticks; }
 void headless_advance_ticks(int32_t ticks) { headless.now += ticks; }
 
-void start_headless_script(std::vector<ScriptAction> actions, const std::string& dump_dir) {
+void start_headless_script(std::vector<ScriptAction> actions, const std::string& dump_dir, void (*at_end)()) {
     int32_t start = headless.now;
     for (ScriptAction& a : actions) a.when += start;
     headless.actions = std::move(actions);
     headless.next = 0;
     headless.dump_dir = dump_dir;
+    headless.at_end = at_end;
     headless.playing = true;
+}
+
+void stop_headless_script() {
+    headless.playing = false;
+    headless.actions.clear();
+    headless.next = 0;
 }

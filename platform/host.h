@@ -46,9 +46,12 @@ struct ScriptAction {
 // message naming the line.
 bool parse_script(const std::string& text, std::vector<ScriptAction>* actions, std::string* error);
 // Makes the headless host play `actions`, writing dumps into `dump_dir`; when
-// the last action has happened and the program polls again, the process ends
-// with exit code 0.
-void start_headless_script(std::vector<ScriptAction> actions, const std::string& dump_dir);
+// the last action has happened and the program polls again, `at_end` runs:
+// by default the process ends with exit code 0. Tests that play a script in
+// their own process stop it before it runs out.
+void start_headless_script(std::vector<ScriptAction> actions, const std::string& dump_dir,
+                           void (*at_end)() = nullptr);
+void stop_headless_script();
 
 // The SDL2 host (a window of 640 x 480 scaled by a whole factor).
 extern const HostOps sdl_host;

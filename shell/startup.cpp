@@ -10,7 +10,6 @@
 #include "bios.h"
 #include "docs.h"
 #include "dos.h"
-#include "mouse_driver.h"
 #include "shell.h"
 
 char* program_directory;
@@ -42,6 +41,16 @@ void enter_program_directory(const char* program_path) {
     program_directory = heap_copy(dir);
 }
 
+// A start-up that cannot go on: the graphics system is closed, the reason
+// is on standard error, and the exit code says it failed.
+[[noreturn]] void end_after_failure(const char* message) {
+    if (message) std::fputs(message, stderr);
+    reset_mouse_driver();
+    closegraph();
+    bios_write_char(7);
+    std::exit(1);
+}
+
 }  // namespace
 
 void start_program(int argc, char** argv) {
@@ -69,12 +78,18 @@ void start_program(int argc, char** argv) {
         std::printf(" Graphics System Error: %s\n", grapherrormsg(code));
         std::exit(1);
     }
+    init_palette();
     dos_set_critical_error_handler(answer_fail);
     setcolor(7);
     bar(0, 0, 640, 480);
     setcolor(0);
     init_mouse();
     show_mouse_cursor();
+    init_screen_port();
+    if (!init_fonts_and_icons()) end_after_failure(nullptr);
+    init_default_font();
+    if (!raster_init()) end_after_failure("plexo2: not enough memory for the screen buffers\n");
+    save_restore_screen(2);
 
     for (const std::string& file : files) open_file(0, file.c_str());
 

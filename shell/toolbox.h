@@ -2,7 +2,6 @@
 // the program draws and reads input through.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   global_to_local, local_to_global  the screen port only (identity)
 //   set_alert_text, run_alert         print the text; run_alert answers 2
 //   show_message_box                  prints the text on standard error
 #pragma once
@@ -10,23 +9,10 @@
 #include <array>
 #include <cstdint>
 
-struct Window;
-
-// ---------------------------------------------------------------- geometry
-
-// A screen point: x in the low half, y in the high half.
-struct Point {
-    int16_t x, y;
-};
-static_assert(sizeof(Point) == 4);
-
-struct Rect {
-    int16_t left, top, right, bottom;
-};
-static_assert(sizeof(Rect) == 8);
-
-Point global_to_local(Point p);
-Point local_to_global(Point p);
+#include "file_helpers.h"
+#include "fonts.h"
+#include "ports.h"
+#include "raster.h"
 
 // ------------------------------------------------------------------ memory
 

@@ -2,7 +2,7 @@
 # when they are missing, then configures and builds one build directory.
 #   plexo2_setup BUILD_DIR [cmake options...]
 
-PLEXO2_PACKAGES="cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev"
+PLEXO2_PACKAGES="cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libfreetype-dev xfonts-75dpi"
 
 plexo2_install_packages() {
   local missing=""
