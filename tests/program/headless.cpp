@@ -21,12 +21,17 @@ uint32_t u32(const std::string& s, size_t at) {
            static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
-ProgramRun run_program(const std::string& environment, const std::string& options, const std::string& script,
-               const std::vector<std::string>& args) {
+std::string new_run_folder() {
     char pattern[] = "/tmp/plexo2-run-XXXXXX";
-    ProgramRun run{-1, "", mkdtemp(pattern)};
+    return mkdtemp(pattern);
+}
+
+ProgramRun run_program(const std::string& environment, const std::string& options, const std::string& script,
+                       const std::vector<std::string>& args, const std::string& dir = new_run_folder(),
+                       const std::string& executable = PLEXO2_EXECUTABLE) {
+    ProgramRun run{-1, "", dir};
     std::ofstream(run.dir + "/script.txt") << script;
-    std::string command = "PLEXO2_HOME='" + run.dir + "' " + environment + "timeout 60 '" PLEXO2_EXECUTABLE "' ";
+    std::string command = "PLEXO2_HOME='" + run.dir + "' " + environment + "timeout 60 '" + executable + "' ";
     size_t at;
     std::string expanded = options;
     while ((at = expanded.find("DIR")) != std::string::npos) expanded.replace(at, 3, run.dir);
@@ -47,6 +52,15 @@ ProgramRun run_headless(const std::string& script, const std::vector<std::string
 }
 
 ProgramRun run_windowed(const std::string& environment) { return run_program(environment, "", "", {}); }
+
+ProgramRun run_headless_moved(const std::string& script, const std::vector<std::string>& data_files) {
+    namespace fs = std::filesystem;
+    std::string dir = new_run_folder();
+    fs::path program(PLEXO2_EXECUTABLE);
+    fs::copy_file(program, fs::path(dir) / "plexo2");
+    for (const std::string& name : data_files) fs::copy_file(program.parent_path() / name, fs::path(dir) / name);
+    return run_program("", "--headless --script 'DIR/script.txt' --dump-dir 'DIR'", script, {}, dir, dir + "/plexo2");
+}
 
 bool read_screen_dump(const ProgramRun& run, const std::string& name, ScreenDump* dump) {
     std::string bmp = read_all(run.dir + "/" + name + ".bmp");

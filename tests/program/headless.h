@@ -26,6 +26,9 @@ ProgramRun run_headless(const std::string& script, const std::vector<std::string
                         const std::string& environment = "");
 // The same in a window: for the roads that end before it would wait.
 ProgramRun run_windowed(const std::string& environment);
+// Headless, from a copy of the executable in a folder of its own, beside
+// the data files named (copied from the program's directory).
+ProgramRun run_headless_moved(const std::string& script, const std::vector<std::string>& data_files);
 
 // Reads DIR/NAME.bmp; false when it is missing or not a 640 x 480 4-bit dump.
 bool read_screen_dump(const ProgramRun& run, const std::string& name, ScreenDump* dump);

@@ -60,3 +60,28 @@ TEST(Startup, FileNamesAreTakenFromWhereTheProgramWasStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Startup, AMissingFontFileEndsTheProgramNamingIt) {
+    ProgramRun run = run_headless_moved("wait 1\n", {"cursfont.fbf", "sys_font.fbf", "tools.ico", "sett.ico"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.output.find("textfont.fbf"), std::string::npos) << run.output;
+}
+
+TEST(Startup, MissingIconFilesOnlyLeaveTheIconsOut) {
+    ProgramRun run = run_headless_moved("wait 1\n", {"cursfont.fbf", "textfont.fbf", "sys_font.fbf"});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Startup, WithoutRoomForTheReserveItSaysSoAndEndsWithoutAQuestion) {
+    ProgramRun run = run_headless("wait 1\n", {}, "PLEXO2_HEAP_LIMIT=1000000 ");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.output.find("Not enough memory to run!"), std::string::npos) << run.output;
+}
+
+}  // namespace
