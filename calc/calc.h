@@ -1,7 +1,57 @@
 // Measurements, the calculator, the formula language, units and equations.
+//
+// Entries that answer plainly until the part that owns them is built:
+//   calculator_insert_text    loads nothing: there is no calculator yet
+//   compile_calc_expression   answers -1 (not compiled); the formula globals stay
+//   compute_result_units      answers 0 (no unit decided)
+//   compute_transfer_on_direction, compute_transfer_on_circle,
+//   compute_transfer_from_point, compute_transfer_on_polygon,
+//   compute_embedded_numbers, compute_number_object, compute_measure_slot,
+//   compute_coordinate_object, compute_equation_object,
+//   compute_collinear_check, compute_parallel_check,
+//   compute_perpendicular_check, compute_equidistant_check,
+//   compute_member_check, compute_calculation_object
+//                             leave the object's values and text as they are
 #pragma once
 
+#include <cstdint>
+
 struct Window;
+struct GeomObject;
 
 // The calculator window, or null while it is closed.
 extern Window* calculator_window;
+
+// The formula globals: the text of the formula being built and its compiled
+// form (mem_alloc'd blocks), prepared by the formula tool and by
+// compile_calc_expression for their caller, who takes them (and clears the
+// globals) or leaves them; null when none.
+extern char* formula_text;
+extern void* formula_compiled;
+
+// Makes the formula object the calculator's current object and loads text.
+void calculator_insert_text(const char* text, GeomObject* formula);
+// Compiles text (with room for two more characters) into the formula
+// globals for the calculator's current object: 0 on success, -1 for an
+// empty text or a syntax error without a code, else the error code.
+int16_t compile_calc_expression(char* text, int16_t* error_position);
+// After a successful compilation: the unit of the result; false when memory
+// runs out.
+uint8_t compute_result_units();
+
+// Compute operations of the value methods (each takes the object).
+void compute_transfer_on_direction(GeomObject* object);
+void compute_transfer_on_circle(GeomObject* object);
+void compute_transfer_from_point(GeomObject* object);
+void compute_transfer_on_polygon(GeomObject* object);
+void compute_embedded_numbers(GeomObject* object);   // texts
+void compute_number_object(GeomObject* object);      // edited numbers
+void compute_measure_slot(GeomObject* object);       // lengths, distances, areas, slopes, angles
+void compute_coordinate_object(GeomObject* object);
+void compute_equation_object(GeomObject* object);
+void compute_collinear_check(GeomObject* object);
+void compute_parallel_check(GeomObject* object);
+void compute_perpendicular_check(GeomObject* object);
+void compute_equidistant_check(GeomObject* object);
+void compute_member_check(GeomObject* object);
+void compute_calculation_object(GeomObject* object);  // formulas

@@ -2,10 +2,38 @@
 // files, the clipboard files, preferences, printing.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   open_file   reads nothing yet: says so on standard error, answers 0
+//   open_file              reads nothing yet: says so on standard error, answers 0
+//   write_clipboard_file   kinds 1 (picture) and 2 (figure text) write nothing
+//                          and answer 0
 #pragma once
 
 #include <cstdint>
 
 // Opens a figure, macro or menu file by its kind (0: decided by the file).
 int16_t open_file(int16_t kind, const char* name);
+
+// ----------------------------------------------------------- clipboard files
+//
+// The clipboard files live in the per-user data directory: $clipplx.txt
+// (text, lines ended by CR), $clipplx.bmp (picture), $clipplx.fig (figure
+// text). A file is written whole beside its old self and then replaces it.
+
+inline constexpr int16_t CLIPBOARD_TEXT = 0;
+inline constexpr int16_t CLIPBOARD_PICTURE = 1;
+inline constexpr int16_t CLIPBOARD_FIGURE = 2;
+
+// The clipboard text read is cut at this many bytes: no text box holds more.
+inline constexpr int32_t TEXT_CLIPBOARD_LIMIT = 32767;
+
+// Called before a copy; there is nothing to prepare.
+void clipboard_noop();
+// Writes `count` bytes as the clipboard file of `kind`. Answers 0 when
+// anything failed; the old file is then untouched.
+int16_t write_clipboard_file(int32_t count, int16_t kind, const void* data);
+// Reads $clipplx.txt as the clipboard text (empty when the file is missing
+// or cannot be read), in place of the one read before.
+void read_text_clipboard_file();
+// The clipboard text last read: its length (0 when none) and its bytes,
+// 0-terminated (null when none).
+int32_t get_text_clipboard_length();
+const char* get_text_clipboard_buffer();

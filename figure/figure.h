@@ -1,10 +1,187 @@
-// The figure model and construction engine.
+// The figure model and construction engine: objects in dependency order,
+// the tables of object types, tool kinds and construction methods, creating,
+// deleting, recomputing and undoing.
 //
 // Entries that answer plainly until the part that owns them is built:
 //   copy_selection   writes no clipboard files yet; the key is only taken
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "ports.h"
+
+struct Event;
+struct TextBox;
+struct GeomObject;
+struct MacroBody;
+
+// ------------------------------------------------------------------ records
+
+// One computed value: a position (or, with `undefined` 255, a direction: a
+// point at infinity), and a third quantity (a radius, an angle, a value).
+struct ValueRecord {
+    double x, y, z;
+    uint8_t undefined;
+};
+
+// Object flags.
+enum : uint8_t {
+    OBJ_MARK = 0x01,
+    OBJ_PICKED = 0x02,
+    OBJ_DELETE = 0x04,
+    OBJ_NEW = 0x08,
+    OBJ_SHOWN = 0x10,
+    OBJ_FIXED = 0x20,
+    OBJ_MISSING = 0x40,   // cannot be constructed in this position
+    OBJ_INFINITE = 0x80,  // exists, without a finite position
+};
+
+// The record of one macro application, shared by the objects it built.
+struct ToolKind;
+
+struct MacroUse {
+    int16_t method;
+    ToolKind* macro;
+    int16_t initial_count;
+    GeomObject** initial;   // in pick order
+    uint8_t* initial_sides;
+};
+
+struct ObjectType;
+
+struct GeomObject {
+    uint8_t blink_phase;
+    int16_t final_step;  // 0: an intermediate object of a macro application
+    MacroUse* macro_use;
+    uint8_t colour;      // line colour low four bits, fill colour high four
+    uint8_t thickness;
+    int16_t dash;        // low byte drawn length, high byte period
+    uint8_t style;
+    char* own_name;
+    TextBox* text_box;   // the label, or the box of a text-like object
+    int16_t label_a, label_b, label_c, label_d;
+    int16_t number;      // storage position from 1
+    uint8_t flags;
+    uint32_t sides;      // byte j: side, branch or axis of parent j; bit 7 the branch flag
+    uint8_t flags2;
+    int16_t parent_count;
+    int16_t value_count;
+    GeomObject** parents;
+    ValueRecord* values;
+    const ObjectType* type;
+    ToolKind* kind;
+    int16_t method;
+    int32_t measure_word;
+};
+
+// A growable list of objects with a flag byte per entry; the object array
+// ends with a null entry, so it holds capacity - 1 objects before it grows.
+struct ObjectList {
+    int16_t capacity;
+    GeomObject** objects;
+    uint8_t* flags;
+};
+
+// Objects live in chunks of ten; object n in chunk (n - 1) / 10, slot (n - 1) % 10.
+struct ObjectChunk {
+    std::array<GeomObject, 10> slots;
+    ObjectChunk* next;
+};
+
+struct Figure {
+    ObjectChunk* chunks;  // always allocated
+    int16_t count;
+    ObjectList* picked;
+    ObjectList* selection;
+    ObjectList* redraw_list;
+    ObjectList* macro_initial;
+    ObjectList* macro_final;
+    uint8_t state;  // 0x01 modified, 0x02 has a file
+    Figure* undo_partner;
+    GeomObject* focus;
+    GeomObject* axes;
+    GeomObject* table;
+};
+
+// ------------------------------------------------------------------- tables
+
+using DrawOperation = void (*)(GeomObject* object);
+using HitTestOperation = uint8_t (*)(GeomObject* object, Point where);
+using DriverOperation = uint8_t (*)(int16_t* method, GeomObject** object);
+using PreviewOperation = void (*)(Point where);
+using ComputeOperation = void (*)(GeomObject* object);
+using InteractOperation = int16_t (*)(int16_t phase, GeomObject** object, const Event* event);
+using PlaceOperation = void (*)(GeomObject* point, int16_t n, double t);
+// Non-zero low byte: the same construction.
+using SameOperation = int16_t (*)(GeomObject* created, GeomObject* other);
+
+struct ObjectType {
+    int16_t code;  // 1-20; the regular polygon row carries 5
+    const char* hint_name;
+    const char* keyword;
+    DrawOperation draw;
+    HitTestOperation hit_test;
+};
+
+// Signature words.
+enum : uint16_t {
+    SIG_SIDED = 100,        // segment, vector, triangle or polygon (a side is picked)
+    SIG_STRAIGHT = 101,     // line, ray, axes, segment, vector, triangle or polygon side
+    SIG_ANY_OF = 0x2000,    // + n: any of the n codes that follow
+    SIG_MANY = 0x1FFF,      // any number of parents of the code that follows
+    SIG_MARK_A = 0x4000,    // run-time marks of the drivers
+    SIG_MARK_B = 0x8000,
+};
+
+struct ConstructionMethod {
+    MacroBody* steps;  // composite methods and macros
+    ComputeOperation compute;
+    InteractOperation interact;
+    PlaceOperation place;
+    SameOperation same;
+    const char* const* hints;  // one per signature word, or null
+    uint16_t* signature;       // words ended by 0
+};
+
+struct ToolKind {
+    uint8_t implicit_points;
+    const ObjectType* type;
+    const char* short_name;
+    const char* file_code;
+    const char* name;
+    const char* english_name;
+    const uint8_t* icon;
+    int16_t count;  // value records of its objects; -1 varies
+    DriverOperation driver;
+    PreviewOperation preview;
+    ConstructionMethod** methods;  // null-ended
+    const char* help;
+    uint8_t last;
+};
+
+// One parent type the current kind accepts.
+struct ExpectedType {
+    int16_t code;
+    const char* hint;
+    int16_t method;
+};
+
+// A tool that is not a construction: its tool mode and attribute bits.
+struct AttributeTool {
+    uint8_t mode;
+    int16_t attribute;
+    const char* name;
+    const char* english_name;
+    const uint8_t* icon;
+    const char* help;
+};
+
+// ------------------------------------------------------------- operations
+
+#include "store.h"      // figures, objects, lists, selection, deleting, undo
+#include "tables.h"     // object types, tool kinds, methods, attribute tools
+#include "construct.h"  // creating, recomputing, duplicate tests, labels
 
 // The figure text kept for Paste, or null.
 extern void* clipboard_paste_buffer;

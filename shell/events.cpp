@@ -8,6 +8,7 @@
 #include "mouse_driver.h"
 #include "shell.h"
 #include "toolbox.h"
+#include "windows.h"
 
 InputState input;
 
@@ -156,14 +157,22 @@ char control_key_command(const Event& event) {
 void post_update_event(Window* window) {
     if (window == nullptr || update_queue.full()) return;
     for (int i = 0; i < update_queue.count; i++)
-        if (update_queue.events[i].window == window) return;
+        if (update_queue.events[i].message == window->id) return;
     Event e{};
     e.type = UPDATE_EVENT;
-    e.window = window;
+    e.message = window->id;
     e.where = input.mouse_position;
     e.when = get_tick_count();
     e.modifiers = keyboard_flags();
     update_queue.append(e);
+}
+
+void remove_window_updates(const Window* window) {
+    if (window == nullptr) return;
+    auto& q = update_queue;
+    auto end = std::remove_if(q.events.begin(), q.events.begin() + q.count,
+                              [&](const Event& e) { return e.message == window->id; });
+    q.count = static_cast<int>(end - q.events.begin());
 }
 
 void invalidate_main_windows() {

@@ -5,6 +5,7 @@
 
 #include "figure.h"
 #include "shell.h"
+#include "windows.h"
 
 uint8_t quit_requested;
 int32_t last_up_time;
@@ -47,8 +48,11 @@ void dispatch_event(const Event& event) {
     }
 }
 
-// No window redraws itself yet.
-void handle_redraw_event(const Event&) {}
+// An update names its window by id; one disposed since it was posted is gone.
+void handle_redraw_event(const Event& event) {
+    if (window_from_id(event.message) == nullptr) return;
+    // No window redraws itself yet.
+}
 
 void check_low_memory() {
     MemoryReserve& m = memory_reserve;

@@ -7,6 +7,7 @@
 #include "calc.h"
 #include "shell.h"
 #include "toolbox.h"
+#include "windows.h"
 
 const std::array<uint8_t, 16> colour_map = {15, 14, 4, 12, 13, 3, 9, 11, 10, 2, 5, 6, 7, 1, 8, 0};
 
@@ -197,7 +198,7 @@ void set_clip_region(Port* port) {
     const Rect& r = port->port_rect;
     std::array<Rect, 2> holes;
     int32_t hole_count = 0;
-    if (drawing_window && static_cast<void*>(port) == static_cast<void*>(drawing_window)) {
+    if (drawing_window && port == &drawing_window->port) {
         for (Window* w : {palette_window, calculator_window}) {
             Rect frame;
             if (!w || !window_frame_rect(w, &frame)) continue;
@@ -212,7 +213,8 @@ void set_clip_region(Port* port) {
     for (int32_t k = 0; k < hole_count; k++)
         for (int32_t y : {int32_t{holes[k].top}, int32_t{holes[k].bottom}})
             if (y > r.top && y < r.bottom) ys[y_count++] = y;
-    std::sort(ys.begin(), ys.begin() + y_count);
+    for (int32_t i = 1; i < y_count; i++)  // at most six: sorted by insertion
+        for (int32_t j = i; j > 0 && ys[j - 1] > ys[j]; j--) std::swap(ys[j - 1], ys[j]);
     y_count = static_cast<int32_t>(std::unique(ys.begin(), ys.begin() + y_count) - ys.begin());
 
     clip_row_count = 0;
@@ -264,4 +266,8 @@ int32_t local_row(int16_t system, int32_t y) {
     }
 }
 
-bool window_frame_rect(Window*, Rect*) { return false; }
+bool window_frame_rect(Window* window, Rect* frame) {
+    if (!window || !window->visible) return false;
+    *frame = window->frame_rect;
+    return true;
+}

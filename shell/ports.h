@@ -37,8 +37,7 @@ extern Port screen_port;
 extern Port* current_port;
 
 // The floating windows the drawing window's clip region leaves out, in the
-// order palette, calculator (null when closed). Their frames come from
-// window_frame_rect once windows exist.
+// order palette, calculator (null when closed).
 extern Window* palette_window;
 
 void init_palette();
@@ -77,6 +76,5 @@ struct ClipScanner {
 };
 extern ClipScanner clip_scanner;
 
-// The frame of a floating window in screen coordinates; false when it has
-// none. Windows give their frames once they exist.
+// The frame of a visible window in screen coordinates; false when hidden.
 bool window_frame_rect(Window* window, Rect* frame);

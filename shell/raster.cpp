@@ -23,6 +23,7 @@ uint8_t printing;
 uint8_t fill_mode;
 uint8_t clipping_enabled = 255;
 uint8_t clip_active;
+uint8_t full_restore;
 PlotHook plot_hook_a = plot_cursor_a;
 PlotHook plot_hook_b = plot_cursor_b;
 ScanlineMask scanline_mask;

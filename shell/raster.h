@@ -53,6 +53,10 @@ extern uint8_t printing;         // a print job is running
 extern uint8_t fill_mode;        // pens do nothing; moving both cursors down fills the span
 extern uint8_t clipping_enabled; // 255: plots honour the current port's clip region
 extern uint8_t clip_active;      // for the current walk: clipping_enabled and not screen coordinates
+// Set by callers around frames that must restore everything they took; the
+// flush restores every cell the frame did not draw again anyway, so it has
+// no effect of its own.
+extern uint8_t full_restore;
 
 using PlotHook = void (*)();
 extern PlotHook plot_hook_a;

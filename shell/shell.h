@@ -4,6 +4,7 @@
 // Entries that answer plainly until the part that owns them is built:
 //   on_button_down, on_key_down   take the event and do nothing
 //   close_figure                  there is no figure yet: answers 1 (closed)
+//   set_undo_item_text            nothing: the Edit menu has no item texts yet
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,10 @@ void show_memory_report(uint8_t show);
 void quit_command(uint8_t no_question);
 int16_t close_figure(uint8_t no_question);
 [[noreturn]] void terminate_program();
+
+// The text of the Edit menu's first item ("Deshacer:Ctrl+Z" or
+// "Rehacer:Ctrl+Z"); the text is static and stays the caller's.
+void set_undo_item_text(const char* text);
 
 void on_button_down(const Event& event);
 void on_key_down(const Event& event);

@@ -4,6 +4,8 @@
 // Entries that answer plainly until the part that owns them is built:
 //   set_alert_text, run_alert         print the text; run_alert answers 2
 //   show_message_box                  prints the text on standard error
+//   is_point_in_item (windows.h)      the item's rectangle, edges included
+//   draw_item_highlight (windows.h)   draws nothing; answers 0 (no entry chosen)
 #pragma once
 
 #include <array>
@@ -11,8 +13,10 @@
 
 #include "file_helpers.h"
 #include "fonts.h"
+#include "menus.h"
 #include "ports.h"
 #include "raster.h"
+#include "text_boxes.h"
 
 // ------------------------------------------------------------------ memory
 
@@ -66,8 +70,8 @@ inline constexpr int16_t ALT_KEY = 0x08;
 
 struct Event {
     int16_t type;
-    int32_t message;   // key: the BIOS code, sign-extended from 16 bits
-    Window* window;    // update: the window to redraw
+    int32_t message;   // key: the BIOS code, sign-extended from 16 bits;
+                       // update: the id of the window to redraw (window_from_id)
     int16_t modifiers;
     Point where;       // screen position of the pointer
     int32_t when;      // ticks of 1/60 s
@@ -109,7 +113,10 @@ void clear_mouse_button_counts();
 void mouse_event_callback(uint16_t buttons, int16_t x, int16_t y);
 
 void poll_keyboard();
+// One update per window: a window already waiting is not queued again.
 void post_update_event(Window* window);
+// Takes the window's waiting updates out of the queue (before it is freed).
+void remove_window_updates(const Window* window);
 void invalidate_main_windows();
 uint8_t get_next_event(int16_t mask, Event* out);
 uint8_t event_available(int16_t mask, Event* out);

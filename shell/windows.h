@@ -1,6 +1,10 @@
 // Windows: the list of overlapping windows from front to back, their frames,
 // the window part under a point, moving, sizing, dragging; and the controls
 // of a window, which are the items of its dialog record.
+//
+// Entries that answer plainly until the part that owns them is built:
+//   is_point_in_item      the item's rectangle, edges included
+//   draw_item_highlight   draws nothing; answers 0 (no pop-up entry chosen)
 #pragma once
 
 #include <cstdint>
@@ -25,7 +29,7 @@ enum : int16_t {
 // its own port (set_port(&window->port)).
 struct Window {
     Port port;          // bounds: the screen in local coordinates; port_rect: the content
-    Rect frame_rect;    // screen rectangle covered with the frame; set when the frame is drawn
+    Rect frame_rect;    // screen rectangle covered with the frame; kept by every change of place or size
     uint8_t role;
     uint8_t frame_kind;  // 2-6; others: a plain one-pixel frame
     const char* title;   // frame kind 5
@@ -60,6 +64,11 @@ struct Dialog {
 
 extern Window* window_list;  // the front window
 
+// Answer of track_control for the pop-up kinds: the chosen entry plus this.
+inline constexpr int16_t POPUP_CHOICE_BASE = 0x1200;
+
+// The frame's screen rectangle is the content's screen rectangle widened by
+// the frame kind's margins; moving, sizing and showing keep it so.
 Window* new_window(Rect screen_rect, uint8_t frame_kind);
 void show_window(Window* window);
 void hide_window(Window* window);
@@ -75,3 +84,19 @@ int16_t track_control(DialogItem* control, Point where);
 
 // The live window with this id, or null once it has been disposed.
 Window* window_from_id(int32_t id);
+// The content of a window in screen coordinates.
+Rect get_window_content_rect(const Window* window);
+// The frame rectangle that the window's content and frame kind give.
+Rect compute_frame_rect(const Window* window);
+// Posts an update for every window but `except` whose frame overlaps `area`,
+// from the back of the list to the front (the order of their redraws).
+void post_updates_overlapping(const Rect& area, const Window* except);
+
+// Per-kind feedback of dialog items while a click is tracked, in the local
+// coordinates of the item's window (the current port).
+uint8_t is_point_in_item(const DialogItem* item, Point where);  // 255 inside
+// Shows (on = 255) or removes (0) the tracking feedback of an item. For the
+// pop-up kinds 7 and 8, showing it opens the item's menu and follows it until
+// the button comes up; the answer is the entry chosen (0 or less: none).
+// Other kinds answer 0.
+int16_t draw_item_highlight(DialogItem* item, uint8_t on);

@@ -5,6 +5,7 @@
 #include "host.h"
 #include "mouse_driver.h"
 #include "toolbox.h"
+#include "windows.h"
 
 namespace {
 
@@ -27,7 +28,12 @@ class Events : public ::testing::Test {
     }
 };
 
-Window* window(int n) { return reinterpret_cast<Window*>(static_cast<uintptr_t>(0x1000 + 16 * n)); }
+// Window records that updates can name (by id); they are not in the list.
+Window* window(int n) {
+    static Window windows[UPDATE_QUEUE_SIZE + 1];
+    windows[n].id = 100 + n;
+    return &windows[n];
+}
 
 TEST_F(Events, ButtonQueueKeepsTheFirstTenReportsAndLosesWholeClicksBeyond) {
     for (int i = 0; i < 11; i++) click();
@@ -89,7 +95,7 @@ TEST_F(Events, UpdatesAreOnePerWindowUpToSixteen) {
     EXPECT_EQ(update_queue_count(), 1);
     for (int i = 1; i <= UPDATE_QUEUE_SIZE; i++) post_update_event(window(i));
     EXPECT_EQ(update_queue_count(), UPDATE_QUEUE_SIZE);
-    for (int i = 0; i < UPDATE_QUEUE_SIZE; i++) EXPECT_EQ(next().window, window(i));
+    for (int i = 0; i < UPDATE_QUEUE_SIZE; i++) EXPECT_EQ(next().message, window(i)->id);
 }
 
 TEST_F(Events, KeysBeyondTheQueueAreLost) {

@@ -1,0 +1,112 @@
+// Creating objects, recomputing them, the duplicate tests and label placement.
+//
+// A new object is made only by create_object, from the parents in
+// Figure.picked and the positions in the construction block. Recomputation
+// (update_object_flags) runs on every mouse move while dragging: it and the
+// shared geometric routines allocate nothing and never fail.
+#pragma once
+
+#include <cstdint>
+
+// --------------------------------------------- the construction in progress
+
+// A click on empty space may create a free point (the current driver's
+// implicit-points flag; never inside an auxiliary construction).
+extern uint8_t implicit_points_allowed;
+// Intermediate objects of macro applications are drawn (dimmed).
+extern uint8_t show_intermediate_objects;
+// A figure file is being read: a duplicate that is hidden stays hidden.
+extern uint8_t reading_figure_file;
+
+// The auxiliary construction (one level deep): open, the kind it interrupted,
+// and whether the drivers may restart it (not under the redefinition kind).
+extern uint8_t in_sub_construction;
+extern uint8_t sub_construction_restart;
+extern ToolKind* sub_construction_outer_kind;
+
+// The new object of `method` of the current kind from Figure.picked and the
+// construction block; with method -1 the first picked object. *created is 1
+// for a new object, 0 when an equal existing object is answered. Null when
+// memory fails or a picked parent fits no slot of the signature: the figure
+// is then as it was.
+GeomObject* create_object(int16_t method, uint8_t* created, uint8_t compute, int16_t final_step,
+                          uint8_t skip_same);
+// The first other object that the new object's duplicate test calls the same.
+GeomObject* find_equal_object(GeomObject* object);
+// With Alt held: a point on the picked side of its own polygon marks that
+// side (bit 7 of the first `sides` byte); a distance between two points on
+// one polygon takes it as a third parent.
+void reuse_common_parent(GeomObject* object);
+
+void enter_sub_construction(ToolKind* kind);
+// False when no auxiliary construction is open.
+uint8_t leave_sub_construction();
+// The free point, point on object or intersection point a click asks for.
+GeomObject* create_implicit_object();
+// False when the click gives no parent; *implicit is an object made for it.
+uint8_t next_parent_from_click(GeomObject** implicit);
+void undo_last_parent();
+void choose_first_method(int16_t* method);
+
+// Drawing through the type's draw operation, with the dimmed forms of hidden
+// and intermediate objects. redraw_object draws for good: into the
+// off-screen copy (raster target 2), then onto the screen with the pointer
+// hidden; with colour 0 that erases the object from both.
+void draw_object(GeomObject* object);
+void redraw_object(GeomObject* object);
+// Idle work while objects are selected: one step of the selection blink.
+// True when something was drawn.
+uint8_t blink_selection();
+
+// ------------------------------------------------------------ recomputation
+
+inline constexpr double GEOM_EPSILON = 1e-10;
+inline constexpr double GEOM_HUGE = 1.7976931348623157e308;
+
+// An object left at infinity by its compute exists only while this is set
+// (start-up sets it).
+extern uint8_t points_at_infinity_allowed;
+
+// Existence from the parents, the method's compute operation, the label.
+void update_object_flags(GeomObject* object);
+// block: P1, D1, P2, D2 (a point and a direction of each line). 0 with the
+// crossing, or the direction of the first line and undefined 255 when they
+// are parallel; 255 when they coincide (result untouched but undefined 0).
+uint8_t intersect_lines(const ValueRecord* block, ValueRecord* result);
+// |p x q| (cross) or |p . q|, normalised by (|p.x|+|p.y|)(|q.x|+|q.y|).
+double point_pair_measure(const ValueRecord* p, const ValueRecord* q, uint8_t cross);
+double point_pair_measure_1(const ValueRecord* p, const ValueRecord* q);  // parallelism
+double point_pair_measure_0(const ValueRecord* p, const ValueRecord* q);  // alignment
+double cosine_between_vectors(double a, double b, double c, double d);
+// The shape of a three-point arc, 0-4: 0 circular, 1 first point at infinity,
+// 2 last point at infinity, 3 the segment, 4 the line without the segment.
+int16_t linear_side_code(const GeomObject* arc);
+
+// ---------------------------------------------------------- duplicate tests
+// (new object, existing object): a non-zero low byte is the same construction.
+
+int16_t same_kind_and_parents(GeomObject* created, GeomObject* other);
+int16_t same_parents_and_index(GeomObject* created, GeomObject* other);
+int16_t same_translation(GeomObject* created, GeomObject* other);
+int16_t same_axial_symmetry(GeomObject* created, GeomObject* other);
+int16_t same_point_symmetry(GeomObject* created, GeomObject* other);
+int16_t same_rotation(GeomObject* created, GeomObject* other);
+int16_t same_dilation(GeomObject* created, GeomObject* other);
+int16_t same_two_parents_unordered(GeomObject* created, GeomObject* other);
+int16_t same_two_parents_with_index(GeomObject* created, GeomObject* other);
+int16_t same_two_parents_with_index_b(GeomObject* created, GeomObject* other);
+int16_t same_parents_cyclic(GeomObject* created, GeomObject* other);
+int16_t same_parents_flagged(GeomObject* created, GeomObject* other);
+int16_t same_segment_end_points(GeomObject* created, GeomObject* other);
+int16_t same_distance(GeomObject* created, GeomObject* other);
+int16_t never_same_a(GeomObject* created, GeomObject* other);
+int16_t never_same_point_on_object(GeomObject* created, GeomObject* other);
+int16_t never_same_c(GeomObject* created, GeomObject* other);
+
+// ---------------------------------------------------------------- labels
+
+inline constexpr double LABEL_LIMIT = 30.0;  // pixels from the object
+
+// Keeps a point's, line's or circle's label box at its placement; with
+// reanchor set the placement is first taken from where the box now is.
+void place_object_label(GeomObject* object, uint8_t reanchor);

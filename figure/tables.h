@@ -1,0 +1,214 @@
+// The fixed tables: the 20 object types, the 48 tool kinds with their
+// construction methods, the 18 attribute tools, the tool registry, the
+// expected-type lists of the current tool, and the preferences.
+//
+// Texts: the tables are written with UTF-8 string literals. init_tool_table
+// converts every Spanish text once to code page 437 (cp437_from_utf8) into
+// storage that lives for the run, and the rows then point at the converted
+// texts; before it runs, `name`, `english_name`, `help`, `hint_name`,
+// `keyword` and the methods' `hints` are null. Short names and file codes
+// are ASCII and point at their literals from the start. Everything else in
+// figure/ that shows a text follows the same rule: UTF-8 in the source,
+// code page 437 in the running program.
+#pragma once
+
+#include <cstdint>
+
+// ------------------------------------------------------------ object types
+
+inline constexpr int TYPE_COUNT = 20;
+
+// Type codes (ObjectType.code). No object carries 6: the regular polygon
+// row answers 5 like the polygon row.
+enum : int16_t {
+    TYPE_POINT = 1, TYPE_SEGMENT = 2, TYPE_VECTOR = 3, TYPE_TRIANGLE = 4, TYPE_POLYGON = 5,
+    TYPE_REGULAR_POLYGON = 6, TYPE_LINE = 7, TYPE_RAY = 8, TYPE_CIRCLE = 9, TYPE_ARC = 10,
+    TYPE_CONIC = 11, TYPE_AXES = 12, TYPE_GRID = 13, TYPE_LOCUS = 14, TYPE_ANGLE = 15,
+    TYPE_TEXT = 16, TYPE_NUMBER = 17, TYPE_PROPERTY = 18, TYPE_EQUATION = 19, TYPE_TABLE = 20,
+};
+
+// Row r (from 1) of the type table is object_types[r - 1]; for every code
+// but 5 and 6 that is object_types[code - 1]. Row 6 (index 5) is the
+// regular polygon, with code 5.
+extern ObjectType object_types[TYPE_COUNT];
+inline constexpr int REGULAR_POLYGON_ROW = 5;  // index into object_types
+
+// --------------------------------------------------------------- tool kinds
+
+inline constexpr int KIND_COUNT = 48;
+
+// Rows of tool_kinds, in table order.
+enum : int16_t {
+    KIND_PT, KIND_PREG, KIND_PT_ON, KIND_INT, KIND_AXES, KIND_GRID, KIND_SEG, KIND_VEC,
+    KIND_TR, KIND_POL, KIND_POLREG, KIND_LINE, KIND_RAY, KIND_CIR, KIND_ARC, KIND_CON,
+    KIND_ANGLE, KIND_MID, KIND_PBISS, KIND_PAR, KIND_PERP, KIND_BISS, KIND_COMPAS, KIND_TRANSF,
+    KIND_LOCUS, KIND_S2VECT, KIND_TRAN, KIND_REFL, KIND_SYM, KIND_ROT, KIND_DIL, KIND_INV,
+    KIND_LABEL, KIND_TEXT, KIND_NUM, KIND_LGTH, KIND_AREA, KIND_SLO, KIND_ANGVAL, KIND_EQCO,
+    KIND_COL_CHECK, KIND_PAR_CHECK, KIND_PERP_CHECK, KIND_EQUI_CHECK, KIND_ISON_CHECK,
+    KIND_FORMULA, KIND_TABLE, KIND_REDEFINE,
+};
+
+extern ToolKind tool_kinds[KIND_COUNT];
+
+// The current tool kind; null in the mode tools.
+extern ToolKind* current_kind;
+
+// The construction methods of the built-in kinds, in the order of the
+// method table (kind by kind; within a kind, the kind's method order).
+// init_tool_table links them to their kinds.
+inline constexpr int METHOD_COUNT = 80;
+extern ConstructionMethod construction_methods[METHOD_COUNT];
+// The kind row that owns construction_methods[i].
+int16_t method_kind_row(int i);
+
+// --------------------------------------------------------- macro step lists
+
+// One object to build in a replay. A reference r designates initial slot r
+// when r <= the number of initial slots, otherwise step r - (initial slots),
+// both counted from 1.
+struct MacroStep {
+    int16_t final;         // 1 a final object, 0 an intermediate one
+    uint32_t sides;        // the object's `sides`
+    int16_t parent_count;  // 2 for a locus: its first and its last parent
+    int16_t value_count;
+    int16_t* parent_refs;  // parent_count references
+    ToolKind* kind;
+    int16_t method;
+    union {
+        double real;       // PReg method 1: the third real of value record 1
+        char* formula;     // a formula: its text
+    } extra;
+};
+
+// The steps of a macro or of a built-in composite method.
+struct MacroBody {
+    // [0] the number of steps; [1 + i] the hidden parents of initial object
+    // i; [initial count + 1] the step (from 0) that builds the first final
+    // object, or -1. The first final object takes the macro's first-final
+    // name (its short name, marked by a leading byte 1); the short names of
+    // the built-in kinds carry no such mark.
+    int16_t* counts;
+    MacroStep* steps;
+    // Six bytes per initial object and then per final step (colour,
+    // thickness, dash, style, flags & 0x30); null in the built-in bodies,
+    // whose objects keep the default attributes of their kinds.
+    uint8_t* attributes;
+    uint8_t options;  // 0x04: save the macro to a file
+};
+
+// ---------------------------------------------------------- attribute tools
+
+inline constexpr int ATTRIBUTE_TOOL_COUNT = 18;
+
+// Rows 0..17; the menu commands number them 1..18.
+extern AttributeTool attribute_tools[ATTRIBUTE_TOOL_COUNT];
+inline constexpr int SHOW_AXES_ROW = 14;
+// The second form of the Show Axes button (axes shown).
+extern const uint8_t* show_axes_second_icon;
+
+// --------------------------------------------------------------- registry
+
+// The kinds and macros that exist, in registration order, null-ended;
+// room for tool_registry_capacity pointers, the null one included.
+extern ToolKind** tool_registry;
+extern int16_t tool_registry_capacity;
+
+// ------------------------------------------------------ expected-type lists
+
+// A growable list of ExpectedType entries ended by one with code 0; it
+// grows by 20 when the entries fill all but one place. Emptying a list
+// writes 0 into the code of its first entry.
+struct ExpectedTypeList {
+    int16_t capacity;
+    ExpectedType* entries;  // null until first used
+};
+
+// The types the current tool accepts as its next pick, those on which a
+// click may create a point on an object, and those whose crossings a click
+// may turn into an intersection point.
+extern ExpectedTypeList expected_types;
+extern ExpectedTypeList point_on_object_types;
+extern ExpectedTypeList intersection_types;
+// Set by build_expected_type_list for the point-on-object kind.
+extern uint8_t point_on_object_list_built;
+
+// Allocates room for 20 entries and empties the list; false when memory
+// fails (the list then starts on its first append).
+bool expected_type_list_init(ExpectedTypeList* list);
+void expected_type_list_clear(ExpectedTypeList* list);
+void expected_type_list_free(ExpectedTypeList* list);
+// Writes (code, hint, method) at the end; false (and the list unchanged)
+// when it cannot grow.
+bool type_slot_list_append(ExpectedTypeList* list, int16_t code, const char* hint, int16_t method);
+void build_expected_type_list(ExpectedTypeList* list, ToolKind* kind);
+void clear_variant_type_marks(ToolKind* kind);
+
+// ------------------------------------------------------------- operations
+
+// Start-up: names, hints, registry, icons, methods, preferences. Runs once;
+// later calls do nothing. False when memory failed: the texts that could
+// not be kept stay null and the look-ups pass over them.
+bool init_tool_table();
+// Whether init_tool_table has run.
+bool tool_table_ready();
+
+// Appends `method` to the null-ended method list of `kind`; false (and the
+// list unchanged) when memory fails.
+bool tool_add_variant(ToolKind* kind, ConstructionMethod* method);
+// Registers a kind or macro at the end of the registry (once: a kind
+// already registered is not added again); false when memory fails.
+bool tool_registry_add(ToolKind* kind);
+// Unregisters it, closing the gap; nothing when it is not registered.
+void tool_registry_remove(ToolKind* kind);
+int16_t tool_registry_count();
+// The registered kinds, in registry order, take the next icons of the tool
+// icon file after those of the attribute tools.
+void assign_tool_icons();
+// How many icons the attribute tools and the registered kinds have taken.
+extern int32_t tool_icon_counter;
+
+// Look-ups by name (exact, case-sensitive, code page 437). A null name
+// takes the text of the command's item in the menu whose id is the
+// command's menu number. Null, or 0, when none.
+ToolKind* find_tool_by_name(const char* name, int32_t command);
+ToolKind* find_tool_by_english_name(const char* name);
+int16_t find_attribute_tool_by_name(const char* name, int32_t command);  // 1..18
+int16_t find_attribute_tool_by_english_name(const char* name);         // 1..18
+// The registered kind with this two-letter file code; an empty or null
+// code matches nothing. Case-sensitive: "PA" and "Pa" are two kinds.
+ToolKind* find_tool_by_file_code(const char* code);
+// The row of a built-in kind, or -1 for a macro or null.
+int16_t kind_row(const ToolKind* kind);
+
+// ------------------------------------------------------------ preferences
+
+// The values of plexo2.prf (18 bytes, little-endian, in field order) and
+// the automatic-points switch, which the file does not hold.
+struct Preferences {
+    int16_t locus_samples;      // 5..1000
+    uint8_t locus_join;         // loci of points: join the samples; 0, 1, or 255 never saved
+    uint8_t locus_envelope;     // loci of lines: envelope; 0, 1 or 255
+    int16_t length_decimals;    // 1..4, or 10 for all
+    int16_t angle_decimals;     // as above
+    int16_t other_decimals;     // as above
+    int16_t length_unit;        // 0 mm, 1 cm, 2 m, 3 km
+    int16_t angle_unit;         // 0 radian, 1 degree, 2 grad
+    int16_t equation_forms;     // 0x10 lines, 0x20 circles, 0x40 conics in their second form
+    int16_t coordinate_system;  // 0 cartesian, 1 polar degrees, 2 polar grads, 3 polar radians
+    uint8_t automatic_points;   // 255: tools offer points on objects and intersections
+};
+
+inline constexpr int PREFERENCES_FILE_SIZE = 18;
+inline constexpr const char* PREFERENCES_FILE_NAME = "plexo2.prf";
+
+extern const Preferences preference_start_values;
+extern Preferences preferences;
+
+// The preferences from the file's bytes: a field outside its range takes
+// its start value; fewer than 18 bytes give the start values.
+Preferences preferences_from_bytes(const uint8_t* bytes, int32_t count);
+// Reads plexo2.prf from the per-user data directory into `preferences`; a
+// missing or short file leaves the start values.
+void read_preferences_file();
+// The bits 15 and 14 that the two locus options give a new locus's `sides`.
+uint32_t locus_option_bits();

@@ -1,0 +1,5 @@
+// Entries of the menu and tool-bar configuration editor that the menu
+// tracking calls. Until the editor is built nothing is ever edited.
+#include "toolbox.h"
+
+uint8_t menuedit_adjust_gap(Menu*, int16_t, uint8_t) { return 0; }

@@ -1,0 +1,28 @@
+// What the construction engine needs of the view before the view is built:
+// the tool and hover state it reads, and the services listed at the top of
+// view.h, each answering plainly.
+#include "create_entries.h"
+
+uint8_t tool_mode;
+int16_t attribute_flags;
+uint8_t candidates_ambiguous;
+int16_t implicit_selector;
+uint8_t implicit_pending;
+int16_t implicit_pending_kind;
+uint8_t fills_enabled = 255;
+
+void apply_default_attributes(GeomObject*) {}
+
+void apply_attributes_to_objects(GeomObject**, int16_t, uint8_t) {}
+
+void set_text_focus(GeomObject*) {}
+
+void choose_ambiguous_object() { candidates_ambiguous = 255; }
+
+uint8_t draw_world_line(double, double, double, double, uint8_t, uint8_t, const int16_t*, int16_t) {
+    return 0;
+}
+
+void draw_frame_box(int32_t, int32_t, int32_t, int32_t, uint8_t, int16_t) {}
+
+void draw_fixed_mark(GeomObject*) {}

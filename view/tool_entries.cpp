@@ -1,0 +1,52 @@
+// The construction drivers and previews of the tool kinds, the point on a
+// grid node and the default attributes, until the tools are built: a driver
+// never completes a construction, a preview draws nothing.
+#include "view.h"
+
+namespace {
+
+uint8_t incomplete(int16_t* method, GeomObject** object) {
+    if (method) *method = 0;
+    if (object) *object = nullptr;
+    return 0;
+}
+
+}  // namespace
+
+uint8_t tool_point(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_generic(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_intersection(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_axes(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_polygon(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_regular_polygon(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_line_ray_circle(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t drive_parallel_perpendicular(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t drive_measure_transfer(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_locus(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_transformation(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_label(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_text(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_number(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_measure(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_equation_coords(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t drive_property_check(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_formula(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_table(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+uint8_t tool_redefine(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+
+void track_cursor(Point) {}
+void track_cursor_check(Point) {}
+void preview_segment(Point) {}
+void preview_vector(Point) {}
+void preview_transfer(Point) {}
+void preview_angle(Point) {}
+void preview_line(Point) {}
+void preview_ray(Point) {}
+void preview_axes(Point) {}
+void preview_circle(Point) {}
+void preview_polygon(Point) {}
+void preview_regular_polygon(Point) {}
+void preview_arc(Point) {}
+
+void point_on_grid_compute(GeomObject*) {}
+void init_default_attributes() {}

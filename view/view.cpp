@@ -1,0 +1,2 @@
+// The figure view.
+#include "view.h"
