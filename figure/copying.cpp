@@ -5,8 +5,8 @@
 // A copy owns its blocks exactly as objects.cpp describes: its own values
 // (none for a table, the source's polygon records for a PReg object of
 // method 0, which copy_figure points into the copied polygon), its own
-// parent array, formula slots and text boxes. Nothing is shared with the
-// source but the MacroUse record inside one figure.
+// parent array, formula slots, auxiliary record and text boxes. Nothing is
+// shared with the source but the MacroUse record inside one figure.
 #include <cstring>
 
 #include "calc.h"
@@ -234,9 +234,11 @@ GeomObject* duplicate_object(GeomObject* object) {
     copy->text_box = nullptr;
     copy->values = nullptr;
     copy->parents = nullptr;
+    copy->aux_values = nullptr;
     bool ok = true;
     if (!is_property_check(object) && object->text_box) ok = (copy->text_box = copy_textbox(object->text_box));
     ok = ok && copy_values(object, copy) && copy_parents(object, copy);
+    if (ok && object->aux_values) ok = (copy->aux_values = copy_block(object->aux_values, AUX_VALUES_SIZE));
     if (!ok) {
         copy->macro_use = nullptr;  // the source's, untouched
         free_object_data(copy);

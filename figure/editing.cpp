@@ -6,7 +6,9 @@
 // later objects, the `initial` arrays of MacroUse records, the figure's
 // `axes`, `focus` and `table`, its five lists, the selection kept aside, and
 // the global object lists. Moving a record rewrites every one of them.
+#include "calc.h"
 #include "figure.h"
+#include "shell.h"
 #include "text_boxes.h"
 #include "toolbox.h"
 #include "view.h"
@@ -118,7 +120,8 @@ int16_t finish_deletion(TextBox* focus_box) {
         for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
             if (o->text_box == focus_box) figure->focus = o;
     }
-    invalidate_main_windows();
+    post_update_event(drawing_window);
+    post_update_event(calculator_window);
     return figure->count;
 }
 

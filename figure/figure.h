@@ -73,6 +73,9 @@ struct GeomObject {
     ToolKind* kind;
     int16_t method;
     int32_t measure_word;
+    // Null until used: the auxiliary record (25 bytes, owned) of a point on
+    // a conic of two crossing lines.
+    uint8_t* aux_values;
 };
 
 // A growable list of objects with a flag byte per entry; the object array

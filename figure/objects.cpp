@@ -12,6 +12,7 @@
 // - `text_box`: owned (label or box), freed with free_textbox.
 // - `macro_use`: shared by the objects of one macro application, released
 //   with the last of them.
+// - `aux_values`: owned (AUX_VALUES_SIZE bytes).
 // - `own_name`: a static or kind-owned text, never released here.
 #include <cmath>
 
@@ -202,6 +203,7 @@ void free_object_data(GeomObject* object) {
         mem_free(&compiled);
     }
     mem_free(&object->parents);
+    mem_free(&object->aux_values);
     if (object->text_box) {
         free_textbox(object->text_box);
         object->text_box = nullptr;

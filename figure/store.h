@@ -45,6 +45,8 @@ extern ObjectList* saved_selection;
 // ------------------------------------------------------- figures and slots
 
 inline constexpr int16_t CHUNK_SLOTS = 10;
+// The size of GeomObject.aux_values when there is one.
+inline constexpr int32_t AUX_VALUES_SIZE = 25;
 inline constexpr int16_t OBJECT_LIST_STEP = 20;
 
 // Figure state bits.

@@ -9,6 +9,7 @@
 #include "bgi.h"
 #include "bios.h"
 #include "docs.h"
+#include "figure.h"
 #include "dos.h"
 #include "shell.h"
 
@@ -51,6 +52,20 @@ void enter_program_directory(const char* program_path) {
     std::exit(1);
 }
 
+// The window of the figure, below the menu bar and the tool bar, with the
+// coordinate origin at its centre.
+void create_drawing_window() {
+    Rect frame{2, static_cast<int16_t>(menu_metrics.tool_bar_height + 42), 638, 478};  // the menu-bar height is the tool bar's
+    drawing_window = new_window(frame, 5);
+    if (!drawing_window) end_after_failure("plexo2: not enough memory for the drawing window\n");
+    drawing_window->visible = 1;
+    drawing_window->title = "Figura";
+    drawing_window->role = ROLE_DRAWING;
+    show_window(drawing_window);
+    set_port(&drawing_window->port);
+    set_origin(static_cast<int16_t>((frame.left - frame.right) / 2), static_cast<int16_t>((frame.top - frame.bottom) / 2));
+}
+
 }  // namespace
 
 void start_program(int argc, char** argv) {
@@ -89,6 +104,11 @@ void start_program(int argc, char** argv) {
     if (!init_fonts_and_icons()) end_after_failure(nullptr);
     init_default_font();
     if (!raster_init()) end_after_failure("plexo2: not enough memory for the screen buffers\n");
+
+    if (!init_tool_table() || !init_global_lists()) end_after_failure("plexo2: not enough memory for the figure\n");
+    if (create_origin_and_axes() != 0) end_after_failure("plexo2: not enough memory for the figure\n");
+    reset_undo(0);
+    create_drawing_window();
     save_restore_screen(2);
 
     for (const std::string& file : files) open_file(0, file.c_str());

@@ -17,6 +17,7 @@
 #include "ports.h"
 #include "raster.h"
 #include "text_boxes.h"
+#include "windows.h"
 
 // ------------------------------------------------------------------ memory
 

@@ -205,6 +205,8 @@ TEST_F(Duplication, ACopyOwnsItsValuesParentsAndBox) {
     insert_into_textbox("ab", 2, s->text_box);
     s->text_box->sel_start = 1;
     s->flags |= OBJ_MARK | OBJ_PICKED | OBJ_DELETE | OBJ_NEW | OBJ_FIXED;
+    s->aux_values = static_cast<uint8_t*>(mem_alloc(AUX_VALUES_SIZE));
+    s->aux_values[16] = 2;
 
     GeomObject* copy = duplicate_object(s);
     ASSERT_NE(copy, nullptr);
@@ -215,6 +217,9 @@ TEST_F(Duplication, ACopyOwnsItsValuesParentsAndBox) {
     EXPECT_EQ(copy->values[1].x, s->values[1].x);
     EXPECT_NE(copy->parents, s->parents);
     EXPECT_EQ(copy->parents[0], a);
+    ASSERT_NE(copy->aux_values, nullptr);
+    EXPECT_NE(copy->aux_values, s->aux_values);
+    EXPECT_EQ(copy->aux_values[16], 2);
     ASSERT_NE(copy->text_box, nullptr);
     EXPECT_NE(copy->text_box, s->text_box);
     EXPECT_NE(copy->text_box->text, s->text_box->text);

@@ -1,5 +1,6 @@
 // The object store: chunks and iterators, object lists, the selection, the
 // kind tests, the release of objects and figures, and empty texts.
+#include <string>
 #include <vector>
 
 #include "store_fixture.h"
@@ -344,14 +345,37 @@ TEST_F(Release, ObjectDataFollowsWhatEachKindOwns) {
     formula->parents[1] = static_cast<GeomObject*>(mem_alloc(8));
     GeomObject* labelled = add(TYPE_POINT, KIND_PT);
     labelled->text_box = create_textbox(0, 0, 10, 10, 6);
+    labelled->aux_values = static_cast<uint8_t*>(mem_alloc(AUX_VALUES_SIZE));
 
     for (GeomObject* o : {vertex, vertices, check, formula, labelled}) {
         free_object_data(o);
         EXPECT_EQ(o->values, nullptr);
         EXPECT_EQ(o->parents, nullptr);
         EXPECT_EQ(o->text_box, nullptr);
+        EXPECT_EQ(o->aux_values, nullptr);
     }
     EXPECT_EQ(extender_bytes_in_use(), before);
+}
+
+// ----------------------------------------------------------------- labels
+
+using LabelTyping = HandBuiltFigure;
+
+TEST_F(LabelTyping, TheFocusLabelTakesFivePrintableCharactersAtMost) {
+    GeomObject* p = point(100, 100);
+    EXPECT_FALSE(edit_current_text_object_key('a'));  // no focus
+    current_figure->focus = p;
+    EXPECT_FALSE(edit_current_text_object_key('a'));  // no box can be made yet
+    p->text_box = create_textbox(105, 95, 30, 12, 10);
+    for (char c : std::string("abcde")) EXPECT_TRUE(edit_current_text_object_key(c)) << c;
+    EXPECT_FALSE(edit_current_text_object_key('f'));
+    EXPECT_STREQ(p->text_box->text, "abcde");
+    p->text_box->length = 0;
+    p->text_box->text[0] = 0;
+    p->text_box->sel_start = p->text_box->sel_end = 0;
+    EXPECT_FALSE(edit_current_text_object_key(0x0E08));  // Backspace: a control key
+    EXPECT_FALSE(edit_current_text_object_key(127));
+    EXPECT_EQ(p->text_box->length, 0);
 }
 
 // ------------------------------------------------------------ empty texts

@@ -7,14 +7,24 @@
 
 namespace {
 
-TEST(Startup, ShowsAWhiteScreenAndEndsWithTheScript) {
+TEST(Startup, ShowsTheDrawingWindowBelowTheBarsAndEndsWithTheScript) {
     ProgramRun run = run_headless("wait 5\ndump first\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump dump;
     ASSERT_TRUE(read_screen_dump(run, "first", &dump));
-    EXPECT_TRUE(std::all_of(dump.pixels.begin(), dump.pixels.end(), [](uint8_t p) { return p == 15; }));
     EXPECT_EQ(dump.palette[15], (std::array<uint8_t, 3>{255, 255, 255}));
     EXPECT_EQ(dump.palette[0], (std::array<uint8_t, 3>{0, 0, 0}));
+    auto row_is = [&](int y, int from, int to, uint8_t value) {
+        for (int x = from; x < to; x++)
+            if (dump.at(x, y) != value) return false;
+        return true;
+    };
+    for (int y = 0; y < 51; y++) EXPECT_TRUE(row_is(y, 0, 640, 15)) << "bars' place, row " << y;
+    // The window's content is (2, 70)-(638, 478); its frame one pixel around.
+    EXPECT_TRUE(row_is(51, 1, 639, 0)) << "top of the title bar";
+    EXPECT_TRUE(row_is(69, 1, 639, 0)) << "top of the content frame";
+    EXPECT_TRUE(row_is(478, 1, 639, 0)) << "bottom of the content frame";
+    for (int y = 70; y < 478; y++) ASSERT_TRUE(row_is(y, 2, 638, 15)) << "content, row " << y;
 }
 
 TEST(Startup, EventsOfEveryKindPlayToTheEnd) {

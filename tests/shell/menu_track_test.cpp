@@ -92,7 +92,8 @@ class MenuBarTracking : public ::testing::Test {
             free_menu(m, 0);
             m = nullptr;
         }
-        std::filesystem::remove_all(dump_dir);
+        if (!std::getenv("PLEXO2_TEST_DUMPS")) std::filesystem::remove_all(dump_dir);
+        else std::printf("dumps kept in %s\n", dump_dir.c_str());
     }
 
     const char* text(const char* utf8) { return texts.emplace_back(cp437_from_utf8(utf8)).c_str(); }
