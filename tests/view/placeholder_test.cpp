@@ -1,0 +1,2 @@
+// Figure-view tests live beside this file.
+#include <gtest/gtest.h>
