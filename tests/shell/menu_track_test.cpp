@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/program_screen.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -57,14 +59,8 @@ uint8_t pixel_of(const Planes& planes, int x, int y) {
 class MenuBarTracking : public ::testing::Test {
   protected:
     void SetUp() override {
-        vga_reset();
-        setfillstyle(SOLID_FILL, 15);
-        bar(0, 0, 639, 479);
-        ASSERT_TRUE(raster_init());
-        init_screen_port();
-        std::string dir = std::filesystem::path(PLEXO2_EXECUTABLE).parent_path().string();
-        ASSERT_EQ(dos_chdir(dos_path_from_host(dir).c_str()), 0);
-        ASSERT_TRUE(init_fonts_and_icons());
+        ASSERT_TRUE(set_up_white_screen());
+        ASSERT_TRUE(load_program_fonts());
         init_mouse();
         bios_clear_keyboard();
         headless_set_ticks(1000);

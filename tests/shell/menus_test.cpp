@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/program_screen.h"
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -216,14 +218,8 @@ TEST(Shortcuts, TheTableInFull) {
 class MenuScreen : public ::testing::Test {
   protected:
     void SetUp() override {
-        vga_reset();
-        setfillstyle(SOLID_FILL, 15);
-        bar(0, 0, 639, 479);
-        ASSERT_TRUE(raster_init());
-        init_screen_port();
-        std::string dir = std::filesystem::path(PLEXO2_EXECUTABLE).parent_path().string();
-        ASSERT_EQ(dos_chdir(dos_path_from_host(dir).c_str()), 0);
-        ASSERT_TRUE(init_fonts_and_icons());
+        ASSERT_TRUE(set_up_white_screen());
+        ASSERT_TRUE(load_program_fonts());
         select_font(2, 15);
         lh = static_cast<int16_t>(font_metrics.ascent + font_metrics.descent + font_metrics.leading + 1);
         set_menu_look(0);

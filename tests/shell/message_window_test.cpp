@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/program_screen.h"
+
 #include <string>
 
 #include "bgi.h"
@@ -16,11 +18,7 @@ constexpr uint8_t WHITE = 15;
 class MessageWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        vga_reset();
-        setfillstyle(SOLID_FILL, 15);
-        bar(0, 0, 639, 479);
-        ASSERT_TRUE(raster_init());
-        init_screen_port();
+        ASSERT_TRUE(set_up_white_screen());
         fixture_font::install_all();
         text_state.text_size = 12;
         window_list = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/program_screen.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,11 +42,7 @@ std::vector<int16_t> starts_of(const TextBox* box) {
 class TextBoxes : public ::testing::Test {
   protected:
     void SetUp() override {
-        vga_reset();
-        setfillstyle(SOLID_FILL, 15);
-        bar(0, 0, 639, 479);
-        ASSERT_TRUE(raster_init());
-        init_screen_port();
+        ASSERT_TRUE(set_up_white_screen());
         save_restore_screen(2);  // frames restore to white
         ff::install_all();
         text_state.text_size = 12;
