@@ -48,7 +48,8 @@ void free_figure_lists(Figure* figure) {
     object_list_free(&figure->macro_final);
 }
 
-// The global lists point into the current figure only.
+}  // namespace
+
 void clear_global_lists() {
     object_list_clear(candidates);
     object_list_clear(point_on_object_candidates);
@@ -56,8 +57,6 @@ void clear_global_lists() {
     object_list_clear(spare_picked_list);
     object_list_clear(common_parent_list);
 }
-
-}  // namespace
 
 // ------------------------------------------------------------ start-up
 

@@ -55,6 +55,8 @@ enum : uint8_t { FIGURE_MODIFIED = 0x01, FIGURE_HAS_FILE = 0x02 };
 // Start-up: the three ExpectedType lists (figure/tables.h), the five global
 // lists, the two value blocks, then new_figure_record. False when memory
 // fails.
+// Empties the global lists, which point into the current figure only.
+void clear_global_lists();
 bool init_global_lists();
 // A new empty figure (no objects: see create_origin_and_axes) that becomes
 // current, with a fresh undo partner; null when memory fails (the current

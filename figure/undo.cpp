@@ -71,11 +71,7 @@ void carry_temporary_selection(Figure* figure, Figure* partner) {
 // Lists outside the figures that point into the figure being left.
 void forget_global_lists() {
     end_drag_free_moving_list();
-    object_list_clear(candidates);
-    object_list_clear(point_on_object_candidates);
-    object_list_clear(crossing_candidates);
-    object_list_clear(spare_picked_list);
-    object_list_clear(common_parent_list);
+    clear_global_lists();
 }
 
 }  // namespace
