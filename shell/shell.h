@@ -3,7 +3,8 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   on_button_down, on_key_down   take the event and do nothing
-//   close_figure                  there is no figure yet: answers 1 (closed)
+//   close_figure                  answers 1 (closed) without a save question:
+//                                 figures cannot be saved yet
 //   set_undo_item_text            nothing: the Edit menu has no item texts yet
 #pragma once
 
