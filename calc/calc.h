@@ -2,6 +2,8 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   calculator_insert_text    loads nothing: there is no calculator yet
+//   calculator_show, calculator_redraw
+//                             nothing: the calculator window never opens yet
 //   compile_calc_expression   answers -1 (not compiled); the formula globals stay
 //   compute_result_units      answers 0 (no unit decided)
 //   compute_transfer_on_direction, compute_transfer_on_circle,
@@ -14,13 +16,39 @@
 //                             leave the object's values and text as they are
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct Window;
 struct GeomObject;
+struct TextBox;
 
 // The calculator window, or null while it is closed.
 extern Window* calculator_window;
+// 255 while the calculator's entry line has the keyboard focus.
+extern uint8_t calculator_entry_focus;
+// The calculator's entry line ([0]) and result field ([1]); null while closed.
+extern std::array<TextBox*, 2> calculator_fields;
+// The formula object being edited in the calculator, or null.
+extern GeomObject* calculator_object;
+
+// Refreshes the calculator window's contents when it exists.
+void calculator_show();
+// Redraws the calculator's display after an edit of its entry line.
+void calculator_redraw();
+
+// ------------------------------------------------------------------ units
+
+// A number's unit code: kind in bits 7-5 (1 length, 2 area, 4 angle; the
+// others no unit), unit index in bits 4-0. Kept in the high byte of `dash`.
+uint8_t number_unit_code(const GeomObject* number);
+inline bool unit_code_has_unit(uint8_t code) {
+    const int kind = code >> 5;
+    return kind == 1 || kind == 2 || kind == 4;
+}
+// The display name of a unit code (code page 437), or null when the code
+// has none.
+const char* unit_display_name(uint8_t code);
 
 // The formula globals: the text of the formula being built and its compiled
 // form (mem_alloc'd blocks), prepared by the formula tool and by

@@ -3,14 +3,30 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   open_file              reads nothing yet: says so on standard error, answers 0
+//   save_command           writes nothing yet: says so on standard error and
+//                          answers 2, as a save the user cancelled
+//   run_page_setup_dialog, run_printer_setup_dialog, print_command,
+//   run_preferences_dialog say on standard error that they are not built yet
 //   write_clipboard_file   kinds 1 (picture) and 2 (figure text) write nothing
 //                          and answer 0
 #pragma once
 
 #include <cstdint>
 
+struct ToolKind;
+
 // Opens a figure, macro or menu file by its kind (0: decided by the file).
 int16_t open_file(int16_t kind, const char* name);
+// Saves the figure ("*.fig"), the macro ("*.mac") or the tool bar ("*.men");
+// asks for a name when `ask` is set or the figure has none. 2 when the user
+// cancelled (nothing was written).
+int16_t save_command(const char* pattern, ToolKind* macro, uint8_t ask);
+
+// The page layout, printer and preferences dialogs, and printing.
+void run_page_setup_dialog(int16_t mode);
+void run_printer_setup_dialog();
+void print_command();
+void run_preferences_dialog();
 
 // ----------------------------------------------------------- clipboard files
 //

@@ -4,6 +4,8 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   copy_selection   writes no clipboard files yet; the key is only taken
+//   paste_clipboard  pastes nothing: no copy keeps figure text yet
+//   define_macro     defines nothing: answers null (no macro)
 #pragma once
 
 #include <array>
@@ -59,6 +61,9 @@ struct GeomObject {
     int16_t dash;        // low byte drawn length, high byte period
     uint8_t style;
     char* own_name;
+    // The hint the last hit test left (static text, not owned); the hover
+    // hint and the ambiguity pop-up show it before own_name.
+    const char* hit_hint;
     TextBox* text_box;   // the label, or the box of a text-like object
     int16_t label_a, label_b, label_c, label_d;
     int16_t number;      // storage position from 1
@@ -192,3 +197,12 @@ extern void* clipboard_paste_buffer;
 // Copy: the selection (screen 0) or a picture of the whole screen (255) to
 // the clipboard files.
 void copy_selection(uint8_t screen);
+// Cut: with a selection, an undo step, the copy, and the selection deleted
+// with its dependents.
+void cut_selection();
+// Paste: the figure text of the last copy read back into the figure.
+void paste_clipboard();
+
+// Makes a macro of the figure's initial and final objects (a new one, or an
+// extended one); null when none was defined.
+ToolKind* define_macro();

@@ -6,8 +6,8 @@
 
 #include "figure.h"
 
-// A code-page-437 copy of a UTF-8 text, kept for the run; null for a null
-// text or when memory fails (then *ok becomes false).
+// A code-page-437 copy of a UTF-8 text, kept for the run (null for null);
+// `ok` is kept for the callers that count failures and is never cleared.
 const char* keep_text(const char* utf8, bool* ok);
 
 // Each answers false when memory failed for one of its texts.

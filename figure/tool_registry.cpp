@@ -1,6 +1,7 @@
 // The tool registry, start-up of the tables, the icons of the tools and the
 // look-ups of kinds and attribute tools by name and file code.
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -44,16 +45,12 @@ bool link_methods(int16_t row) {
 
 }  // namespace
 
-const char* keep_text(const char* utf8, bool* ok) {
+// The texts live for the run in one store; a table row whose text is
+// replaced later (the axes item's name) does not own it.
+const char* keep_text(const char* utf8, bool*) {
     if (!utf8) return nullptr;
-    std::string cp437 = cp437_from_utf8(utf8);
-    auto* text = static_cast<char*>(mem_alloc(static_cast<int32_t>(cp437.size() + 1)));
-    if (!text) {
-        *ok = false;
-        return nullptr;
-    }
-    std::memcpy(text, cp437.c_str(), cp437.size() + 1);
-    return text;
+    static std::deque<std::string> kept;
+    return kept.emplace_back(cp437_from_utf8(utf8)).c_str();
 }
 
 // ------------------------------------------------------------- start-up

@@ -55,11 +55,3 @@ int16_t track_control(DialogItem* control, Point where) {
     if (pops_up(*control)) return static_cast<int16_t>(choice + POPUP_CHOICE_BASE);
     return inside;
 }
-
-// ------------------------------------------- entries of the dialog items
-
-uint8_t is_point_in_item(const DialogItem* item, Point where) {
-    return item ? is_point_in_rect(where, item->rect) : 0;
-}
-
-int16_t draw_item_highlight(DialogItem*, uint8_t) { return 0; }

@@ -1,9 +1,13 @@
 // The main event loop: waiting with the idle work, dispatching, the
 // low-memory stages, and the heap report.
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "extender.h"
 #include "figure.h"
+#include "keys.h"
 #include "shell.h"
 #include "windows.h"
 
@@ -59,8 +63,11 @@ void check_low_memory() {
     if (!m.low_memory) return;
     int missing = 0;
     for (void* slot : m.reserve) missing += slot == nullptr;
-    if (missing == 1) set_alert_text("¡La memoria está muy baja! ⌐lir de Plexo ?", "", "", "");
-    if (missing == 2) set_alert_text("¡La memoria está extremadamente baja! ⌐lir de Plexo ?", "", "", "");
+    // The texts as stored, in code page 437.
+    static const std::string very_low = cp437_from_utf8("¡La memoria está muy baja! ⌐lir de Plexo ?");
+    static const std::string extremely_low = cp437_from_utf8("¡La memoria está extremadamente baja! ⌐lir de Plexo ?");
+    if (missing == 1) set_alert_text(very_low.c_str(), "", "", "");
+    if (missing == 2) set_alert_text(extremely_low.c_str(), "", "", "");
     if (missing == 3) {
         show_message_box("Por favor salga inmediatamente.");
         quit_requested = 255;
@@ -71,17 +78,25 @@ void check_low_memory() {
 }
 
 // Probes the heap for what can still be had, block by block, with a decimal
-// search for the largest block at each pass.
+// search for the largest block at each pass. Only a heap with a ceiling is
+// probed: without one the search would take the host's memory.
 void show_memory_report(uint8_t show) {
+    if (extender_limit() == 0) {
+        std::fputs("plexo2: the heap has no ceiling: it is not probed\n", stderr);
+        return;
+    }
     constexpr int slots = 300;
     void* held[slots] = {};
     int count = 0;
-    int32_t total = 0, biggest = 0;
+    int64_t total = 0;
+    int32_t biggest = 0;
     memory_reserve.probing = 255;
     for (int pass = 0; pass < slots; pass++) {
         int32_t size = 0;
         for (int32_t step = 10000000; step > 0; step /= 10) {
-            while (void* probe = mem_alloc(size + step)) {
+            while (size <= INT32_MAX - step) {
+                void* probe = mem_alloc(size + step);
+                if (!probe) break;
                 mem_free(&probe);
                 size += step;
             }

@@ -4,14 +4,12 @@
 // through its operation (`proc`).
 //
 // Entries that answer plainly until the part that owns them is built:
-//   colour_cell_menu_proc, icon_choice_menu_proc
-//                          draw nothing; a hit test answers "no item" (-1),
-//                          a layout leaves an empty rectangle at the origin
 //   palette_outline_show, palette_outline_hide
 //                          nothing: no outline is ever shown (outline_shown 0)
 //   palette_rebuild        nothing: there is no palette to rebuild
 //   select_attribute_item  nothing: the attribute choice stays as it is
 //   menuedit_adjust_gap    answers 0 (nothing changed)
+//   menu_editor            says on standard error that the editor is not built yet
 #pragma once
 
 #include <array>
@@ -181,6 +179,11 @@ extern uint8_t outline_shown;  // 255 while the tear-off outline is on the scree
 void palette_outline_show(uint8_t hide, Point point, Menu* menu);
 void palette_outline_hide();
 void palette_rebuild(uint8_t reposition);
+// Shows in the palette the groups that the attribute selector names (0x04 or
+// 0x200 colour, 0x01 thickness, 0x02 dash, 0x08-0x80 the five styles).
+void palette_groups(int16_t selector);
 void select_attribute_item(int16_t menu_index, int16_t item);
 // 255 when the space above `item` (before the button when none) changed.
 uint8_t menuedit_adjust_gap(Menu* menu, int16_t item, uint8_t widen);
+// The tool-bar configuration editor (modal).
+void menu_editor();

@@ -5,7 +5,8 @@
 //   on_button_down, on_key_down   take the event and do nothing
 //   close_figure                  answers 1 (closed) without a save question:
 //                                 figures cannot be saved yet
-//   set_undo_item_text            nothing: the Edit menu has no item texts yet
+//   review_construction           says on standard error that the review is
+//                                 not built yet; the figure stays as it is
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,9 @@ int16_t close_figure(uint8_t no_question);
 // The text of the Edit menu's first item ("Deshacer:Ctrl+Z" or
 // "Rehacer:Ctrl+Z"); the text is static and stays the caller's.
 void set_undo_item_text(const char* text);
+
+// "Revisar construcción": the figure replayed step by step.
+void review_construction();
 
 void on_button_down(const Event& event);
 void on_key_down(const Event& event);

@@ -106,6 +106,9 @@ void start_program(int argc, char** argv) {
     if (!raster_init()) end_after_failure("plexo2: not enough memory for the screen buffers\n");
 
     if (!init_tool_table() || !init_global_lists()) end_after_failure("plexo2: not enough memory for the figure\n");
+    build_menus_and_toolbar();
+    init_menu_bar_main();
+    init_menu_bar_tools();
     if (create_origin_and_axes() != 0) end_after_failure("plexo2: not enough memory for the figure\n");
     reset_undo(0);
     create_drawing_window();

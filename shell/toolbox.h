@@ -1,19 +1,16 @@
 // The screen toolbox: the records and operations that every other part of
 // the program draws and reads input through.
-//
-// Entries that answer plainly until the part that owns them is built:
-//   set_alert_text, run_alert         print the text; run_alert answers 2
-//   show_message_box                  prints the text on standard error
-//   is_point_in_item (windows.h)      the item's rectangle, edges included
-//   draw_item_highlight (windows.h)   draws nothing; answers 0 (no entry chosen)
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "commands.h"
+#include "dialogs.h"
 #include "file_helpers.h"
 #include "fonts.h"
 #include "menus.h"
+#include "menu_bar.h"
 #include "ports.h"
 #include "raster.h"
 #include "text_boxes.h"

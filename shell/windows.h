@@ -1,10 +1,6 @@
 // Windows: the list of overlapping windows from front to back, their frames,
 // the window part under a point, moving, sizing, dragging; and the controls
 // of a window, which are the items of its dialog record.
-//
-// Entries that answer plainly until the part that owns them is built:
-//   is_point_in_item      the item's rectangle, edges included
-//   draw_item_highlight   draws nothing; answers 0 (no pop-up entry chosen)
 #pragma once
 
 #include <cstdint>
@@ -13,8 +9,8 @@
 
 struct Dialog;
 
-// Window roles.
-enum : uint8_t { ROLE_OTHER = 0, ROLE_DRAWING = 1, ROLE_TOOL_BAR = 2, ROLE_SIDE_BAR = 3, ROLE_PALETTE = 4 };
+// Window roles (the calculator window keeps the role number 6).
+enum : uint8_t { ROLE_OTHER = 0, ROLE_DRAWING = 1, ROLE_TOOL_BAR = 2, ROLE_SIDE_BAR = 3, ROLE_PALETTE = 4, ROLE_CALCULATOR = 6 };
 
 // Window parts answered by find_window.
 enum : int16_t {
@@ -93,7 +89,8 @@ Rect compute_frame_rect(const Window* window);
 void post_updates_overlapping(const Rect& area, const Window* except);
 
 // Per-kind feedback of dialog items while a click is tracked, in the local
-// coordinates of the item's window (the current port).
+// coordinates of the item's window (the current port); built with the
+// dialogs (dialog_items.cpp).
 uint8_t is_point_in_item(const DialogItem* item, Point where);  // 255 inside
 // Shows (on = 255) or removes (0) the tracking feedback of an item. For the
 // pop-up kinds 7 and 8, showing it opens the item's menu and follows it until

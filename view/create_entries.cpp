@@ -18,11 +18,3 @@ void apply_attributes_to_objects(GeomObject**, int16_t, uint8_t) {}
 void set_text_focus(GeomObject*) {}
 
 void choose_ambiguous_object() { candidates_ambiguous = 255; }
-
-uint8_t draw_world_line(double, double, double, double, uint8_t, uint8_t, const int16_t*, int16_t) {
-    return 0;
-}
-
-void draw_frame_box(int32_t, int32_t, int32_t, int32_t, uint8_t, int16_t) {}
-
-void draw_fixed_mark(GeomObject*) {}

@@ -40,13 +40,7 @@ void set_text_focus(GeomObject* object);
 // Asks which of the candidates was meant; see candidates_ambiguous.
 void choose_ambiguous_object();
 
-// ------------------------------------------------------ drawing primitives
+// ------------------------------------------------------------ fixed mark
 
-// Kind 0 line, 1 ray, 2 segment; dash points at a two-byte pattern. 0 when
-// nothing of it is visible.
-uint8_t draw_world_line(double x1, double y1, double x2, double y2, uint8_t colour, uint8_t pen,
-                        const int16_t* dash, int16_t kind);
-void draw_frame_box(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour,
-                    int16_t dotted);
 // The pin mark of a fixed object (fix/free tool current).
 void draw_fixed_mark(GeomObject* object);

@@ -3,13 +3,9 @@
 // display attributes, axes and grids.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   draw_point, draw_segment, draw_vector, draw_polygon, draw_regular_polygon,
-//   draw_line, draw_ray, draw_circle, draw_arc, draw_locus, draw_angle,
 //   draw_text_object, axes_draw, grid_draw
 //                          draw nothing
-//   hit_point, hit_segment, hit_polygon, hit_line, hit_ray, hit_circle,
-//   hit_arc, hit_axes, grid_hit_test, hit_locus, hit_angle_mark, hit_text_box
-//                          answer 0: not hit
+//   grid_hit_test          answers 0: not hit
 //   tool_point, tool_generic, tool_intersection, tool_axes, tool_polygon,
 //   tool_regular_polygon, tool_line_ray_circle, drive_parallel_perpendicular,
 //   drive_measure_transfer, tool_locus, tool_transformation, tool_label,
@@ -30,20 +26,23 @@
 //                               model frees is cleared by it)
 //   choose_ambiguous_object     no pop-up: leaves candidates_ambiguous set,
 //                               as a pop-up dismissed without a choice
-//   draw_world_line             draws nothing, answers 0 (nothing visible)
-//   draw_frame_box, draw_fixed_mark
-//                               draw nothing
 //   text_object_make_box, text_rebuild_items
 //                               nothing: text-like objects get no box yet
 //   text_embed_number           answers 0: no number is embedded or taken out
 //   redraw_figure, end_drag_free_moving_list
 //                               nothing
+//   drag_loop (command_entries.h)  answers 0: nothing is dragged or edited
+//   flush_animation_rects          nothing: there is no multiple animation yet
 #pragma once
 
 #include <cstdint>
 
 #include "figure.h"
-#include "create_entries.h"  // tool and hover state, attributes, focus, line primitives
+#include "create_entries.h"  // tool and hover state, attributes, focus
+#include "primitives.h"      // world-coordinate lines, markers, spans, circles and arcs
+#include "draw_context.h"    // draw contexts, polygon fill, angle-mark pieces
+#include "hit_tests.h"       // hit parts, tolerances, shared hit tests
+#include "command_entries.h" // attribute records, drag loop, text focus, hover reset
 
 // ------------------------------------------------ draw and hit operations
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Startup, ShowsTheDrawingWindowBelowTheBarsAndEndsWithTheScript) {
+TEST(Startup, ShowsTheBarsAndTheDrawingWindowAndEndsWithTheScript) {
     ProgramRun run = run_headless("wait 5\ndump first\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump dump;
@@ -19,7 +19,13 @@ TEST(Startup, ShowsTheDrawingWindowBelowTheBarsAndEndsWithTheScript) {
             if (dump.at(x, y) != value) return false;
         return true;
     };
-    for (int y = 0; y < 51; y++) EXPECT_TRUE(row_is(y, 0, 640, 15)) << "bars' place, row " << y;
+    int titles = 0, tool_bar = 0;  // ink of the menu titles, grey of the tool bar
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 640; x++) titles += dump.at(x, y) == 0;
+    for (int y = 21; y < 48; y++)
+        for (int x = 0; x < 640; x++) tool_bar += dump.at(x, y) == 7;
+    EXPECT_GT(titles, 100);
+    EXPECT_GT(tool_bar, 10000);
     // The window's content is (2, 70)-(638, 478); its frame one pixel around.
     EXPECT_TRUE(row_is(51, 1, 639, 0)) << "top of the title bar";
     EXPECT_TRUE(row_is(69, 1, 639, 0)) << "top of the content frame";
@@ -89,9 +95,14 @@ TEST(Startup, MissingIconFilesOnlyLeaveTheIconsOut) {
 namespace {
 
 TEST(Startup, WithoutRoomForTheReserveItSaysSoAndEndsWithoutAQuestion) {
-    ProgramRun run = run_headless("wait 1\n", {}, "PLEXO2_HEAP_LIMIT=1000000 ");
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_NE(run.output.find("Not enough memory to run!"), std::string::npos) << run.output;
+    ProgramRun run = run_headless("wait 5\ndump box\nclick 320 300\nwait 5\n", {}, "PLEXO2_HEAP_LIMIT=1000000 ");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump dump;
+    ASSERT_TRUE(read_screen_dump(run, "box", &dump));
+    int ink = 0;  // the message box spans x 135..505 from y 135 down
+    for (int y = 140; y < 160; y++)
+        for (int x = 140; x < 500; x++) ink += dump.at(x, y) == 0;
+    EXPECT_GT(ink, 50) << "the message is shown";
 }
 
 }  // namespace

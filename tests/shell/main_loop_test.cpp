@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "support/program_screen.h"
+
 #include "host.h"
 #include "mouse_driver.h"
 #include "shell.h"
@@ -54,17 +59,31 @@ TEST_F(MainLoop, FirstPressComparesWithTimeZeroAtTheOrigin) {
 }
 
 TEST_F(MainLoop, LowMemoryWarningsFollowTheBlocksMissing) {
+    ASSERT_TRUE(set_up_white_screen());
+    ASSERT_TRUE(load_program_fonts());
     for (void*& slot : memory_reserve.reserve)
         if (!slot) slot = mem_alloc(RESERVE_BLOCK_SIZE);
+    // One or two blocks missing: a question, "OK" quits and "No" goes on;
+    // all three: a message and the quit; none (the blocks came back before
+    // the loop looked): nothing.
     struct Case {
         int missing;
+        const char* answer;
         uint8_t quits;
-    } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 255}};  // the alert answers "No" for now
+    } cases[] = {{0, "", 0}, {1, "wait 5\nclick 389 272\n", 255}, {2, "wait 5\nclick 389 272\n", 255},
+                 {2, "wait 5\nclick 273 272\n", 0}, {3, "wait 5\nclick 320 200\n", 255}};
     for (const Case& c : cases) {
         for (int i = 0; i < c.missing; i++) mem_free(&memory_reserve.reserve[i]);
         memory_reserve.low_memory = 255;
         quit_requested = 0;
+        std::vector<ScriptAction> actions;
+        std::string error;
+        ASSERT_TRUE(parse_script(c.answer, &actions, &error)) << error;
+        // When the script is played out no more input comes: what the
+        // program still waits for then gets no answer.
+        if (!actions.empty()) start_headless_script(actions, "/tmp", stop_headless_script);
         check_low_memory();
+        stop_headless_script();
         EXPECT_EQ(quit_requested, c.quits) << c.missing;
         EXPECT_EQ(memory_reserve.low_memory, 0);
         void* nothing = nullptr;

@@ -1,0 +1,40 @@
+// The display names of the units of value objects, by unit code.
+#include <string>
+
+#include "calc.h"
+#include "figure.h"
+#include "keys.h"
+
+namespace {
+
+constexpr int UNIT_ROWS = 5;     // the unit kinds with names: 0 none .. 4 angle
+constexpr int UNIT_COLUMNS = 5;  // unit indexes per kind
+
+// Row = unit kind, column = unit index; null where a code has no name.
+constexpr const char* unit_names_utf8[UNIT_ROWS][UNIT_COLUMNS] = {
+    {"Sin Unidad", nullptr, nullptr, nullptr, nullptr},
+    {"Millimetro", "Centimetro", "Metro", "Kilometro", nullptr},
+    {"Millimetro cuadrado", "Centimetro cuadrado", "Metro cuadrado", "Kilometro cuadrado", nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"Radian", "Grado", "Grado cent.", nullptr, nullptr},
+};
+
+}  // namespace
+
+uint8_t number_unit_code(const GeomObject* number) {
+    return number ? static_cast<uint8_t>((number->dash >> 8) & 0xFF) : 0;
+}
+
+const char* unit_display_name(uint8_t code) {
+    // Converted once; the texts live for the run.
+    static const auto names = [] {
+        std::array<std::array<std::string, UNIT_COLUMNS>, UNIT_ROWS> kept;
+        for (int r = 0; r < UNIT_ROWS; ++r)
+            for (int c = 0; c < UNIT_COLUMNS; ++c)
+                if (unit_names_utf8[r][c]) kept[r][c] = cp437_from_utf8(unit_names_utf8[r][c]);
+        return kept;
+    }();
+    const int row = code >> 5, column = code & 31;
+    if (row >= UNIT_ROWS || column >= UNIT_COLUMNS || !unit_names_utf8[row][column]) return nullptr;
+    return names[row][column].c_str();
+}

@@ -1,0 +1,43 @@
+// The view services the menu commands call: the default attribute records,
+// the focused text's selected number and the hover reset, and the entries
+// of the drag loop and the multiple animation until they are built.
+#include "figure.h"
+#include "view.h"
+
+AttributeRecord palette_attributes = {15, 0, 0x0101, {1, 0x10, 0, 0, 0}};
+AttributeRecord* current_attributes = &palette_attributes;
+AttributeRecord* current_text_attributes = &palette_attributes;
+
+uint8_t drag_loop(const Event*, GeomObject*) { return 0; }
+
+uint8_t number_in_focused_text(const GeomObject* object) {
+    const GeomObject* focus = current_figure ? current_figure->focus : nullptr;
+    if (!object || !object->type || object->type->code != TYPE_NUMBER) return 0;
+    if (!focus || !focus->type || focus->type->code != TYPE_TEXT || !focus->parents) return 0;
+    for (int16_t i = 0; i < focus->parent_count; ++i)
+        if (focus->parents[i] == object) return 255;
+    return 0;
+}
+
+GeomObject* single_number_in_focus() {
+    const ObjectList* selection = current_figure ? current_figure->selection : nullptr;
+    GeomObject* found = nullptr;
+    for (int16_t i = 0; i < object_list_count(selection); ++i) {
+        GeomObject* object = selection->objects[i];
+        if (!number_in_focused_text(object)) continue;
+        if (found) return several_numbers;
+        found = object;
+    }
+    return found;
+}
+
+void reset_hover_state() {
+    for (ObjectList* list : {candidates, point_on_object_candidates, crossing_candidates})
+        if (list) object_list_clear(list);
+    implicit_selector = 0;
+    implicit_pending = 0;
+    implicit_pending_kind = 0;
+    candidates_ambiguous = 0;
+}
+
+void flush_animation_rects() {}
