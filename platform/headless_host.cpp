@@ -42,6 +42,8 @@ void perform(const ScriptAction& a) {
         case ScriptAction::Kind::modifiers:
             bios_set_shift_flags(a.value);
             break;
+        case ScriptAction::Kind::end:
+            break;
         case ScriptAction::Kind::dump: {
             std::string path = headless.dump_dir + "/" + a.name + ".bmp";
             if (!write_screen_dump(path)) {

@@ -35,7 +35,7 @@ void headless_advance_ticks(int32_t ticks);
 
 // A script of events for the headless host (see run_headless_script).
 struct ScriptAction {
-    enum class Kind : uint8_t { move, down, up, key, modifiers, dump };
+    enum class Kind : uint8_t { move, down, up, key, modifiers, dump, end };  // end: after the last wait
     int32_t when;  // tick at which it happens
     Kind kind;
     int16_t x, y;

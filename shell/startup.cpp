@@ -112,7 +112,9 @@ void start_program(int argc, char** argv) {
     if (create_origin_and_axes() != 0) end_after_failure("plexo2: not enough memory for the figure\n");
     reset_undo(0);
     create_drawing_window();
+    dispatch_menu_command(0);
     save_restore_screen(2);
+    show_about_box();
 
     for (const std::string& file : files) open_file(0, file.c_str());
 

@@ -21,7 +21,11 @@ struct Expected {
     uint16_t value;
 };
 
-void expect_actions(const std::vector<ScriptAction>& actions, const std::vector<Expected>& expected) {
+// The actions before the script's end, which comes last.
+void expect_actions(const std::vector<ScriptAction>& all, const std::vector<Expected>& expected) {
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().kind, Kind::end);
+    std::vector<ScriptAction> actions(all.begin(), all.end() - 1);
     ASSERT_EQ(actions.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++) {
         EXPECT_EQ(actions[i].when, expected[i].when) << "action " << i;
@@ -63,15 +67,22 @@ TEST(Script, KeysHoldTheirModifiersForOneTick) {
                    {
                        {0, Kind::modifiers, 0, 0, KB_CTRL},
                        {0, Kind::key, 0, 0, 0x310E},
-                       {1, Kind::modifiers, 0, 0, 0},
-                       {1, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
-                       {2, Kind::modifiers, 0, 0, KB_LEFT_SHIFT | KB_ALT},
-                       {2, Kind::key, 0, 0, 0x1E00},
-                       {3, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
-                       {3, Kind::key, 0, 0, 0x1E61},
-                       {4, Kind::key, 0, 0, 0x00A4},
-                       {5, Kind::modifiers, 0, 0, 0},
+                       {2, Kind::modifiers, 0, 0, 0},
+                       {2, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
+                       {3, Kind::modifiers, 0, 0, KB_LEFT_SHIFT | KB_ALT},
+                       {3, Kind::key, 0, 0, 0x1E00},
+                       {5, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
+                       {5, Kind::key, 0, 0, 0x1E61},
+                       {6, Kind::key, 0, 0, 0x00A4},
+                       {7, Kind::modifiers, 0, 0, 0},
                    });
+}
+
+TEST(Script, TheScriptEndsAfterItsLastWait) {
+    std::vector<ScriptAction> actions = parse("move 1 1\nwait 30\n");
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions.back().kind, Kind::end);
+    EXPECT_EQ(actions.back().when, 31);
 }
 
 TEST(Script, BadLinesAreNamed) {

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(Startup, ShowsTheBarsAndTheDrawingWindowAndEndsWithTheScript) {
-    ProgramRun run = run_headless("wait 5\ndump first\n");
+    ProgramRun run = run_headless("wait 5\nclick 320 240\nwait 5\ndump first\n");  // the about box goes on a click
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump dump;
     ASSERT_TRUE(read_screen_dump(run, "first", &dump));
@@ -67,7 +67,7 @@ namespace {
 
 TEST(Startup, FileNamesAreTakenFromWhereTheProgramWasStarted) {
     // The program makes its own folder current before it opens the files.
-    ProgramRun run = run_headless("wait 1\n", {"figs/casa.fig"});
+    ProgramRun run = run_headless("wait 5\nclick 320 240\nwait 10\nmove 1 1\n", {"figs/casa.fig"});
     EXPECT_EQ(run.exit_code, 0);
     std::string cwd = std::filesystem::current_path().string();
     std::string expected = "C:" + cwd + "/figs/casa.fig";
@@ -95,7 +95,7 @@ TEST(Startup, MissingIconFilesOnlyLeaveTheIconsOut) {
 namespace {
 
 TEST(Startup, WithoutRoomForTheReserveItSaysSoAndEndsWithoutAQuestion) {
-    ProgramRun run = run_headless("wait 5\ndump box\nclick 320 300\nwait 5\n", {}, "PLEXO2_HEAP_LIMIT=1000000 ");
+    ProgramRun run = run_headless("wait 5\nclick 320 240\nwait 5\ndump box\nclick 320 300\nwait 5\n", {}, "PLEXO2_HEAP_LIMIT=1000000 ");
     EXPECT_EQ(run.exit_code, 0) << run.output;
     ScreenDump dump;
     ASSERT_TRUE(read_screen_dump(run, "box", &dump));
