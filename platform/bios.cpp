@@ -13,6 +13,7 @@ namespace {
 // The BIOS ring buffer holds 16 words, one always free.
 struct KeyboardBuffer {
     std::array<uint16_t, 16> keys;
+    std::array<uint16_t, 16> key_flags;  // the flag word when each key came
     int head, tail;
     uint16_t flags;
 };
@@ -37,6 +38,10 @@ uint16_t bios_key_read() {
         if (!host.has_input()) return 0;
     keyboard.head = next_slot(keyboard.head);
     return code;
+}
+
+uint16_t bios_next_key_flags() {
+    return keyboard.head == keyboard.tail ? 0 : keyboard.key_flags[keyboard.head];
 }
 
 uint8_t bios_shift_flags() {
@@ -76,6 +81,7 @@ void bios_key_push(uint16_t code) {
     int next = next_slot(keyboard.tail);
     if (next == keyboard.head) return;  // full: the BIOS beeps and drops it
     keyboard.keys[keyboard.tail] = code;
+    keyboard.key_flags[keyboard.tail] = keyboard.flags;
     keyboard.tail = next;
 }
 

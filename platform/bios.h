@@ -16,6 +16,8 @@ inline constexpr uint16_t KB_ALT = 0x08;
 bool bios_key_peek(uint16_t* code);
 // Function 00h: takes the next key, waiting for one.
 uint16_t bios_key_read();
+// The flag word as it stood when the next key was typed (0 when none waits).
+uint16_t bios_next_key_flags();
 // Function 02h, and the flag word of the BIOS data area (the same bits).
 uint8_t bios_shift_flags();
 uint16_t bios_keyboard_flag_word();

@@ -2,8 +2,7 @@
 //   move X Y | down X Y | up X Y | click X Y | drag X1 Y1 X2 Y2 STEPS
 //   key K | type TEXT | hold M | release M | wait N | dump NAME
 // Every command takes one tick but wait (N ticks), type (one a character),
-// a key with modifiers (two), click (a rest of 10 ticks, then press and
-// release one tick apart) and drag.
+// click (a rest of 10 ticks, then press and release one tick apart) and drag.
 #include <sstream>
 
 #include "bios.h"
@@ -20,13 +19,12 @@ struct ScriptBuilder {
     void add(ScriptAction::Kind kind, int x = 0, int y = 0, uint16_t value = 0, std::string name = {}) {
         actions->push_back({t, kind, static_cast<int16_t>(x), static_cast<int16_t>(y), value, std::move(name)});
     }
-    // A combination holds its modifiers for two ticks, so that the program
-    // reads the key while they are still down.
+    // A combination holds its modifiers while the key is typed.
     void key(uint16_t code, uint16_t flags) {
         bool combination = flags & ~held;
         if (combination) add(ScriptAction::Kind::modifiers, 0, 0, held | flags);
         add(ScriptAction::Kind::key, 0, 0, code);
-        t += combination ? 2 : 1;
+        t++;
         if (combination) add(ScriptAction::Kind::modifiers, 0, 0, held);
     }
 };

@@ -135,6 +135,8 @@ void poll_keyboard() {
     apply_f3_rule();
     uint16_t code;
     if (!bios_key_peek(&code)) return;
+    // The flags as the key was typed: the host may have moved on since.
+    auto flags = static_cast<int16_t>(bios_next_key_flags());
     bios_key_read();
     if (key_queue.full()) return;
     Event e{};
@@ -142,7 +144,7 @@ void poll_keyboard() {
     e.message = static_cast<int16_t>(code);
     e.where = input.mouse_position;
     e.when = get_tick_count();
-    e.modifiers = keyboard_flags();
+    e.modifiers = flags;
     key_queue.append(e);
 }
 

@@ -67,14 +67,14 @@ TEST(Script, KeysHoldTheirModifiersForOneTick) {
                    {
                        {0, Kind::modifiers, 0, 0, KB_CTRL},
                        {0, Kind::key, 0, 0, 0x310E},
-                       {2, Kind::modifiers, 0, 0, 0},
-                       {2, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
-                       {3, Kind::modifiers, 0, 0, KB_LEFT_SHIFT | KB_ALT},
-                       {3, Kind::key, 0, 0, 0x1E00},
-                       {5, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
-                       {5, Kind::key, 0, 0, 0x1E61},
-                       {6, Kind::key, 0, 0, 0x00A4},
-                       {7, Kind::modifiers, 0, 0, 0},
+                       {1, Kind::modifiers, 0, 0, 0},
+                       {1, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
+                       {2, Kind::modifiers, 0, 0, KB_LEFT_SHIFT | KB_ALT},
+                       {2, Kind::key, 0, 0, 0x1E00},
+                       {3, Kind::modifiers, 0, 0, KB_LEFT_SHIFT},
+                       {3, Kind::key, 0, 0, 0x1E61},
+                       {4, Kind::key, 0, 0, 0x00A4},
+                       {5, Kind::modifiers, 0, 0, 0},
                    });
 }
 
