@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/program_screen.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,11 +28,7 @@ class TextClipboard : public ::testing::Test {
         setenv("PLEXO2_HOME", home.c_str(), 1);
         unsetenv("PLEXO2_DRIVES");
         dos_reset();
-        vga_reset();
-        setfillstyle(SOLID_FILL, 15);
-        bar(0, 0, 639, 479);
-        ASSERT_TRUE(raster_init());
-        init_screen_port();
+        ASSERT_TRUE(set_up_white_screen());
         fixture_font::install_all();
     }
     void TearDown() override {

@@ -2,6 +2,8 @@
 // is 320 x 240 local pixels.
 #include <gtest/gtest.h>
 
+#include "support/program_screen.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -48,11 +50,7 @@ void counting_plot_b() {
 class CircleDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        vga_reset();
-        setfillstyle(SOLID_FILL, 15);
-        bar(0, 0, 639, 479);
-        ASSERT_TRUE(raster_init());
-        init_screen_port();
+        ASSERT_TRUE(set_up_white_screen());
         circle_port.bounds = {-PORT_X, -PORT_Y, 640 - PORT_X, 480 - PORT_Y};
         circle_port.port_rect = {0, 0, VIEW_W, VIEW_H};
         set_port(&circle_port);
