@@ -21,3 +21,14 @@ bool load_program_fonts() {
     std::string dir = std::filesystem::path(PLEXO2_EXECUTABLE).parent_path().string();
     return dos_chdir(dos_path_from_host(dir).c_str()) == 0 && init_fonts_and_icons();
 }
+
+void set_up_view_port(Port* port, int left, int top, int width, int height) {
+    auto s = [](int v) { return static_cast<int16_t>(v); };
+    port->bounds = {s(-left), s(-top), s(640 - left), s(480 - top)};
+    port->port_rect = {0, 0, s(width), s(height)};
+    set_port(port);
+    clipping_enabled = 255;
+    raster.pen_width = 0;
+    raster.dash_on = 0;
+    raster.dash_phase = 0;
+}

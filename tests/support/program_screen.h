@@ -1,9 +1,15 @@
 // The screen as the program starts with it, for tests that draw.
 #pragma once
 
+#include "ports.h"
+
 // A white screen on the emulated VGA with the raster engine's buffers and the
 // screen port current; false when the buffers cannot be had.
 bool set_up_white_screen();
 // The program's own fonts and icons, read from its directory (which becomes
 // the current DOS directory); false when they cannot be read.
 bool load_program_fonts();
+
+// A port of width x height whose local origin is the screen point (left,
+// top), made current, with the pens thin and no dash.
+void set_up_view_port(Port* port, int left, int top, int width, int height);

@@ -51,13 +51,7 @@ class CircleDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
-        circle_port.bounds = {-PORT_X, -PORT_Y, 640 - PORT_X, 480 - PORT_Y};
-        circle_port.port_rect = {0, 0, VIEW_W, VIEW_H};
-        set_port(&circle_port);
-        clipping_enabled = 255;
-        raster.pen_width = 0;
-        raster.dash_on = 0;
-        raster.dash_phase = 0;
+        set_up_view_port(&circle_port, PORT_X, PORT_Y, VIEW_W, VIEW_H);
     }
     void TearDown() override {
         plot_hook_a = plot_cursor_a;

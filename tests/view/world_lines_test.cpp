@@ -32,13 +32,7 @@ class WorldLines : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
-        view_port.bounds = {-PORT_X, -PORT_Y, 640 - PORT_X, 480 - PORT_Y};
-        view_port.port_rect = {0, 0, VIEW_W, VIEW_H};
-        set_port(&view_port);
-        clipping_enabled = 255;
-        raster.pen_width = 0;
-        raster.dash_on = 0;
-        raster.dash_phase = 0;
+        set_up_view_port(&view_port, PORT_X, PORT_Y, VIEW_W, VIEW_H);
         std::memset(raster.parity_map, 0, 38400);
     }
     void TearDown() override {
