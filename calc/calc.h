@@ -2,8 +2,13 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   calculator_insert_text    loads nothing: there is no calculator yet
-//   calculator_show, calculator_redraw
+//   calculator_show, calculator_redraw, calculator_draw
 //                             nothing: the calculator window never opens yet
+//   calculator_open           says on standard error that the calculator is
+//                             not built yet; the window stays closed
+//   handle_calculator_event, evaluate_calculator_expression
+//                             nothing: there is no entry line to edit
+//   init_calculator           nothing to set up
 //   compile_calc_expression   answers -1 (not compiled); the formula globals stay
 //   compute_result_units      answers 0 (no unit decided)
 //   compute_transfer_on_direction, compute_transfer_on_circle,
@@ -19,6 +24,7 @@
 #include <array>
 #include <cstdint>
 
+struct Event;
 struct Window;
 struct GeomObject;
 struct TextBox;
@@ -32,6 +38,17 @@ extern std::array<TextBox*, 2> calculator_fields;
 // The formula object being edited in the calculator, or null.
 extern GeomObject* calculator_object;
 
+// Start-up set-up of the calculator and the formula evaluator.
+void init_calculator();
+// Makes the formula tool current and opens the calculator on the formula
+// object (or on an empty entry line).
+void calculator_open(GeomObject* formula);
+// Draws the whole calculator window (its update event).
+void calculator_draw();
+// A click or a key in the calculator while its entry line has the focus.
+void handle_calculator_event(const Event& event);
+// Enter: compiles and evaluates the entry line, shows the result or the error.
+void evaluate_calculator_expression();
 // Refreshes the calculator window's contents when it exists.
 void calculator_show();
 // Redraws the calculator's display after an edit of its entry line.

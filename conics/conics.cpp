@@ -31,3 +31,4 @@ void intersect_conic_conic(GeomObject* object) { cannot_build(object); }
 void place_point_on_conic(GeomObject* point, int16_t, double) { cannot_build(point); }
 
 void intersect_conic_viewport(int16_t) { conic_extent = ConicExtent{1.0, 0.0, 1.0, 0.0}; }
+uint8_t conic_marquee_box(GeomObject*, ConicExtent*) { return 0; }

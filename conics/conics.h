@@ -13,6 +13,7 @@
 //   place_point_on_conic   sets flag 0x40 on the point: no place on a conic
 //   intersect_conic_viewport
 //                          leaves conic_extent empty (left > right, top > bottom)
+//   conic_marquee_box      answers 0: no conic is taken by the rubber band
 //   conic_tool_driver      answers 0 (incomplete) with method 0 and no object
 //   preview_conic_tool     draws nothing and stores nothing
 #pragma once
@@ -46,6 +47,9 @@ struct ConicExtent {
 };
 extern ConicExtent conic_extent;
 void intersect_conic_viewport(int16_t which);
+// The extent of a conic whose class has one (an ellipse), for the
+// rubber-band selection; 0 when it has none.
+uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box);
 
 uint8_t conic_tool_driver(int16_t* method, GeomObject** object);
 void preview_conic_tool(Point where);

@@ -7,6 +7,8 @@
 //                          answers 2, as a save the user cancelled
 //   run_page_setup_dialog, run_printer_setup_dialog, print_command,
 //   run_preferences_dialog say on standard error that they are not built yet
+//   read_write_printer_config  reads and writes nothing: the built-in printer
+//   rescale_label_fonts    nothing: labels keep their fonts
 //   write_clipboard_file   kinds 1 (picture) and 2 (figure text) write nothing
 //                          and answer 0
 #pragma once
@@ -21,6 +23,11 @@ int16_t open_file(int16_t kind, const char* name);
 // asks for a name when `ask` is set or the figure has none. 2 when the user
 // cancelled (nothing was written).
 int16_t save_command(const char* pattern, ToolKind* macro, uint8_t ask);
+
+// The printer configuration file: -1 reads it (start-up), 1 writes it.
+void read_write_printer_config(int16_t direction);
+// After the output scale changed: the label fonts follow it.
+void rescale_label_fonts();
 
 // The page layout, printer and preferences dialogs, and printing.
 void run_page_setup_dialog(int16_t mode);

@@ -15,6 +15,8 @@ int16_t save_command(const char* pattern, ToolKind*, uint8_t) {
     return 2;
 }
 
+void read_write_printer_config(int16_t) {}
+void rescale_label_fonts() {}
 void run_page_setup_dialog(int16_t) { say_not_built("the page layout"); }
 void run_printer_setup_dialog() { say_not_built("the printer setup"); }
 void print_command() { say_not_built("printing"); }

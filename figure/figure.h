@@ -6,6 +6,7 @@
 //   copy_selection   writes no clipboard files yet; the key is only taken
 //   paste_clipboard  pastes nothing: no copy keeps figure text yet
 //   define_macro     defines nothing: answers null (no macro)
+//   apply_macro      builds nothing: says so on standard error, answers 0
 #pragma once
 
 #include <array>
@@ -206,3 +207,7 @@ void paste_clipboard();
 // Makes a macro of the figure's initial and final objects (a new one, or an
 // extended one); null when none was defined.
 ToolKind* define_macro();
+// Replays method `method` of the current kind, a macro or a composite tool,
+// on the parents in Figure.picked; interactive when the user used the tool.
+// 0 when nothing was built.
+uint8_t apply_macro(int16_t method, uint8_t interactive);

@@ -73,14 +73,6 @@ bool focus_takes_edits() {
     return focus && focus->text_box && !(focus->type && focus->type->code == TYPE_TABLE);
 }
 
-// An edit command for a text object, as the drag loop takes it.
-void send_edit(GeomObject* target, int32_t code) {
-    Event edit{};
-    edit.type = KEY_DOWN;
-    edit.message = code;
-    drag_loop(&edit, target);
-}
-
 // Moves the drawing window's bottom (content and frame) so that its
 // content ends `lines` above the bottom of the screen area.
 void set_drawing_bottom(int16_t lines) {
@@ -160,7 +152,7 @@ void edit_cut() {
     if (!current_figure) return;
     reset_undo(0);
     if (focus_takes_edits()) {
-        send_edit(current_figure->focus, EDIT_CUT);
+        send_text_edit(current_figure->focus, EDIT_CUT);
         return;
     }
     dispatch_menu_command(0);
@@ -173,7 +165,7 @@ void edit_copy() {
         return;
     }
     if (!current_figure) return;
-    if (focus_takes_edits()) send_edit(current_figure->focus, EDIT_COPY);
+    if (focus_takes_edits()) send_text_edit(current_figure->focus, EDIT_COPY);
     else copy_selection(0);
 }
 
@@ -188,7 +180,7 @@ void edit_paste() {
         return;
     }
     if (focus_takes_edits()) {
-        send_edit(current_figure->focus, EDIT_PASTE);
+        send_text_edit(current_figure->focus, EDIT_PASTE);
         return;
     }
     dispatch_menu_command(0);
@@ -382,6 +374,13 @@ void run_attribute_cell(int16_t menu, int16_t n) {
 
 // ---------------------------------------------------------------- entries
 
+void send_text_edit(GeomObject* target, int32_t code) {
+    Event edit{};
+    edit.type = KEY_DOWN;
+    edit.message = code;
+    drag_loop(&edit, target);
+}
+
 uint8_t marquee_valid;
 Rect marquee_rect;
 
@@ -479,7 +478,7 @@ int16_t apply_colour_to_text(int16_t menu_id) {
     if (focus && focus->text_box) {
         GeomObject* single = single_number_in_focus();
         if (single != several_numbers) {
-            if (menu_id == FIRST_ATTRIBUTE_MENU) send_edit(single ? single : focus, edit_colour_code(last_colour));
+            if (menu_id == FIRST_ATTRIBUTE_MENU) send_text_edit(single ? single : focus, edit_colour_code(last_colour));
             return 0;
         }
     }

@@ -81,6 +81,10 @@ int16_t apply_colour_to_text(int16_t menu_id);
 // window.
 void close_message_window();
 
+// An edit code (EDIT_CUT, edit_unit_code ...) for a text object, as the
+// drag loop takes it.
+void send_text_edit(GeomObject* target, int32_t code);
+
 // The unit pop-up of a number object, or of the number selected in a text
 // (none when two selected numbers have units): true when a unit was chosen
 // (it is then in unit_choice).

@@ -1,10 +1,15 @@
-// Pointer and key dispatch: where a button-down or a key goes. Clicks in
-// the drawing window and the keys of figures and tools come with the tools.
+// Pointer and key dispatch: where a button-down or a key goes.
 #include "bios.h"
+#include "calc.h"
+#include "commands.h"
+#include "docs.h"
 #include "figure.h"
+#include "menu_bar.h"
 #include "shell.h"
+#include "text_boxes.h"
 #include "toolbox.h"
 #include "view.h"
+#include "windows.h"
 
 namespace {
 
@@ -13,6 +18,10 @@ constexpr int32_t UP_KEY_CODE = 0x4800;
 constexpr int32_t DOWN_KEY_CODE = 0x5000;
 constexpr int32_t LEFT_KEY_CODE = 0x4B00;
 constexpr int32_t RIGHT_KEY_CODE = 0x4D00;
+constexpr int32_t DELETE_KEY_CODE = 0x5300;
+constexpr char TAB = 9;
+constexpr char BACKSPACE = 8;
+constexpr char ENTER = 13;
 
 void dispatch_if_any(int32_t command) {
     if (command != 0) dispatch_menu_command(command);
@@ -35,8 +44,83 @@ void run_control_letter(char letter) {
             output_scale = output_scale == 2 ? 1 : 2;
             if (drawing_window) fill_rect(COORD_LOCAL, drawing_window->port.port_rect, 0);
             invalidate_main_windows();
+            rescale_label_fonts();
             break;
         default: break;
+    }
+}
+
+GeomObject* focus_object() { return current_figure ? current_figure->focus : nullptr; }
+
+bool is_kind(const GeomObject* object, int kind_row) { return object && object->kind == &tool_kinds[kind_row]; }
+bool is_current_kind(int kind_row) { return current_kind == &tool_kinds[kind_row]; }
+bool text_box_tool_current() { return is_current_kind(KIND_TEXT) || is_current_kind(KIND_NUM) || is_current_kind(KIND_TABLE); }
+
+// The number a focused text's edits go to: the one selected in it, or the
+// focus itself.
+GeomObject* focus_number() {
+    GeomObject* focus = focus_object();
+    if (focus && focus->type && focus->type->code == TYPE_NUMBER) return focus;
+    GeomObject* single = single_number_in_focus();
+    return single == several_numbers ? nullptr : single;
+}
+
+// Ctrl+R and Ctrl+U reach the focused text object.
+void run_focus_control_letter(char letter, const Event& event) {
+    GeomObject* focus = focus_object();
+    if (!focus || !focus->text_box) return;
+    if (letter == 'r') {
+        GeomObject* number = focus_number();
+        if (is_kind(number, KIND_FORMULA)) calculator_open(number);
+    } else if (letter == 'u') {
+        Event below = event;
+        const TextBox* box = focus->text_box;
+        below.where = local_to_global(Point{box->left, static_cast<int16_t>(box->top + box->height)});
+        if (unit_menu_command(focus, below)) send_text_edit(focus, edit_unit_code(unit_choice));
+    }
+}
+
+// Whether the selection holds an object that takes keys of its own.
+bool selection_has_boxed_object() {
+    const ObjectList* selection = current_figure->selection;
+    for (int16_t i = 0; i < object_list_count(selection); ++i)
+        if (is_boxed_object(selection->objects[i])) return true;
+    return false;
+}
+
+// The keys of the figure: the table being filled, the focus object, the
+// selected boxed objects. True when one of them took the key.
+bool figure_takes_key(const Event& event, char c) {
+    Figure* f = current_figure;
+    if (c == TAB && f->table) {
+        update_object_flags(f->table);
+        redraw_object(f->table);
+        return true;
+    }
+    if (GeomObject* focus = f->focus) {
+        if (current_kind && !is_text_like_object(focus) && !text_box_tool_current()) {
+            edit_current_text_object_key(event.message & 0xFFFF);
+        } else {
+            GeomObject* single = single_number_in_focus();
+            drag_loop(&event, single && single != several_numbers ? single : focus);
+        }
+        return true;
+    }
+    if (tool_mode == 2 && c != BACKSPACE && c != ENTER && selection_has_boxed_object()) {
+        const ObjectList* selection = f->selection;
+        for (int16_t i = 0; i < object_list_count(selection); ++i)
+            if (is_boxed_object(selection->objects[i])) drag_loop(&event, selection->objects[i]);
+        return true;
+    }
+    return false;
+}
+
+void backspace_key() {
+    if (current_kind && !text_box_tool_current() && object_list_count(current_figure->picked) > 0) {
+        undo_last_parent();
+    } else if (tool_mode == 2) {
+        reset_undo(0);
+        delete_object(nullptr);
     }
 }
 
@@ -55,7 +139,27 @@ void step_to_neighbour_tool(int32_t key) {
 void on_button_down(const Event& event) {
     Window* window = nullptr;
     int16_t part = window_part_at(event.where, &window);
+    const uint8_t extend = (event.modifiers & (LEFT_SHIFT_KEY | RIGHT_SHIFT_KEY)) || tool_mode == 7 || tool_mode == 3;
     switch (part) {
+        case IN_CONTENT:
+            if (!window) break;
+            if (window == palette_window) {
+                dispatch_if_any(palette_click(global_to_local(event.where)));
+            } else if (window == calculator_window) {
+                if (calculator_entry_focus) handle_calculator_event(event);
+                else calculator_open(calculator_object);
+            } else if (window->role == ROLE_DRAWING) {
+                click_in_drawing_window(event, extend ? 255 : 0);
+            }
+            break;
+        case IN_TITLE_BAR:
+            if (window && window == palette_window && drawing_window) {
+                drag_window(window, event.where, get_window_content_rect(drawing_window));
+                const Rect& at = window->frame_rect;
+                palette_rect = Rect{at.left, at.top, static_cast<int16_t>(at.left + palette_rect.right - palette_rect.left),
+                                    static_cast<int16_t>(at.top + palette_rect.bottom - palette_rect.top)};
+            }
+            break;
         case IN_MENU_BAR:
             dispatch_if_any(menu_bar_track(menu_bar_list.data(), event));
             break;
@@ -79,7 +183,8 @@ void on_button_down(const Event& event) {
 }
 
 void on_key_down(const Event& event) {
-    int32_t key = event.message & 0xFFFF;
+    const int32_t key = event.message & 0xFFFF;
+    const char c = key == DELETE_KEY_CODE ? BACKSPACE : static_cast<char>(key & 0xFF);
     if (int32_t command = shortcut_to_command(event)) {
         dispatch_menu_command(command);
         return;
@@ -92,6 +197,21 @@ void on_key_down(const Event& event) {
     }
     if (char letter = control_key_command(event)) {
         run_control_letter(letter);
+        run_focus_control_letter(letter, event);
+        return;
+    }
+    if (!current_figure || figure_takes_key(event, c)) return;
+    if (calculator_entry_focus && key != ESC_KEY_CODE) {
+        handle_calculator_event(event);
+        return;
+    }
+    if (c == BACKSPACE) {
+        backspace_key();
+        return;
+    }
+    if (c == ENTER) {
+        if (tool_mode == 9) drag_loop(&event, nullptr);
+        else evaluate_calculator_expression();
         return;
     }
     switch (key) {

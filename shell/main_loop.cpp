@@ -1,14 +1,19 @@
 // The main event loop: waiting with the idle work, dispatching, the
-// low-memory stages, and the heap report.
+// window updates, the low-memory stages, and the heap report.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "calc.h"
+#include "dialogs.h"
 #include "extender.h"
 #include "figure.h"
 #include "keys.h"
+#include "menu_bar.h"
 #include "shell.h"
+#include "text_boxes.h"
+#include "view.h"
 #include "windows.h"
 
 uint8_t quit_requested;
@@ -19,13 +24,77 @@ int32_t double_click_time = 10;
 uint8_t is_double_click;
 int16_t last_modifiers;
 
+namespace {
+
+// Blinks (idle) or takes off the caret of a text box in the port of `window`.
+void step_caret(TextBox* box, Window* window, uint8_t idle) {
+    Port* saved = nullptr;
+    get_port(&saved);
+    if (window) set_port(&window->port);
+    if (idle) caret_draw(box);
+    else caret_hide(box);
+    set_port(saved);
+}
+
+// The caret of an edited number's text box, and the number drawn again
+// once the caret is off.
+void step_object_caret(GeomObject* object, uint8_t idle) {
+    if (idle) {
+        caret_draw(object->text_box);
+        return;
+    }
+    caret_hide(object->text_box);
+    hide_mouse_cursor();
+    draw_object(object);
+    show_mouse_cursor();
+}
+
+bool edited_by_number_tool(const GeomObject* number) {
+    return number->kind == &tool_kinds[KIND_NUM] || (number->kind == &tool_kinds[KIND_EQCO] && number->method == 0);
+}
+
+}  // namespace
+
 void main_loop_pass() {
     Event event;
     while (!get_next_event(EVERY_EVENT, &event)) {
-        if (event.modifiers != last_modifiers) last_modifiers = event.modifiers;
+        if (event.modifiers != last_modifiers) {
+            last_modifiers = event.modifiers;
+            hover_dirty = 255;
+        }
+        Point where;
+        get_mouse_position(&where);
+        track_mouse_idle(where);
+        idle_step(255);
     }
+    full_restore = 255;
+    flush_temporary_drawing();
+    full_restore = 0;
+    idle_step(0);
+    hover_dirty = 255;
+    reset_hover_state();
     dispatch_event(event);
+    configure_tool(current_kind);
     check_low_memory();
+}
+
+void idle_step(uint8_t idle) {
+    if (calculator_entry_focus) {
+        const Dialog* dialog = calculator_window ? calculator_window->dialog : nullptr;
+        if (dialog && dialog->edit_field && dialog->edit_field->kind == ITEM_EDIT)
+            step_caret(static_cast<TextBox*>(dialog->edit_field->content), calculator_window, idle);
+        return;
+    }
+    GeomObject* focus = current_figure ? current_figure->focus : nullptr;
+    if (!focus || !focus->text_box || !focus->type) return;
+    if (focus->type->code == TYPE_TABLE || focus->type->code == TYPE_EQUATION) return;
+    GeomObject* single = single_number_in_focus();
+    if (single == several_numbers) return;
+    if (!single) {
+        step_object_caret(focus, idle);
+    } else if (single->text_box && edited_by_number_tool(single)) {
+        step_object_caret(single, idle);
+    }
 }
 
 void dispatch_event(const Event& event) {
@@ -54,8 +123,34 @@ void dispatch_event(const Event& event) {
 
 // An update names its window by id; one disposed since it was posted is gone.
 void handle_redraw_event(const Event& event) {
-    if (window_from_id(event.message) == nullptr) return;
-    // No window redraws itself yet.
+    Window* window = window_from_id(event.message);
+    if (window == nullptr) return;
+    Port* saved = nullptr;
+    get_port(&saved);
+    hide_mouse_cursor();
+    set_port(&window->port);
+    if (window == drawing_window) {
+        GeomObject* next = nullptr;
+        for (GeomObject* o = current_figure ? first_object() : nullptr; o; o = next_object(o, &next) ? next : nullptr) {
+            hide_mouse_cursor();
+            draw_object(o);
+        }
+        show_mouse_cursor();
+    } else if (window == palette_window) {
+        show_window(window);
+        palette_draw();
+    } else if (window == calculator_window) {
+        calculator_draw();
+        if (palette_window) post_update_event(palette_window);
+    } else if (window == tool_bar_window) {
+        init_menu_bar_tools();
+    } else if (window == side_bar_window) {
+        draw_side_bar();
+    }
+    set_port(saved);
+    show_mouse_cursor();
+    Event waiting;
+    if (!event_available(UPDATE_EVENTS, &waiting)) save_restore_screen(2);
 }
 
 void check_low_memory() {

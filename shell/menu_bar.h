@@ -54,6 +54,8 @@ void add_tool_to_toolbar_by_field(int16_t id, AttributeTool* tool, uint8_t gap);
 // reached is empty: the answer never names item 0.
 int32_t tool_neighbour_command(int32_t command, int16_t dy, int16_t dx);
 
+// Where the attribute palette stands or will stand (screen coordinates).
+extern Rect palette_rect;
 // 255 once the palette was closed and no group set has been asked for since.
 extern uint8_t palette_closed;
 // Disposes the attribute palette when it is open, hides every group, and

@@ -7,6 +7,8 @@
 //   palette_outline_show, palette_outline_hide
 //                          nothing: no outline is ever shown (outline_shown 0)
 //   palette_rebuild        nothing: there is no palette to rebuild
+//   palette_draw           nothing: there is no palette to draw
+//   palette_click          answers 0: no command
 //   select_attribute_item  nothing: the attribute choice stays as it is
 //   menuedit_adjust_gap    answers 0 (nothing changed)
 //   menu_editor            says on standard error that the editor is not built yet
@@ -179,6 +181,10 @@ extern uint8_t outline_shown;  // 255 while the tear-off outline is on the scree
 void palette_outline_show(uint8_t hide, Point point, Menu* menu);
 void palette_outline_hide();
 void palette_rebuild(uint8_t reposition);
+// The palette window's contents (its update event), and a click in them
+// (local point): the command of the cell hit, or 0.
+void palette_draw();
+int32_t palette_click(Point where);
 // Shows in the palette the groups that the attribute selector names (0x04 or
 // 0x200 colour, 0x01 thickness, 0x02 dash, 0x08-0x80 the five styles).
 void palette_groups(int16_t selector);

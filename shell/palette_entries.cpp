@@ -9,6 +9,8 @@ uint8_t outline_shown;
 void palette_outline_show(uint8_t, Point, Menu*) {}
 void palette_outline_hide() {}
 void palette_rebuild(uint8_t) {}
+void palette_draw() {}
+int32_t palette_click(Point) { return 0; }
 void select_attribute_item(int16_t, int16_t) {}
 
 // The attribute bits of each palette group, in side-bar order.

@@ -31,6 +31,8 @@ int32_t tool_neighbour_command(int32_t command, int16_t dy, int16_t dx) {
     return int32_t{group->id} << 16 | item;
 }
 
+Rect palette_rect = {300, 100, 300, 100};
+
 void palette_close() {
     if (palette_window) dispose_window(palette_window);
     palette_window = nullptr;

@@ -2,9 +2,6 @@
 // low-memory stages and the road by which the program ends.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   on_button_down, on_key_down   take the event and do nothing
-//   close_figure                  answers 1 (closed) without a save question:
-//                                 figures cannot be saved yet
 //   review_construction           says on standard error that the review is
 //                                 not built yet; the figure stays as it is
 #pragma once
@@ -12,6 +9,8 @@
 #include <cstdint>
 
 #include "toolbox.h"
+
+struct GeomObject;
 
 extern uint8_t quit_requested;
 
@@ -52,5 +51,23 @@ void set_undo_item_text(const char* text);
 // "Revisar construcción": the figure replayed step by step.
 void review_construction();
 
+// Where a button-down or a key goes: menus, tool bar, side bar, palette,
+// calculator, or the drawing window by tool mode.
 void on_button_down(const Event& event);
 void on_key_down(const Event& event);
+// A button-down in the drawing window's content; extend: Shift held, or
+// the macro-definition or trace mode.
+void click_in_drawing_window(const Event& event, uint8_t extend);
+// The rubber-band selection from a button-down on empty space.
+void marquee_select(const Event& event);
+// 255 when outer strictly contains inner on all four sides.
+uint8_t rect_contains_strictly(const Rect& inner, const Rect& outer);
+// The screen box of an arc or an angle mark (five value records).
+void arc_bounding_rect(const GeomObject* arc, Rect* out);
+
+// One step of the idle work: 255 while waiting for an event (the caret
+// blinks), 0 once after each event (the caret is taken off).
+void idle_step(uint8_t idle);
+// The save question before the figure is closed: 3 when unchanged; 1 save
+// (-1 save under a new name), 2 cancel, 3 close without saving.
+int16_t ask_save_before_close();

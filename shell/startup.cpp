@@ -8,10 +8,16 @@
 
 #include "bgi.h"
 #include "bios.h"
+#include "calc.h"
+#include "commands.h"
 #include "docs.h"
-#include "figure.h"
 #include "dos.h"
+#include "figure.h"
+#include "keys.h"
+#include "menu_bar.h"
 #include "shell.h"
+#include "view.h"
+#include "windows.h"
 
 char* program_directory;
 uint8_t critical_error_seen;
@@ -86,6 +92,7 @@ void start_program(int argc, char** argv) {
     for (int i = 1; i < argc; i++) files.push_back(dos_full_path(argv[i]));
 
     enter_program_directory(argv[0]);
+    read_write_printer_config(-1);
 
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");
@@ -100,12 +107,14 @@ void start_program(int argc, char** argv) {
     setcolor(0);
     init_mouse();
     show_mouse_cursor();
+    init_calculator();
     init_screen_port();
     if (!init_fonts_and_icons()) end_after_failure(nullptr);
     init_default_font();
     if (!raster_init()) end_after_failure("plexo2: not enough memory for the screen buffers\n");
 
-    if (!init_tool_table() || !init_global_lists()) end_after_failure("plexo2: not enough memory for the figure\n");
+    if (!init_tool_table() || !init_global_lists() || !alloc_draw_buffers())
+        end_after_failure("plexo2: not enough memory for the figure\n");
     build_menus_and_toolbar();
     init_menu_bar_main();
     init_menu_bar_tools();
@@ -113,6 +122,7 @@ void start_program(int argc, char** argv) {
     reset_undo(0);
     create_drawing_window();
     dispatch_menu_command(0);
+    configure_tool(current_kind);
     save_restore_screen(2);
     show_about_box();
 
@@ -137,12 +147,60 @@ void start_program(int argc, char** argv) {
 }
 
 void quit_command(uint8_t no_question) {
+    palette_close();
     int16_t r = close_figure(no_question);
     quit_requested = r != 2 ? 255 : 0;
     if (quit_requested) terminate_program();
 }
 
-int16_t close_figure(uint8_t) { return 1; }
+int16_t ask_save_before_close() {
+    if (!current_figure || !(current_figure->state & FIGURE_MODIFIED)) return 3;
+    if (reverting) {
+        static const std::string discard = cp437_from_utf8("¿Descartar los cambios a la figura?");
+        set_alert_text(discard.c_str(), "", "", "");
+        return run_alert(131);
+    }
+    static const std::string save_before = cp437_from_utf8("¿Guardar la figura ");
+    static const std::string save_after = cp437_from_utf8(" antes de cerrar?");
+    set_alert_text(save_before.c_str(), drawing_window ? drawing_window->title : "", save_after.c_str(), "");
+    const int16_t r = run_alert(129);
+    if (r == 1) return (current_figure->state & FIGURE_HAS_FILE) ? 1 : -1;
+    return r;
+}
+
+int16_t close_figure(uint8_t no_question) {
+    const int16_t r = no_question ? 3 : ask_save_before_close();
+    if (r == 2) return 2;
+    if (r == 1 || r == -1) {
+        if (reverting) return 1;
+        if (save_command("*.fig", nullptr, r == -1 ? 255 : 0) == 2) return 2;
+    }
+    if (current_kind == &tool_kinds[KIND_FORMULA]) {
+        if (calculator_object) calculator_show();
+    } else {
+        dispatch_menu_command(0);
+    }
+    set_text_focus(nullptr);
+    if (current_figure) {
+        free_figure(current_figure->undo_partner);
+        free_figure(current_figure);
+    }
+    if (drawing_window) {
+        drawing_window->title = "Figura";
+        set_port(&drawing_window->port);
+        fill_rect(COORD_LOCAL, drawing_window->port.port_rect, 0);
+        draw_window_frame(drawing_window);
+    }
+    // Without a figure the program cannot go on: it says so and ends.
+    if (!new_figure_record() || create_origin_and_axes() != 0) {
+        show_message_box("No queda memoria para una figura nueva.");
+        terminate_program();
+    }
+    reset_undo(0);
+    invalidate_main_windows();
+    update_axes_menu_text();
+    return 1;
+}
 
 void terminate_program() {
     reset_mouse_driver();

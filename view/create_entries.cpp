@@ -10,6 +10,14 @@ int16_t implicit_selector;
 uint8_t implicit_pending;
 int16_t implicit_pending_kind;
 uint8_t fills_enabled = 255;
+uint8_t hover_dirty;
+uint8_t tool_reconfigure_requested;
+const Cursor* cursor_on_candidate_pressed;
+
+void configure_tool(ToolKind*) {}
+void track_mouse_idle(Point) {}
+void hide_cursor_hint() {}
+void drag_scroll_view(Point, uint8_t) {}
 
 void apply_default_attributes(GeomObject*) {}
 

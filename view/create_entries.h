@@ -6,7 +6,9 @@
 
 #include "ports.h"
 
+struct Cursor;
 struct GeomObject;
+struct ToolKind;
 
 // ----------------------------------------------- tool state and hover state
 
@@ -27,6 +29,25 @@ extern uint8_t implicit_pending;
 extern int16_t implicit_pending_kind;
 // Polygons and circles are filled only while set (cleared by the selection blink).
 extern uint8_t fills_enabled;
+
+// Set when the modifier keys alone changed: the next idle pass searches the
+// candidates afresh.
+extern uint8_t hover_dirty;
+// Set by a driver whose tool must be configured again before it goes on.
+extern uint8_t tool_reconfigure_requested;
+// The cursor over a candidate while the button is down; null until a tool
+// has been configured.
+extern const Cursor* cursor_on_candidate_pressed;
+
+// The pick lists, filter and cursors of the tool kind (null: the mode tool).
+void configure_tool(ToolKind* kind);
+// The hover feedback at the pointer, local to the current port: the
+// candidates, the cursor, the preview and the hint.
+void track_mouse_idle(Point where);
+void hide_cursor_hint();
+// Scrolls the view while the button stays down (screen position; jump
+// moves at once).
+void drag_scroll_view(Point where, uint8_t jump);
 
 // -------------------------------------------- attributes, focus, pop-up
 

@@ -24,6 +24,9 @@
 //                               duplicate stays hidden)
 //   set_text_focus              nothing (a focus object that the figure
 //                               model frees is cleared by it)
+//   configure_tool, track_mouse_idle, hide_cursor_hint, drag_scroll_view
+//                               nothing: no pick lists, no hover feedback,
+//                               no scrolling (the candidates stay empty)
 //   choose_ambiguous_object     no pop-up: leaves candidates_ambiguous set,
 //                               as a pop-up dismissed without a choice
 //   text_object_make_box, text_rebuild_items
