@@ -76,8 +76,7 @@ class Marquee : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(init_tool_table());
-        ASSERT_TRUE(init_global_lists());
-        ASSERT_NE(new_figure_record(), nullptr);
+        ASSERT_TRUE(init_global_lists());  // with an empty figure
         ASSERT_EQ(create_origin_and_axes(), 0);
         tool_mode = 2;
         init_mouse();
