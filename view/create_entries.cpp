@@ -14,15 +14,9 @@ uint8_t hover_dirty;
 uint8_t tool_reconfigure_requested;
 const Cursor* cursor_on_candidate_pressed;
 
-void configure_tool(ToolKind*) {}
-void track_mouse_idle(Point) {}
-void hide_cursor_hint() {}
 void drag_scroll_view(Point, uint8_t) {}
 
-void apply_default_attributes(GeomObject*) {}
 
-void apply_attributes_to_objects(GeomObject**, int16_t, uint8_t) {}
 
 void set_text_focus(GeomObject*) {}
 
-void choose_ambiguous_object() { candidates_ambiguous = 255; }

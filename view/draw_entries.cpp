@@ -4,7 +4,6 @@
 #include "view.h"
 
 void draw_text_object(GeomObject*) {}
-void axes_draw(GeomObject*) {}
 void grid_draw(GeomObject*) {}
 
 uint8_t grid_hit_test(GeomObject*, Point) { return 0; }

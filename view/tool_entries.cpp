@@ -13,14 +13,6 @@ uint8_t incomplete(int16_t* method, GeomObject** object) {
 
 }  // namespace
 
-uint8_t tool_point(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_generic(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_intersection(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_axes(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_polygon(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_regular_polygon(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_line_ray_circle(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t drive_parallel_perpendicular(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t drive_measure_transfer(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_locus(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_transformation(int16_t* method, GeomObject** object) { return incomplete(method, object); }
@@ -34,19 +26,6 @@ uint8_t tool_formula(int16_t* method, GeomObject** object) { return incomplete(m
 uint8_t tool_table(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_redefine(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 
-void track_cursor(Point) {}
-void track_cursor_check(Point) {}
-void preview_segment(Point) {}
-void preview_vector(Point) {}
 void preview_transfer(Point) {}
-void preview_angle(Point) {}
-void preview_line(Point) {}
-void preview_ray(Point) {}
-void preview_axes(Point) {}
-void preview_circle(Point) {}
-void preview_polygon(Point) {}
-void preview_regular_polygon(Point) {}
-void preview_arc(Point) {}
 
 void point_on_grid_compute(GeomObject*) {}
-void init_default_attributes() {}
