@@ -8,7 +8,6 @@ AttributeRecord palette_attributes = {15, 0, 0x0101, {1, 0x10, 0, 0, 0}};
 AttributeRecord* current_attributes = &palette_attributes;
 AttributeRecord* current_text_attributes = &palette_attributes;
 
-uint8_t drag_loop(const Event*, GeomObject*) { return 0; }
 
 uint8_t number_in_focused_text(const GeomObject* object) {
     const GeomObject* focus = current_figure ? current_figure->focus : nullptr;

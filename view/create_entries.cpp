@@ -14,7 +14,6 @@ uint8_t hover_dirty;
 uint8_t tool_reconfigure_requested;
 const Cursor* cursor_on_candidate_pressed;
 
-void drag_scroll_view(Point, uint8_t) {}
 
 
 
