@@ -8,12 +8,8 @@ namespace {
 
 // Key codes as the event queue delivers them (scan << 8 | character).
 enum : int32_t {
-    CODE_ESC = 0x011B,
-    CODE_ENTER = 0x1C0D,
     CODE_TAB = 0x0F09,
     CODE_SHIFT_TAB = 0x0F00,
-    CODE_DOWN = 0x5000,
-    CODE_UP = 0x4800,
     CODE_PAGE_UP = 0x4900,
     CODE_PAGE_DOWN = 0x5100,
     CODE_SPACE = 0x3920,
@@ -199,25 +195,25 @@ void handle_key(Window* w, const Event& e, DialogCallback callback, int16_t* res
     DialogItem* focus = d.focus;
     const bool on_list = focus && focus->kind == ITEM_LIST_BOX;
     switch (key) {
-        case CODE_ESC:
+        case ESC_KEY_CODE:
             if (!(callback && callback(w, &e, result))) *result = CANCEL_ITEM;
             return;
-        case CODE_ENTER: {
+        case ENTER_KEY_CODE: {
             DialogItem* button = focus && focus->kind == ITEM_BUTTON ? focus : d.default_button;
             if (button && button->enabled) *result = button->number;
             return;
         }
-        case CODE_DOWN:
-        case CODE_UP:
+        case DOWN_KEY_CODE:
+        case UP_KEY_CODE:
             if (on_list) {
-                move_list_selection(focus, key == CODE_DOWN ? 1 : -1);
+                move_list_selection(focus, key == DOWN_KEY_CODE ? 1 : -1);
                 *result = focus->number;
                 return;
             }
             [[fallthrough]];
         case CODE_TAB:
         case CODE_SHIFT_TAB:
-            set_focus(w, next_in_tab_order(d, key == CODE_TAB || key == CODE_DOWN ? 1 : -1));
+            set_focus(w, next_in_tab_order(d, key == CODE_TAB || key == DOWN_KEY_CODE ? 1 : -1));
             return;
         case CODE_PAGE_UP:
         case CODE_PAGE_DOWN:

@@ -13,12 +13,6 @@
 
 namespace {
 
-constexpr int32_t ESC_KEY_CODE = 0x011B;
-constexpr int32_t UP_KEY_CODE = 0x4800;
-constexpr int32_t DOWN_KEY_CODE = 0x5000;
-constexpr int32_t LEFT_KEY_CODE = 0x4B00;
-constexpr int32_t RIGHT_KEY_CODE = 0x4D00;
-constexpr int32_t DELETE_KEY_CODE = 0x5300;
 constexpr char TAB = 9;
 constexpr char BACKSPACE = 8;
 constexpr char ENTER = 13;

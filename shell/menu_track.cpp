@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr uint16_t ESC_KEY = 0x011B;
-constexpr uint16_t ENTER_KEY = 0x1C0D;
-constexpr uint16_t UP_KEY = 0x4800;
-constexpr uint16_t DOWN_KEY = 0x5000;
-constexpr uint16_t LEFT_KEY = 0x4B00;
-constexpr uint16_t RIGHT_KEY = 0x4D00;
 constexpr int16_t UP_FROM_NOTHING = 100;  // clamped to the last item
 constexpr int32_t QUICK_CLICK_TICKS = 10;
 constexpr int32_t SCROLL_PAUSE_TICKS = 4;  // between rows scrolled in a row
@@ -138,18 +132,18 @@ void answer_key(Tracking& t, int16_t* who, int16_t* answer) {
             }
         }
     Menu* open = open_menu(t);
-    if (code == ESC_KEY || !open) return;
+    if (code == ESC_KEY_CODE || !open) return;
     const int16_t items = menu_item_count(open);
     switch (code) {
-    case DOWN_KEY:
+    case DOWN_KEY_CODE:
         if (items > 0) *who = t.open, *answer = t.item > 0 ? std::min<int16_t>(t.item + 1, items) : 1;
         return;
-    case UP_KEY:
+    case UP_KEY_CODE:
         if (items > 0) *who = t.open, *answer = t.item > 0 ? std::max<int16_t>(t.item - 1, 1) : UP_FROM_NOTHING;
         return;
-    case RIGHT_KEY: *who = static_cast<int16_t>((t.open + 1) % t.count), *answer = 0; return;
-    case LEFT_KEY: *who = static_cast<int16_t>((t.open + t.count - 1) % t.count), *answer = 0; return;
-    case ENTER_KEY:
+    case RIGHT_KEY_CODE: *who = static_cast<int16_t>((t.open + 1) % t.count), *answer = 0; return;
+    case LEFT_KEY_CODE: *who = static_cast<int16_t>((t.open + t.count - 1) % t.count), *answer = 0; return;
+    case ENTER_KEY_CODE:
         t.choice = true;
         if (t.item > 0) *who = t.open, *answer = t.item;
         return;

@@ -1,9 +1,5 @@
 // The application shell: start-up, the main event loop, the idle work, the
 // low-memory stages and the road by which the program ends.
-//
-// Entries that answer plainly until the part that owns them is built:
-//   review_construction           says on standard error that the review is
-//                                 not built yet; the figure stays as it is
 #pragma once
 
 #include <cstdint>
@@ -48,7 +44,9 @@ int16_t close_figure(uint8_t no_question);
 // "Rehacer:Ctrl+Z"); the text is static and stays the caller's.
 void set_undo_item_text(const char* text);
 
-// "Revisar construcción": the figure replayed step by step.
+// "Revisar construcción": the figure replayed step by step; 255 while it
+// runs (intermediate objects of macros are drawn meanwhile).
+extern uint8_t reviewing;
 void review_construction();
 
 // Where a button-down or a key goes: menus, tool bar, side bar, palette,

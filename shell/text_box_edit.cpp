@@ -17,16 +17,6 @@ namespace {
 constexpr int32_t CAPACITY_STEP = 5;
 constexpr int32_t SHRINK_ABOVE = 40;
 
-enum : uint16_t {
-    UP_KEY_CODE = 0x4800,
-    DOWN_KEY_CODE = 0x5000,
-    DELETE_KEY_CODE = 0x5300,
-    HOME_KEY_CODE = 0x4700,
-    END_KEY_CODE = 0x4F00,
-    LEFT_KEY_CODE = 0x4B00,
-    RIGHT_KEY_CODE = 0x4D00,
-};
-
 bool multi_line(const TextBox* box) { return !(box->flags & TEXTBOX_ONE_LINE); }
 
 // What insert_into_textbox takes: printable bytes, the marker of an embedded

@@ -66,6 +66,17 @@ inline constexpr int16_t LEFT_SHIFT_KEY = 0x02;
 inline constexpr int16_t CTRL_KEY = 0x04;
 inline constexpr int16_t ALT_KEY = 0x08;
 
+// The BIOS codes (scan code << 8 | character) of the keys read by name.
+inline constexpr int32_t ESC_KEY_CODE = 0x011B;
+inline constexpr int32_t ENTER_KEY_CODE = 0x1C0D;
+inline constexpr int32_t UP_KEY_CODE = 0x4800;
+inline constexpr int32_t DOWN_KEY_CODE = 0x5000;
+inline constexpr int32_t LEFT_KEY_CODE = 0x4B00;
+inline constexpr int32_t RIGHT_KEY_CODE = 0x4D00;
+inline constexpr int32_t DELETE_KEY_CODE = 0x5300;
+inline constexpr int32_t HOME_KEY_CODE = 0x4700;
+inline constexpr int32_t END_KEY_CODE = 0x4F00;
+
 struct Event {
     int16_t type;
     int32_t message;   // key: the BIOS code, sign-extended from 16 bits;
