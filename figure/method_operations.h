@@ -3,7 +3,7 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   compute_table_object   leaves the table's values and flags as they are
-//   every interact_* below answers 0: the object is not dragged or edited
+//   interact_text_object   answers 0: text-like objects are not dragged or edited
 #pragma once
 
 #include <cstdint>
@@ -139,6 +139,7 @@ void place_point_on_locus(GeomObject* point, int16_t n, double t);
 PlaceOperation place_operation_of(const GeomObject* point);
 
 // ---------------------------------------------------------- interaction
+// (the moving list, the drag's centre and its steps: interactions.h)
 
 // Phase 0: 255 accepts the drag (or key), 0 refuses. Later phases: 1 moved,
 // 2 nothing changed, 0 not for this operation.

@@ -1,13 +1,8 @@
-// The view services the menu commands call: the default attribute records,
-// the focused text's selected number and the hover reset, and the entries
-// of the drag loop and the multiple animation until they are built.
+// The view services the menu commands call: the focused text's selected
+// number and the hover reset, and the entries of the drag loop and the
+// multiple animation until they are built.
 #include "figure.h"
 #include "view.h"
-
-AttributeRecord palette_attributes = {15, 0, 0x0101, {1, 0x10, 0, 0, 0}};
-AttributeRecord* current_attributes = &palette_attributes;
-AttributeRecord* current_text_attributes = &palette_attributes;
-
 
 uint8_t number_in_focused_text(const GeomObject* object) {
     const GeomObject* focus = current_figure ? current_figure->focus : nullptr;

@@ -7,26 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "attributes.h"  // default attribute records
+
 struct Event;
 struct GeomObject;
-
-// ------------------------------------------------- default attribute records
-
-// The display bytes new objects receive and the attribute tools apply.
-struct AttributeRecord {
-    uint8_t colour;     // line colour in the low four bits, fill colour in the high four
-    uint8_t thickness;
-    int16_t dash;       // low byte drawn length, high byte period
-    // Point style, angle-mark style, segment style, axes style, text style.
-    std::array<uint8_t, 5> style;
-};
-
-// The record the attribute palette edits; the mode tools' current record.
-extern AttributeRecord palette_attributes;
-// The record the attribute palette shows and new objects receive (never
-// null), and the text-style record of text-like kinds.
-extern AttributeRecord* current_attributes;
-extern AttributeRecord* current_text_attributes;
 
 // ------------------------------------------------------------- drag loop
 

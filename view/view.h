@@ -3,39 +3,22 @@
 // display attributes, axes and grids.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   draw_text_object, axes_draw, grid_draw
+//   draw_text_object, grid_draw
 //                          draw nothing
 //   grid_hit_test          answers 0: not hit
-//   tool_point, tool_generic, tool_intersection, tool_axes, tool_polygon,
-//   tool_regular_polygon, tool_line_ray_circle, drive_parallel_perpendicular,
 //   drive_measure_transfer, tool_locus, tool_transformation, tool_label,
 //   tool_text, tool_number, tool_measure, tool_equation_coords,
 //   drive_property_check, tool_formula, tool_table, tool_redefine
 //                          answer 0 (incomplete) with method 0 and no object
-//   track_cursor, track_cursor_check, preview_segment, preview_vector,
-//   preview_transfer, preview_angle, preview_line, preview_ray, preview_axes,
-//   preview_circle, preview_polygon, preview_regular_polygon, preview_arc
-//                          draw nothing and store nothing
+//   preview_transfer       draws nothing and stores nothing
 //   point_on_grid_compute  leaves the point's values as they are
-//   init_default_attributes
-//                          nothing: there are no default attribute records yet
-//   apply_default_attributes    nothing: new objects keep zero display bytes
-//   apply_attributes_to_objects nothing: no attribute changes (a hidden
-//                               duplicate stays hidden)
-//   set_text_focus              nothing (a focus object that the figure
-//                               model frees is cleared by it)
-//   configure_tool, track_mouse_idle, hide_cursor_hint, drag_scroll_view
-//                               nothing: no pick lists, no hover feedback,
-//                               no scrolling (the candidates stay empty)
-//   choose_ambiguous_object     no pop-up: leaves candidates_ambiguous set,
-//                               as a pop-up dismissed without a choice
+//   set_text_focus         nothing (a focus object that the figure model
+//                          frees is cleared by it)
 //   text_object_make_box, text_rebuild_items
-//                               nothing: text-like objects get no box yet
-//   text_embed_number           answers 0: no number is embedded or taken out
-//   redraw_figure, end_drag_free_moving_list
-//                               nothing
-//   drag_loop (command_entries.h)  answers 0: nothing is dragged or edited
-//   flush_animation_rects          nothing: there is no multiple animation yet
+//                          nothing: text-like objects get no box yet
+//   text_embed_number      answers 0: no number is embedded or taken out
+//   flush_animation_rects  nothing: there is no multiple animation yet
+// and those listed in redraw.h (springs, text boxes dragged on their own).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +29,12 @@
 #include "draw_context.h"    // draw contexts, polygon fill, angle-mark pieces
 #include "hit_tests.h"       // hit parts, tolerances, shared hit tests
 #include "command_entries.h" // attribute records, drag loop, text focus, hover reset
+#include "redraw.h"          // redrawing the off-screen copy, dragging, scrolling
+#include "axes.h"            // axes drawing, ticks, clipping an axis to the view
+#include "drivers.h"         // construction state, signature matching, regular polygons
+#include "previews.h"        // rubber-band previews, direction snapping
+#include "configure_tool.h"  // pick filters, tool cursors, pop-up labels
+#include "hover.h"           // hover state, hints, balloon, hover cursors
 
 // ------------------------------------------------ draw and hit operations
 
@@ -126,13 +115,10 @@ void point_on_grid_compute(GeomObject* point);
 // palette's settings from the built-in defaults and the preferences.
 void init_default_attributes();
 
-// ------------------------------------------------- text objects, redrawing
+// --------------------------------------------------------- text objects
 
 // The TextBox of a text-like object or of a label that has none.
 void text_object_make_box(GeomObject* object);
 // flag 0 embeds the number in the text, 255 takes it out; non-zero when done.
 uint8_t text_embed_number(GeomObject* number, GeomObject* text, uint8_t flag);
 void text_rebuild_items(GeomObject* text);
-// Mode 0: the objects not being moved; 255: all.
-void redraw_figure(uint8_t mode);
-void end_drag_free_moving_list();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "calc.h"
+#include "support/program_screen.h"
+
 #include "figure.h"
 #include "shell.h"
 #include "toolbox.h"
@@ -429,6 +431,11 @@ TEST_F(Construction, AClickOnEmptySpaceMakesAFreePointWhereTheToolAllowsIt) {
 }
 
 TEST_F(Construction, ADismissedChoiceOrAPendingPointGivesNoParent) {
+    // The choice is asked in a pop-up on the screen; with no input to come
+    // it is dismissed.
+    ASSERT_TRUE(set_up_white_screen());
+    ASSERT_TRUE(load_program_fonts());
+    init_mouse();
     GeomObject *a = point(1, 1), *b = point(2, 1);
     current_kind = &tool_kinds[KIND_SEG];
     GeomObject* implicit = nullptr;
@@ -437,9 +444,13 @@ TEST_F(Construction, ADismissedChoiceOrAPendingPointGivesNoParent) {
     candidates_ambiguous = 255;
     EXPECT_EQ(next_parent_from_click(&implicit), 0);
 
+    EXPECT_EQ(object_list_count(candidates), 0);  // a dismissal keeps none
+
     enter_sub_construction(&tool_kinds[KIND_INT]);
     object_list_append(figure->picked, a, 0);
     a->flags |= OBJ_PICKED;
+    object_list_append(candidates, a, 0);
+    object_list_append(candidates, b, 0);
     EXPECT_EQ(next_parent_from_click(&implicit), 0);
     EXPECT_FALSE(in_sub_construction);
     EXPECT_EQ(current_kind, &tool_kinds[KIND_SEG]);

@@ -87,7 +87,7 @@ TEST(MenuBar, EachMenuOpensByClickAndByKeyAndEscRestoresTheScreen) {
 // arrow keys becomes current: its button is highlighted and its help shows.
 TEST(ToolBar, ChoosingAToolByButtonOrArrowChangesTheToolAndTheHelpLine) {
     ProgramRun run = run_headless(first_screen +
-                                  "key F1\nwait 30\ndump pointer\nclick 48 34\nwait 30\ndump point\n"
+                                  "key F1\nwait 30\ndump pointer\nclick 48 34\nwait 30\nmove 320 300\nwait 30\ndump point\n"
                                   "key Down\nwait 30\ndump down\nkey Right\nwait 30\ndump right\n"
                                   "key Left\nwait 30\nkey Up\nwait 30\ndump back\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;

@@ -18,6 +18,10 @@ namespace figure_builder {
 // axes; the pointer tool current.
 inline bool start_figure() {
     init_tool_table();
+    if (current_figure) {  // the last test's figure
+        free_figure(current_figure->undo_partner);
+        free_figure(current_figure);
+    }
     if (!init_global_lists() || create_origin_and_axes() != 0) return false;
     current_kind = nullptr;
     tool_mode = 2;

@@ -1,0 +1,117 @@
+// Dragging through the construction methods: what moves when an object is
+// grabbed (the moving list), the centre of a rotation or dilation, and one
+// step of a drag: free points translated, rotated or dilated about the
+// centre, directions turned, radii and axes units changed, a point stepped
+// along its object in the animations. The interact_* operations themselves
+// are declared with the other method operations (method_operations.h).
+//
+// Invariant: no step ever moves a fixed object (OBJ_FIXED).
+//
+// Entries that answer plainly until the part that owns them is built:
+//   accepts_key        answers 0: no object takes keys yet
+//   handle_object_key  does nothing
+#pragma once
+
+#include <cstdint>
+
+#include "figure.h"
+
+struct Cursor;
+struct Event;
+
+// ------------------------------------------------------------ moving list
+
+// The objects a drag moves, in storage order once the dependents are
+// collected; entry 0 is the grabbed object, whose interaction operation
+// runs at every step. Each listed object carries OBJ_MARK. Owned here:
+// mem_alloc'd on first use, grown by MOVING_LIST_STEP entries, freed by
+// free_moving_list at the end of every drag.
+struct MovingList {
+    GeomObject** objects;
+    int16_t count;
+    int16_t capacity;
+};
+
+inline constexpr int16_t MOVING_LIST_STEP = 10;
+
+extern MovingList moving_list;
+
+// Appends the object; false when the list could not grow (it is then
+// unchanged).
+bool ptr_list_append(GeomObject* object);
+// Marks the object moving (OBJ_MARK) and appends it; false, with the object
+// left unmarked, when the list could not grow: the caller refuses the drag.
+bool list_moving_object(GeomObject* object);
+// Releases the array; count and capacity become 0. Marks are left alone.
+void free_moving_list();
+
+// ------------------------------------------------------------ drag state
+
+// What the interaction operations keep for one drag. Reset at the start of
+// every drag (reset_drag_transform); the centre is then chosen by the
+// interaction start and choose_drag_centre.
+struct DragTransform {
+    double centre_x, centre_y;  // Z, drawing-window pixels
+    uint8_t centre_found;       // a fixed or selected point: steps rotate and dilate about Z
+    double side_x, side_y;      // the pointer's side of Z for a dilation through the centre
+    double snap_cos, snap_sin;  // the rotation that puts the reference direction on a snap step
+    uint8_t snap_applied;       // Shift put the snap rotation in force
+};
+
+extern DragTransform drag_transform;
+
+// The animation's stepping, prepared by the animation tools when a spring
+// is released; read by the steps in tool modes 4 and 9.
+struct AnimationStep {
+    int16_t step, steps;       // t of n
+    double dx, dy;             // translation per step
+    double cos, sin;           // rotation per step
+    double dilation;           // dilation increment per step
+    int16_t delay;             // ticks between steps, 0..MAX_ANIMATION_DELAY
+};
+
+inline constexpr int16_t START_ANIMATION_DELAY = 2;
+inline constexpr int16_t MAX_ANIMATION_DELAY = 60;
+
+extern AnimationStep animation_step;
+
+// The cursor the last interaction start installed (null: none); the drag
+// loop puts it back after each step.
+extern const Cursor* drag_cursor;
+
+// Start of every drag: no centre, no side, the snap rotation the identity
+// and not applied, the animation delay back to its start value.
+void reset_drag_transform();
+
+// ------------------------------------------------------------- the steps
+
+// One step of a drag of object (event null or of type NULL_EVENT: the
+// pointer moved or time passed): whole moves the points that define the
+// object, otherwise the object itself is the point. 1 moved, 2 nothing to
+// do, 0 the event ends the drag. A '+' or '-' key is taken out of the
+// event queue (it changes the animation delay); the caller only looks at
+// the queue.
+int16_t drag_transform_step(GeomObject* object, const Event* event, uint8_t whole);
+
+// After the dependents are collected: chooses the centre Z (a selected
+// point outside pointer variant 1, a fixed defining point, or the
+// centroid of the object's parents) and prepares the Shift snap. 0
+// refuses the drag (two fixed defining points, a fixed object that would
+// move, a centre that contradicts the selected one, a grabbed object built
+// on a constructed parent); 255 accepts.
+uint8_t choose_drag_centre(const Event* event);
+// The reference direction of the grabbed object snapped to the angle
+// steps: snap_cos, snap_sin.
+void prepare_rotation_snap(GeomObject* object);
+// The first point of the figure's selection, or null.
+GeomObject* selected_point_as_centre();
+// An angle mark grabbed on the mark: phase 0 starts (255), later phases
+// resize it about its vertex and flip it through the first arm.
+int16_t angle_mark_resize(int16_t phase, GeomObject* mark, const Event* event);
+
+// ----------------------------------------- keys of text-like objects
+
+// Non-zero when the object's type takes the key (a BIOS code) while it is
+// current.
+uint8_t accepts_key(GeomObject* object, int32_t key);
+void handle_object_key(GeomObject* object, int32_t key);

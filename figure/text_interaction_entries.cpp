@@ -1,0 +1,11 @@
+// The interaction of text-like objects (moving, resizing and selecting in
+// their boxes, typing into them), until it is built: no text-like object is
+// dragged or edited through its method, and no object takes keys.
+#include "interactions.h"
+#include "method_operations.h"
+
+int16_t interact_text_object(int16_t, GeomObject**, const Event*) { return 0; }
+
+uint8_t accepts_key(GeomObject*, int32_t) { return 0; }
+
+void handle_object_key(GeomObject*, int32_t) {}

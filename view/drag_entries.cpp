@@ -1,0 +1,24 @@
+// Named entries of the drag loop until their parts are built: the
+// animation with springs (reached only in tool modes 4 and 9) and the
+// dragging of text boxes on their own.
+#include "redraw.h"
+
+void pull_spring(const Event*) {}
+
+void free_spring_list(uint8_t) {}
+
+void draw_all_springs() {}
+
+uint8_t springs_shown() { return 0; }
+
+void start_animation(const Event*, GeomObject*) {}
+
+void step_animation() {}
+
+int16_t step_springs() { return 0; }
+
+int16_t start_multiple_animation(const Event*, GeomObject*) { return ANIMATION_NONE; }
+
+int16_t text_object_interaction_dispatch(int16_t, GeomObject**, const Event*) { return 0; }
+
+GeomObject* text_holding_number(GeomObject* object) { return object; }

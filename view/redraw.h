@@ -1,0 +1,136 @@
+// Redrawing the figure, dragging objects with their dependents, and
+// scrolling the drawing window (included by view.h).
+//
+// The drawing window shows two layers: the off-screen copy (raster target
+// 2), which holds the picture of every object that does not move, and
+// temporary drawing with save-under, which puts the moving objects on the
+// screen one frame at a time and takes back, at each flush, what the
+// previous frame drew and this one did not. Invariant: between drags the
+// off-screen copy shows the figure as it is; code that changes the figure
+// outside a drag calls redraw_figure(0).
+//
+// Entries that answer plainly until the animation with springs is built
+// (the drag loop calls them only in the animation modes 4 and 9):
+//   pull_spring, free_spring_list, draw_all_springs, start_animation,
+//   step_animation     nothing
+//   springs_shown      answers 0: there are no springs
+//   step_springs       answers 0: the animation is over
+//   start_multiple_animation
+//                      answers 0: nothing is animated
+// and until text boxes are dragged on their own:
+//   text_object_interaction_dispatch
+//                      answers 0: the box is not dragged (the object is)
+//   text_holding_number
+//                      answers the number itself: no text holds it
+#pragma once
+
+#include <cstdint>
+
+#include "ports.h"
+
+struct Event;
+struct GeomObject;
+
+// ------------------------------------------------------------ drag state
+// One drag at a time; the state lives from the start of drag_loop to its
+// end. The interaction operations of the methods read and set it.
+
+// The event that started the drag, and whether it was copied; a key
+// started the drag (key_pending: the interaction has a key to apply).
+extern Event drag_event;
+extern uint8_t drag_event_taken;
+extern uint8_t key_pending;
+// M: the pointer at the last step; delta: its movement since the step
+// before (drawing-window pixels).
+extern double drag_x, drag_y;
+extern double drag_dx, drag_dy;
+// The pointer's offset from the centre of rotation and dilation at the start.
+extern double drag_offset_x, drag_offset_y;
+// With Shift held, the pointer's direction from the centre snaps to the
+// angle steps in every pointer variant (set by an interaction operation).
+extern uint8_t snap_to_steps;
+// The drag moves or resizes the object's text box, not the object.
+extern uint8_t box_drag;
+// Whether the first entry of the moving list is recomputed and drawn at
+// every step; 255 at the start of every drag, an interaction may clear them.
+extern uint8_t recompute_first_moving;
+extern uint8_t redraw_first_moving;
+// From the first frame of a drag until its first step has been computed.
+extern uint8_t drag_first_step;
+// How a step treats the figure's table: TABLE_UNTOUCHED normally,
+// TABLE_DEPENDS when the table depends on the dragged object, TABLE_LISTS_TEXT
+// when besides the dragged object is a text the table lists directly.
+extern int16_t table_refresh;
+enum : int16_t { TABLE_UNTOUCHED = -1, TABLE_DEPENDS = 4, TABLE_LISTS_TEXT = 8 };
+
+// -------------------------------------------------------- background
+
+// Clearing the off-screen copy: the ticks a full fill took (0 until
+// measured), erasing object by object proved slower, and a one-shot request
+// for a full fill.
+extern int32_t clear_duration;
+extern uint8_t prefer_full_clear;
+extern uint8_t force_full_clear;
+
+// The scroll range: the window origin stays within -SCROLL_LIMIT ..
+// SCROLL_LIMIT - the window's width (height).
+inline constexpr int16_t SCROLL_LIMIT = 1500;
+
+// ---------------------------------------------------------- operations
+
+// Rebuilds the off-screen copy: with all set only clears it; otherwise
+// clears it and draws every object that does not move. Leaves temporary
+// drawing off and the target on the screen.
+void redraw_figure(uint8_t all);
+// Clears the drawing in the current raster target: a full fill, or the
+// objects erased one by one when that measured faster.
+void clear_drawing_area();
+// Clears, then draws every object that carries no mark and is not the first
+// entry of the moving list; nothing when the figure is empty.
+void draw_static_objects();
+// A value changed outside a drag (the calculator): the object and its
+// dependents are recomputed and the figure drawn again.
+void recompute_and_redraw_all(GeomObject* object);
+
+// Marks and lists on the moving list, in storage order, every object that
+// depends on a marked one. Unless started, first asks the object's
+// interaction operation (phase 0) what moves. False when the drag is
+// refused: nothing is then left marked or listed.
+uint8_t collect_dependents(const Event* event, GeomObject* object, uint8_t started);
+// M, delta and the start of the animation from the drag's events.
+void drag_start_state(const Event* event, GeomObject* object);
+void drag_step_state(const Event* event);
+// One step: the moving list recomputed in storage order and drawn as one
+// temporary frame.
+void update_moving_objects();
+// The traced objects drawn into the off-screen copy, without their labels.
+void record_traces();
+// Empties the moving list and clears every object's mark.
+void end_drag_free_moving_list();
+// drag_loop and drag_scroll_view: see command_entries.h and create_entries.h.
+
+// --------------------------------------------- animation with springs
+
+void pull_spring(const Event* event);
+void free_spring_list(uint8_t erase);
+void draw_all_springs();
+uint8_t springs_shown();
+// The animation branches of drag_start_state and drag_step_state.
+void start_animation(const Event* event, GeomObject* object);
+void step_animation();
+// Mode 9: every spring steps; the step result (0: the animation is over).
+int16_t step_springs();
+// Mode 9 at a button-down or a key: a spring pulled (the drag loop answers
+// at once and the springs stay), or every spring released with its object's
+// dependents collected (the drag loop runs the animation), or nothing.
+enum : int16_t { ANIMATION_NONE = 0, SPRING_PULLED = 1, SPRINGS_RELEASED = 2 };
+int16_t start_multiple_animation(const Event* event, GeomObject* object);
+
+// ------------------------------------------------------- text boxes
+
+// The text-box interaction of the drag loop (same protocol as the methods'
+// interaction operations).
+int16_t text_object_interaction_dispatch(int16_t phase, GeomObject** object, const Event* event);
+// For a number, the first text in storage order that holds it; otherwise,
+// or when none does, the object itself.
+GeomObject* text_holding_number(GeomObject* object);
