@@ -60,7 +60,7 @@ int16_t picked_count() { return current_figure ? object_list_count(current_figur
 
 // The position of pick i when it is a point with a finite position.
 const ValueRecord* picked_point(int16_t i) {
-    if (i >= picked_count()) return nullptr;
+    if (i < 0 || i >= picked_count()) return nullptr;
     const GeomObject* o = current_figure->picked->objects[i];
     if (!o || !o->values || o->value_count < 1 || (o->flags & (OBJ_MISSING | OBJ_INFINITE))) return nullptr;
     return &o->values[0];
