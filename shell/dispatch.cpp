@@ -149,7 +149,7 @@ void on_button_down(const Event& event) {
         case IN_TITLE_BAR:
             if (window && window == palette_window && drawing_window) {
                 drag_window(window, event.where, get_window_content_rect(drawing_window));
-                const Rect& at = window->frame_rect;
+                const Rect at = get_window_content_rect(window);
                 palette_rect = Rect{at.left, at.top, static_cast<int16_t>(at.left + palette_rect.right - palette_rect.left),
                                     static_cast<int16_t>(at.top + palette_rect.bottom - palette_rect.top)};
             }

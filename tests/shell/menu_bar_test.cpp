@@ -84,6 +84,7 @@ class MenuBarBuild : public ::testing::Test {
         ASSERT_NE(trash_menu, nullptr);
     }
     void TearDown() override {
+        palette_close();  // a group torn off its button makes one
         for (Menu*& m : menu_bar_list) {
             if (!m) break;
             free_menu(m, 0);  // the texts are the menu bar's, kept for the run
