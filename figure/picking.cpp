@@ -42,13 +42,13 @@ bool expects_points() {
     return false;
 }
 
-// Runs the kind's driver once on the candidates; the method it completes,
-// or -1.
-int16_t drive_once(ToolKind* kind) {
+// Runs the kind's driver once on the candidates: the method it completes,
+// or -1; a driver that builds its object itself leaves it in *built.
+int16_t drive_once(ToolKind* kind, GeomObject** built) {
+    *built = nullptr;
     if (kind == nullptr || kind->driver == nullptr) return -1;
     int16_t method = 0;
-    GeomObject* object = nullptr;
-    return kind->driver(&method, &object) ? method : -1;
+    return kind->driver(&method, built) ? method : -1;
 }
 
 void remove_everywhere(ObjectList* list, GeomObject* object) {
@@ -132,10 +132,13 @@ GeomObject* create_implicit_object() {
         int16_t n = object_list_count(crossing_candidates);
         for (int i = 0; i < n && i < 2; i++)
             object_list_append(candidates, crossing_candidates->objects[i], crossing_candidates->flags[i]);
-        int16_t method = drive_once(kind);
+        GeomObject* built = nullptr;
+        int16_t method = drive_once(kind, &built);
         if (method >= 0) {
             clear_variant_type_marks(kind);
             object = create_object(method, &created, 255, 1, 0);
+        } else {
+            object = built;  // the intersection driver builds its point itself
         }
     } else if (selector == 2) {
         ToolKind* kind = &tool_kinds[KIND_PT_ON];
@@ -144,7 +147,8 @@ GeomObject* create_implicit_object() {
         if (object_list_count(point_on_object_candidates) > 0)
             object_list_append(candidates, point_on_object_candidates->objects[0],
                                point_on_object_candidates->flags[0]);
-        int16_t method = drive_once(kind);
+        GeomObject* built = nullptr;
+        int16_t method = drive_once(kind, &built);
         clear_variant_type_marks(kind);
         if (object_list_count(current_figure->picked) > 0)
             current_figure->picked->objects[0]->flags &= static_cast<uint8_t>(~OBJ_PICKED);
@@ -202,6 +206,7 @@ void undo_last_parent() {
     implicit_selector = 0;
     candidates_ambiguous = 0;
     implicit_pending = 0;
+    reset_driver_state();  // a placement click waiting is given up with the pick
 
     ObjectList* copy = object_list_create();
     if (copy == nullptr) return;

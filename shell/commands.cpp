@@ -433,6 +433,7 @@ void reset_interaction_after_command() {
     tool_mode = 2;
     attribute_flags = 0;
     current_kind = nullptr;
+    reset_driver_state();
     reset_hover_state();
     if (current_figure) restore_saved_selection();
     calculator_show();

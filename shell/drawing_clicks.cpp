@@ -78,6 +78,17 @@ void highlight_command(int32_t command) {
 
 // ---------------------------------------------------------------- mode 1
 
+// A click that built an object without completing a construction: undo
+// takes back what this click built, or keeps the figure as it now is.
+void take_undo_step_for(const GeomObject* object) {
+    if (object->number > undo_count) {
+        reset_undo(undo_count);
+        undo_count = current_figure->count;
+    } else {
+        reset_undo(0);
+    }
+}
+
 bool gets_focus_after_construction(const GeomObject* object) {
     const int16_t code = type_code(object);
     return code == TYPE_NUMBER || code == TYPE_TEXT || is_boxed_object(object) || is_kind(object, KIND_NUM);
@@ -119,9 +130,18 @@ void construction_click(const Event& event, Point p) {
             return;
         }
         if (out) {
+            // A driver that built the object of an auxiliary construction
+            // (an intersection point) hands it to the construction that
+            // opened it.
+            const bool picked = object_list_find(current_figure->picked, out) >= 0;
+            if (!picked && !is_text_like_object(out) && leave_sub_construction()) {
+                draw_object(out);
+                make_only_candidate(out, 0);
+                continue;
+            }
             if (!is_text_like_object(out)) {
                 draw_object(out);
-                if (!(out->flags & OBJ_NEW)) reset_undo(0);
+                if (!(out->flags & OBJ_NEW)) take_undo_step_for(out);
             } else {
                 set_text_focus(out);
                 if (out->text_box) drag_loop(&event, out);
