@@ -14,8 +14,6 @@ uint8_t incomplete(int16_t* method, GeomObject** object) {
 }  // namespace
 
 uint8_t drive_measure_transfer(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_locus(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_transformation(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_label(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_text(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_number(int16_t* method, GeomObject** object) { return incomplete(method, object); }
@@ -24,8 +22,6 @@ uint8_t tool_equation_coords(int16_t* method, GeomObject** object) { return inco
 uint8_t drive_property_check(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_formula(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_table(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_redefine(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 
 void preview_transfer(Point) {}
 
-void point_on_grid_compute(GeomObject*) {}
