@@ -102,6 +102,20 @@ void propagate_marks() {
     }
 }
 
+// A deleted object leaves the screen and the off-screen copy: it is drawn
+// in colour 0, as objects are erased. The update of the drawing window that
+// follows draws again whatever of the survivors the erasing took away.
+void erase_marked_objects() {
+    GeomObject* next = nullptr;
+    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+        if (!marked(o)) continue;
+        const uint8_t colour = o->colour;
+        o->colour = 0;
+        redraw_object(o);
+        o->colour = colour;
+    }
+}
+
 int16_t finish_deletion(TextBox* focus_box) {
     Figure* figure = current_figure;
     // The hidden origin and axes stay, whatever marked them.
@@ -110,6 +124,7 @@ int16_t finish_deletion(TextBox* focus_box) {
     GeomObject* next = nullptr;
     for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
         if (marked(o)) mark_dependents(o);
+    erase_marked_objects();
     for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
         if (marked(o)) detach_object(o);
     compact_objects();

@@ -203,10 +203,13 @@ void edit_review() {
     if (current_figure) review_construction();
 }
 
+// Clearing the drawing window clears the attribute palette that stands
+// over it too, so the palette is drawn again after the figure.
 void edit_regenerate() {
     if (!drawing_window) return;
     show_window(drawing_window);
     invalidate_main_windows();
+    post_update_event(palette_window);
 }
 
 // --------------------------------------------------------- Options menu
@@ -434,6 +437,7 @@ void reset_interaction_after_command() {
     attribute_flags = 0;
     current_kind = nullptr;
     reset_driver_state();
+    reset_redefine_state();
     reset_hover_state();
     if (current_figure) restore_saved_selection();
     calculator_show();

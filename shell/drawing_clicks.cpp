@@ -114,6 +114,9 @@ void construction_click(const Event& event, Point p) {
             }
             flush_temporary_drawing();
             clear_selection();
+            // Clearing the selection drew the picked parents again, over the
+            // new object: it goes back on top of them.
+            if (out) redraw_object(out);
             if (type_code(out) == TYPE_NUMBER) set_text_focus(out);
             clear_object_flag_all(OBJ_PICKED);
             if (leave_sub_construction()) {
@@ -135,12 +138,12 @@ void construction_click(const Event& event, Point p) {
             // opened it.
             const bool picked = object_list_find(current_figure->picked, out) >= 0;
             if (!picked && !is_text_like_object(out) && leave_sub_construction()) {
-                draw_object(out);
+                redraw_object(out);  // into the copy that rubber bands are taken back from
                 make_only_candidate(out, 0);
                 continue;
             }
             if (!is_text_like_object(out)) {
-                draw_object(out);
+                redraw_object(out);  // into the copy that rubber bands are taken back from
                 if (!(out->flags & OBJ_NEW)) take_undo_step_for(out);
             } else {
                 set_text_focus(out);

@@ -3,15 +3,12 @@
 // display attributes, axes and grids.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   draw_text_object, grid_draw
-//                          draw nothing
-//   grid_hit_test          answers 0: not hit
-//   drive_measure_transfer, tool_locus, tool_transformation, tool_label,
+//   draw_text_object       draws nothing
+//   drive_measure_transfer, tool_transformation, tool_label,
 //   tool_text, tool_number, tool_measure, tool_equation_coords,
-//   drive_property_check, tool_formula, tool_table, tool_redefine
+//   drive_property_check, tool_formula, tool_table
 //                          answer 0 (incomplete) with method 0 and no object
 //   preview_transfer       draws nothing and stores nothing
-//   point_on_grid_compute  leaves the point's values as they are
 //   set_text_focus         nothing (a focus object that the figure model
 //                          frees is cleared by it)
 //   text_object_make_box, text_rebuild_items
@@ -31,10 +28,13 @@
 #include "command_entries.h" // attribute records, drag loop, text focus, hover reset
 #include "redraw.h"          // redrawing the off-screen copy, dragging, scrolling
 #include "axes.h"            // axes drawing, ticks, clipping an axis to the view
+#include "grids.h"           // grid nodes, polar grids, points on a grid node
 #include "drivers.h"         // construction state, signature matching, regular polygons
 #include "previews.h"        // rubber-band previews, direction snapping
 #include "configure_tool.h"  // pick filters, tool cursors, pop-up labels
 #include "hover.h"           // hover state, hints, balloon, hover cursors
+#include "locus_redefine.h"  // dependency chains of loci, the redefinition state
+#include "transform_driver.h" // images of whole objects under a transformation
 
 // ------------------------------------------------ draw and hit operations
 

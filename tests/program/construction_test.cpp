@@ -1,0 +1,361 @@
+// The construction tools as a new user works them: each tool chosen from
+// its tool-bar button (a quick click, or from the group's pull-down), each
+// figure built with clicks in the drawing window, and the drawing window
+// then showing exactly the objects built, pixel for pixel, with nothing of
+// the rubber bands left behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "headless.h"
+
+namespace {
+
+// The drawing window's content on the screen (right and bottom excluded).
+constexpr int LEFT = 2, TOP = 70, RIGHT = 638, BOTTOM = 478;
+
+// Device colours of the dumps: the background, and the line colours that
+// new objects take by default.
+constexpr uint8_t WHITE = 15;
+constexpr uint8_t POINT_COLOUR = 12;
+constexpr uint8_t LINE_COLOUR = 3;  // segments, lines and rays
+constexpr uint8_t POLYGON_COLOUR = 13;
+constexpr uint8_t CIRCLE_COLOUR = 9;
+
+// ------------------------------------------------------------ scripts
+
+// Dismisses the about box and lets the first screen settle.
+const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
+
+std::string at(int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+
+std::string move_to(int x, int y) { return "move" + at(x, y) + "wait 30\n"; }
+
+// The pointer goes there first, as a hand does, so the hover has seen it.
+std::string click(int x, int y) { return move_to(x, y) + "click" + at(x, y) + "wait 30\n"; }
+
+// The pointer rests on an empty corner, where no hint or rubber band shows.
+const std::string rest = move_to(600, 460);
+
+std::string dump_preview_at(int x, int y) { return move_to(x, y) + "dump preview\n"; }
+
+// The tool-bar buttons on the row at y 34: the groups of points, of lines
+// and polygons, of circles, and of constructions on other objects.
+constexpr int POINTS_BUTTON = 48, LINES_BUTTON = 72, CIRCLES_BUTTON = 96, CONSTRUCTIONS_BUTTON = 130;
+
+// A quick click chooses the group's current tool: at start-up "Punto",
+// "Recta", "Circunferencia" and "Recta perpendicular".
+std::string choose_by_quick_click(int button) { return "click" + at(button, 34) + "wait 30\n"; }
+
+// A tool in a group's pull-down: the button and the row of its item.
+struct ListedTool {
+    int button;
+    int item_y;
+};
+constexpr ListedTool INTERSECTION_TOOL{POINTS_BUTTON, 94};
+constexpr ListedTool SEGMENT_TOOL{LINES_BUTTON, 76};
+constexpr ListedTool TRIANGLE_TOOL{LINES_BUTTON, 136};
+constexpr ListedTool POLYGON_TOOL{LINES_BUTTON, 154};
+constexpr ListedTool REGULAR_POLYGON_TOOL{LINES_BUTTON, 172};
+constexpr ListedTool PARALLEL_TOOL{CONSTRUCTIONS_BUTTON, 76};
+constexpr ListedTool MIDPOINT_TOOL{CONSTRUCTIONS_BUTTON, 94};
+constexpr ListedTool BISECTOR_TOOL{CONSTRUCTIONS_BUTTON, 112};
+
+// The press held on the button pulls the group down; the release on the
+// item chooses it.
+std::string choose_from_pull_down(ListedTool tool) {
+    const int x = tool.button + 20;
+    return "down" + at(tool.button, 34) + "wait 30\nmove" + at(x, tool.item_y) + "wait 30\nup" + at(x, tool.item_y) +
+           "wait 30\n";
+}
+
+// ------------------------------------------------------------ pictures
+
+enum class Form : uint8_t { point, picked_point, segment, line, circle };
+
+// One object as the screen shows it, in screen pixels. A segment runs from
+// (x0, y0) to (x1, y1); a line runs through them across the window; a
+// circle has its centre at (x0, y0) and the radius r.
+struct Shape {
+    Form form;
+    int x0, y0, x1, y1, r;
+    uint8_t colour;
+};
+
+Shape point(int x, int y) { return {Form::point, x, y, 0, 0, 0, POINT_COLOUR}; }
+// A parent picked while a construction is under way blinks: it may be off.
+Shape picked(int x, int y) { return {Form::picked_point, x, y, 0, 0, 0, POINT_COLOUR}; }
+Shape segment(int x0, int y0, int x1, int y1, uint8_t colour = LINE_COLOUR) {
+    return {Form::segment, x0, y0, x1, y1, 0, colour};
+}
+Shape edge(int x0, int y0, int x1, int y1) { return segment(x0, y0, x1, y1, POLYGON_COLOUR); }
+Shape line(int x0, int y0, int x1, int y1) { return {Form::line, x0, y0, x1, y1, 0, LINE_COLOUR}; }
+Shape circle(int cx, int cy, int r) { return {Form::circle, cx, cy, 0, 0, r, CIRCLE_COLOUR}; }
+
+uint16_t colour_bit(uint8_t colour) { return static_cast<uint16_t>(1u << colour); }
+
+// For every pixel of the content, the colours it may show (one bit each).
+// Where two objects of different colours cross, either may lie on top: a
+// construction redraws its picked parents over the new object, while the
+// off-screen copy that the rubber bands are taken back from holds the
+// objects in storage order.
+struct Picture {
+    std::vector<uint16_t> allowed = std::vector<uint16_t>(640 * 480, colour_bit(WHITE));
+
+    void paint(int x, int y, uint8_t colour) {
+        if (x < LEFT || x >= RIGHT || y < TOP || y >= BOTTOM) return;
+        uint16_t& a = allowed[y * 640 + x];
+        a = a == colour_bit(WHITE) ? colour_bit(colour) : static_cast<uint16_t>(a | colour_bit(colour));
+    }
+};
+
+int divide_down(long n, long d) { return static_cast<int>(n >= 0 ? n / d : -((-n + d - 1) / d)); }
+
+// The pixel nearest to the true line in every column (in every row for a
+// steep one), between the ends or across the whole window. The steps are
+// chosen so that no pixel centre lies half-way: the major extent, divided
+// by its common factor with the minor one, is odd.
+void paint_straight(Picture& p, const Shape& s, bool across) {
+    const bool steep = std::abs(s.y1 - s.y0) > std::abs(s.x1 - s.x0);
+    int u0 = steep ? s.y0 : s.x0, v0 = steep ? s.x0 : s.y0;
+    int du = steep ? s.y1 - s.y0 : s.x1 - s.x0, dv = steep ? s.x1 - s.x0 : s.y1 - s.y0;
+    if (du < 0) du = -du, dv = -dv;
+    ASSERT_GT(du, 0) << "a straight object needs two different pixels";
+    ASSERT_EQ(du / std::gcd(du, dv) % 2, 1) << "a half-way pixel on (" << s.x0 << "," << s.y0 << ")";
+    const int from = across ? (steep ? TOP : LEFT) : std::min(u0, u0 + (steep ? s.y1 - s.y0 : s.x1 - s.x0));
+    const int to = across ? (steep ? BOTTOM : RIGHT) - 1 : from + du;
+    for (int u = from; u <= to; u++) {
+        const int v = v0 + divide_down(2L * (u - u0) * dv + du, 2L * du);
+        p.paint(steep ? v : u, steep ? u : v, s.colour);
+    }
+}
+
+// The pixel nearest to the circle along every column and every row of each
+// octant; a whole radius never falls half-way.
+void paint_circle(Picture& p, const Shape& s) {
+    for (int a = 0;; a++) {
+        const double r = s.r;
+        const int b = static_cast<int>(std::floor(std::sqrt(r * r - static_cast<double>(a) * a) + 0.5));
+        if (a > b) break;
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1}) {
+                p.paint(s.x0 + sx * a, s.y0 + sy * b, s.colour);
+                p.paint(s.x0 + sx * b, s.y0 + sy * a, s.colour);
+            }
+    }
+}
+
+// A point is a 3 x 3 square on its pixel.
+void paint_point(Picture& p, const Shape& s) {
+    for (int y = s.y0 - 1; y <= s.y0 + 1; y++)
+        for (int x = s.x0 - 1; x <= s.x0 + 1; x++) {
+            p.paint(x, y, s.colour);
+            if (s.form == Form::picked_point) p.paint(x, y, WHITE);
+        }
+}
+
+Picture picture_of(const std::vector<Shape>& shapes) {
+    Picture p;
+    for (const Shape& s : shapes) {
+        switch (s.form) {
+            case Form::point:
+            case Form::picked_point: paint_point(p, s); break;
+            case Form::segment: paint_straight(p, s, false); break;
+            case Form::line: paint_straight(p, s, true); break;
+            case Form::circle: paint_circle(p, s); break;
+        }
+    }
+    return p;
+}
+
+// The content pixels whose colour the picture does not allow, the first
+// few named; empty when the screen shows exactly the picture.
+std::string differences(const ScreenDump& d, const Picture& p) {
+    std::string named;
+    int count = 0;
+    for (int y = TOP; y < BOTTOM; y++)
+        for (int x = LEFT; x < RIGHT; x++) {
+            if (p.allowed[y * 640 + x] & colour_bit(d.at(x, y))) continue;
+            if (++count <= 8)
+                named +=
+                    " (" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(d.at(x, y)) + ";";
+        }
+    return count == 0 ? "" : std::to_string(count) + " pixels differ:" + named;
+}
+
+// ------------------------------------------------------------ figures
+
+struct Figure {
+    const char* name;
+    std::string steps;           // from the first screen to the pointer at rest
+    std::vector<Shape> built;    // what the drawing window then shows
+    std::vector<Shape> preview;  // what "dump preview" showed between two clicks, if taken
+};
+
+std::vector<Figure> figures() {
+    return {
+        {"TwoPoints",
+         choose_by_quick_click(POINTS_BUTTON) + click(200, 200) + click(300, 250) + rest,
+         {point(200, 200), point(300, 250)},
+         {}},
+        // The segment is chosen from the pull-down; after Esc has chosen
+        // the pointer, a quick click chooses it again: it is now the
+        // group's current tool.
+        {"SegmentsFromThePullDownAndAgainByAQuickClick",
+         choose_from_pull_down(SEGMENT_TOOL) + click(150, 150) + dump_preview_at(251, 181) + click(251, 181) +
+             "key Esc\nwait 30\n" + choose_by_quick_click(LINES_BUTTON) + click(150, 300) + click(251, 371) + rest,
+         {segment(150, 150, 251, 181), segment(150, 300, 251, 371), point(150, 150), point(251, 181), point(150, 300),
+          point(251, 371)},
+         {picked(150, 150), segment(150, 150, 251, 181)}},
+        // The second click on empty space gives the line its direction:
+        // no second point. Near its point the rubber band reaches as far
+        // again beyond the pointer on either side.
+        {"LineThroughAPointAndTheDirectionShown",
+         choose_by_quick_click(LINES_BUTTON) + click(300, 200) + dump_preview_at(308, 211) + click(308, 211) + rest,
+         {line(300, 200, 308, 211), point(300, 200)},
+         {picked(300, 200), segment(284, 178, 316, 222)}},
+        // With Alt held the second click makes a second point instead.
+        {"LineThroughTwoPointsWithAltHeld",
+         choose_by_quick_click(LINES_BUTTON) + click(300, 200) + move_to(401, 231) + "hold Alt\nwait 5\n" +
+             click(401, 231) + "release Alt\nwait 5\n" + rest,
+         {line(300, 200, 401, 231), point(300, 200), point(401, 231)},
+         {}},
+        {"CircleByItsCentreAndAPoint",
+         choose_by_quick_click(POINTS_BUTTON) + click(460, 380) + choose_by_quick_click(CIRCLES_BUTTON) +
+             click(400, 300) + dump_preview_at(430, 340) + click(460, 380) + rest,
+         {circle(400, 300, 100), point(400, 300), point(460, 380)},
+         {picked(400, 300), point(460, 380), circle(400, 300, 50)}},
+        {"Triangle",
+         choose_from_pull_down(TRIANGLE_TOOL) + click(100, 100) + dump_preview_at(201, 131) + click(201, 131) +
+             click(151, 201) + rest,
+         {edge(100, 100, 201, 131), edge(201, 131, 151, 201), edge(151, 201, 100, 100), point(100, 100),
+          point(201, 131), point(151, 201)},
+         {picked(100, 100), edge(100, 100, 201, 131)}},
+        {"PolygonClosedOnItsFirstVertex",
+         choose_from_pull_down(POLYGON_TOOL) + click(300, 100) + click(400, 100) + click(400, 200) + move_to(320, 220) +
+             click(300, 200) + click(300, 100) + rest,
+         {edge(300, 100, 400, 100), edge(400, 100, 400, 200), edge(400, 200, 300, 200), edge(300, 200, 300, 100),
+          point(300, 100), point(400, 100), point(400, 200), point(300, 200)},
+         {}},
+        // Centre, first vertex, and the pointer a quarter turn on: a square,
+        // its three further vertices shown as points.
+        {"RegularPolygon",
+         choose_from_pull_down(REGULAR_POLYGON_TOOL) + click(320, 340) + click(380, 340) + move_to(320, 400) +
+             click(320, 400) + rest,
+         {edge(380, 340, 320, 400), edge(320, 400, 260, 340), edge(260, 340, 320, 280), edge(320, 280, 380, 340),
+          point(320, 340), point(380, 340), point(320, 400), point(260, 340), point(320, 280)},
+         {}},
+        // The rubber band crosses a point made by an earlier click; once it
+        // has moved on, the point is whole again.
+        {"RubberBandOverAnEarlierPoint",
+         choose_by_quick_click(POINTS_BUTTON) + click(200, 200) + choose_from_pull_down(SEGMENT_TOOL) +
+             click(100, 200) + dump_preview_at(300, 200) + click(251, 281) + rest,
+         {segment(100, 200, 251, 281), point(200, 200), point(100, 200), point(251, 281)},
+         {point(200, 200), picked(100, 200), segment(100, 200, 300, 200)}},
+        {"Midpoint",
+         choose_from_pull_down(MIDPOINT_TOOL) + click(200, 200) + click(300, 260) + rest,
+         {point(200, 200), point(300, 260), point(250, 230)},
+         {}},
+        {"PerpendicularBisector",
+         choose_from_pull_down(BISECTOR_TOOL) + click(200, 400) + click(300, 400) + rest,
+         {line(250, 100, 250, 101), point(200, 400), point(300, 400)},
+         {}},
+        // Each through a new point and perpendicular or parallel to the
+        // segment clicked.
+        {"PerpendicularAndParallelToASegment",
+         choose_from_pull_down(SEGMENT_TOOL) + click(150, 150) + click(351, 210) +
+             choose_by_quick_click(CONSTRUCTIONS_BUTTON) + click(200, 300) + click(250, 180) +
+             choose_from_pull_down(PARALLEL_TOOL) + click(450, 400) + click(300, 195) + rest,
+         {segment(150, 150, 351, 210), line(200, 300, 140, 501), line(450, 400, 651, 460), point(150, 150),
+          point(351, 210), point(200, 300), point(450, 400)},
+         {}},
+        // Two circles of radius 50 whose centres are 60 apart meet 40 above
+        // and below the middle of the centres.
+        {"BothIntersectionsOfTwoCircles",
+         choose_by_quick_click(CIRCLES_BUTTON) + click(250, 274) + click(280, 314) + click(310, 274) + click(340, 314) +
+             choose_from_pull_down(INTERSECTION_TOOL) + click(200, 274) + click(360, 274) + rest,
+         {point(280, 234), point(280, 314), circle(250, 274, 50), circle(310, 274, 50), point(250, 274),
+          point(310, 274)},
+         {}},
+        // Clicked at one crossing of a line and a circle, the intersection
+        // tool makes that point alone, not the other one at (370, 300).
+        {"IntersectionOfALineAndACircleClickedAtACrossing",
+         choose_by_quick_click(LINES_BUTTON) + click(100, 300) + click(201, 300) +
+             choose_by_quick_click(CIRCLES_BUTTON) + click(400, 260) + click(440, 290) +
+             choose_from_pull_down(INTERSECTION_TOOL) + click(430, 300) + rest,
+         {line(100, 300, 201, 300), circle(400, 260, 50), point(100, 300), point(400, 260), point(430, 300)},
+         {}},
+        // A segment begun where two lines cross starts at the intersection
+        // point made under the click.
+        {"SegmentFromWhereTwoLinesCross",
+         choose_by_quick_click(LINES_BUTTON) + click(100, 350) + click(201, 350) + click(500, 100) + click(500, 201) +
+             choose_from_pull_down(SEGMENT_TOOL) + click(500, 350) + dump_preview_at(399, 421) + click(399, 421) + rest,
+         {line(100, 350, 201, 350), line(500, 100, 500, 201), segment(500, 350, 399, 421), point(100, 350),
+          point(500, 100), point(500, 350), point(399, 421)},
+         {line(100, 350, 201, 350), line(500, 100, 500, 201), point(100, 350), point(500, 100), picked(500, 350),
+          segment(500, 350, 399, 421)}},
+    };
+}
+
+void PrintTo(const Figure& f, std::ostream* out) { *out << f.name; }
+
+class Construction : public testing::TestWithParam<Figure> {};
+
+TEST_P(Construction, ShowsExactlyTheObjectsBuiltAndNoRubberBandLeft) {
+    const Figure& f = GetParam();
+    ProgramRun run = run_headless(first_screen + f.steps + "dump built\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump built;
+    ASSERT_TRUE(read_screen_dump(run, "built", &built));
+    EXPECT_EQ(differences(built, picture_of(f.built)), "");
+    if (f.preview.empty()) return;
+    ScreenDump preview;
+    ASSERT_TRUE(read_screen_dump(run, "preview", &preview));
+    EXPECT_EQ(differences(preview, picture_of(f.preview)), "") << "the rubber band between two clicks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Construction, testing::ValuesIn(figures()),
+                         [](const testing::TestParamInfo<Figure>& info) { return info.param.name; });
+
+// ------------------------------------------------------------ the pop-up
+
+// Rows of the band where at least `least` pixels show the colour, counted
+// as separate runs of rows.
+int row_runs_with_colour(const ScreenDump& d, int left, int top, int right, int bottom, uint8_t colour, int least) {
+    int runs = 0;
+    bool in_run = false;
+    for (int y = top; y < bottom; y++) {
+        int n = 0;
+        for (int x = left; x < right; x++) n += d.at(x, y) == colour;
+        runs += n >= least && !in_run;
+        in_run = n >= least;
+    }
+    return runs;
+}
+
+// Two points 4.2 pixels apart, and the segment tool clicked between them:
+// the pop-up lists both, each in its colour; the second chosen becomes the
+// segment's first end, and the pop-up leaves nothing behind.
+TEST(AmbiguityPopUp, ListsBothPointsUnderTheClickAndTheOneChosenStartsTheSegment) {
+    // The pop-up opens just above and left of the pointer, its second
+    // item on the rows 202 to 211.
+    ProgramRun run =
+        run_headless(first_screen + choose_by_quick_click(POINTS_BUTTON) + click(200, 200) + click(203, 203) +
+                     choose_from_pull_down(SEGMENT_TOOL) + click(201, 201) + "dump popup\n" +
+                     "click 221 207\nwait 30\n" + click(304, 234) + rest + "dump built\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump popup, built;
+    ASSERT_TRUE(read_screen_dump(run, "popup", &popup));
+    ASSERT_TRUE(read_screen_dump(run, "built", &built));
+    EXPECT_EQ(row_runs_with_colour(popup, 150, 170, 300, 240, POINT_COLOUR, 10), 2) << "a label for each point";
+    EXPECT_EQ(differences(built,
+                          picture_of({segment(203, 203, 304, 234), point(200, 200), point(203, 203), point(304, 234)})),
+              "");
+}
+
+}  // namespace

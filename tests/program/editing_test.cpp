@@ -1,0 +1,275 @@
+// Editing the figure as a user does: recolouring from the attribute palette,
+// deleting with Backspace, Delete and "Borrar", undo after a deletion and
+// after a drag, and the construction review with its cut-back.
+//
+// Every test builds the same figure: a segment from A to B and its
+// midpoint M, in storage order A, B, the segment, M.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless.h"
+
+namespace {
+
+constexpr uint8_t PAPER = 15;  // the drawing window's background in the dumps
+
+struct Spot {
+    int x, y;
+    bool point = false;  // a point's place: its dot is looked at, not what crosses it
+};
+
+constexpr Spot A = {200, 200, true}, B = {400, 300, true}, M = {300, 250, true};
+// Two places on the segment away from its points.
+constexpr Spot ON_AM = {250, 225}, ON_MB = {350, 275};
+constexpr Spot EMPTY = {500, 400};
+
+// Dismisses the about box and lets the first screen settle.
+const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
+const std::string show_side_bar = "key Alt+O\nwait 30\nkey Down\nwait 30\nkey Enter\nwait 40\n";
+const std::string regenerate = "key Ctrl+F\nwait 30\n";
+const std::string undo = "key Ctrl+Z\nwait 30\n";
+
+std::string at(const char* command, Spot s) {
+    return std::string(command) + " " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
+}
+
+std::string click(Spot s) { return at("move", s) + "wait 30\n" + at("click", s) + "wait 30\n"; }
+
+std::string move_away() { return at("move", EMPTY) + "wait 30\n"; }
+
+// A press held on a tool-bar button pulls its group down; the release on
+// item n (from 1) chooses it.
+std::string choose_from_group(int button_x, int item) {
+    const Spot down = {button_x, 34}, release = {button_x + 28, 58 + 18 * (item - 1)};
+    return at("down", down) + "wait 30\n" + at("move", release) + "wait 30\n" + at("up", release) + "wait 30\n";
+}
+
+// The same in a text menu of the menu bar, whose item lies at row y.
+std::string choose_from_menu(int title_x, int y) {
+    const Spot down = {title_x, 9}, release = {title_x + 4, y};
+    return at("down", down) + "wait 30\n" + at("move", release) + "wait 30\n" + at("up", release) + "wait 30\n";
+}
+
+const std::string choose_segment = choose_from_group(72, 2);
+const std::string choose_midpoint = choose_from_group(130, 3);
+const std::string choose_colour = choose_from_group(294, 2);
+const std::string choose_delete = choose_from_menu(86, 96);   // "Edición", "Borrar"
+const std::string choose_review = choose_from_menu(86, 135);  // "Edición", "Revisar construcción"
+
+// Ends in pointer mode with the pointer over empty paper.
+const std::string build_figure =
+    choose_segment + click(A) + click(B) + choose_midpoint + click(M) + "key Esc\nwait 30\n" + move_away();
+
+struct Area {
+    int left, top, right, bottom;  // right and bottom exclusive
+};
+
+constexpr Area DRAWING = {2, 70, 638, 478};
+constexpr Area DRAWING_BESIDE_SIDE_BAR = {29, 70, 638, 478};
+
+ProgramRun run_script(const std::string& script) {
+    ProgramRun run = run_headless(script);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    return run;
+}
+
+ScreenDump dump_of(const ProgramRun& run, const std::string& name) {
+    ScreenDump d{};
+    EXPECT_TRUE(read_screen_dump(run, name, &d)) << name;
+    return d;
+}
+
+int pixels_changed(const ScreenDump& a, const ScreenDump& b, Area r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+int ink_in(const ScreenDump& d, Area r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) n += d.at(x, y) != PAPER;
+    return n;
+}
+
+Area around(Spot s, int r) { return {s.x - r, s.y - r, s.x + r + 1, s.y + r + 1}; }
+
+int ink_near(const ScreenDump& d, Spot s) { return ink_in(d, around(s, 3)); }
+
+// The colour of the first ink met near the spot, or the paper.
+uint8_t ink_colour_near(const ScreenDump& d, Spot s) {
+    const Area r = around(s, 3);
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++)
+            if (d.at(x, y) != PAPER) return d.at(x, y);
+    return PAPER;
+}
+
+// A point's dot is 3 x 3; the segment, which runs down to the right, never
+// covers the dot's lower left corner.
+uint8_t dot_colour(const ScreenDump& d, Spot p) { return d.at(p.x - 1, p.y + 1); }
+
+// A palette cell, chosen with the colour tool or from a palette torn off
+// the side bar, gives the segment its colour and nothing else; the figure
+// keeps it (the regenerated picture shows it) and the palette stays.
+TEST(Recolour, APaletteCellColoursTheSegmentAloneByTheToolAndInPointerMode) {
+    struct Road {
+        const char* name;
+        std::string set_up;     // before the figure is built
+        std::string open;       // the palette
+        Spot cell;              // the second colour cell
+        std::string recolour;   // the cell and the segment, in the road's order
+        Area drawing;
+    };
+    const Spot tool_cell = {331, 111}, torn_cell = {331, 341};
+    const Road roads[] = {
+        {"the colour tool on the tool bar", "", choose_colour, tool_cell, click(tool_cell) + click(ON_AM), DRAWING},
+        {"the colour group torn off the side bar", show_side_bar,
+         "down 14 58\nwait 30\nmove 60 120\nwait 30\nmove 300 330\nwait 30\nup 300 330\nwait 30\n", torn_cell,
+         click(ON_AM) + click(torn_cell), DRAWING_BESIDE_SIDE_BAR},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ProgramRun run = run_script(first_screen + road.set_up + build_figure + "dump before\n" + road.open +
+                                    "dump palette\n" + road.recolour + move_away() + "dump coloured\n" + regenerate +
+                                    "dump regenerated\n");
+        const ScreenDump before = dump_of(run, "before"), palette = dump_of(run, "palette");
+        const uint8_t chosen = palette.at(road.cell.x, road.cell.y);
+        ASSERT_NE(chosen, ink_colour_near(before, ON_AM)) << "the cell offers a colour the segment has not";
+        for (const char* step : {"coloured", "regenerated"}) {
+            SCOPED_TRACE(step);
+            const ScreenDump after = dump_of(run, step);
+            EXPECT_EQ(ink_colour_near(after, ON_AM), chosen);
+            EXPECT_EQ(ink_colour_near(after, ON_MB), chosen);
+            for (Spot p : {A, B, M}) EXPECT_EQ(dot_colour(after, p), dot_colour(before, p)) << p.x << "," << p.y;
+            EXPECT_EQ(after.at(road.cell.x, road.cell.y), chosen) << "the palette is still shown";
+        }
+        // The screen is the figure's picture but for the order of drawing:
+        // regenerated in storage order, the midpoint's dot lies over the segment.
+        const ScreenDump coloured = dump_of(run, "coloured"), regenerated = dump_of(run, "regenerated");
+        const int at_midpoint = pixels_changed(coloured, regenerated, around(M, 1));
+        EXPECT_EQ(pixels_changed(coloured, regenerated, road.drawing), at_midpoint);
+    }
+}
+
+// Backspace, Delete and "Borrar" delete the selected point A with the
+// segment and the midpoint built on it; B stays. Undo brings the three back
+// as they were, and undo again deletes them again.
+TEST(Delete, ThePointSelectedGoesWithItsDependentsAndUndoBringsThemBackAndTakesThemAgain) {
+    struct Road {
+        const char* name;
+        std::string delete_selection;
+    };
+    const Road roads[] = {
+        {"Backspace", "key Backspace\nwait 30\n"},
+        {"Delete", "key Delete\nwait 30\n"},
+        {"Borrar", choose_delete},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        // The click on empty paper after the undo takes off the selection
+        // that came back with the figure.
+        ProgramRun run = run_script(first_screen + build_figure + regenerate + "dump before\n" + click(A) +
+                                    road.delete_selection + move_away() + "dump deleted\n" + undo + click(EMPTY) +
+                                    regenerate + "dump undone\n" + undo + regenerate + "dump redone\n");
+        const ScreenDump before = dump_of(run, "before"), deleted = dump_of(run, "deleted");
+        for (Spot gone : {A, ON_AM, M, ON_MB}) EXPECT_EQ(ink_near(deleted, gone), 0) << gone.x << "," << gone.y;
+        EXPECT_GT(ink_near(deleted, B), 0);
+        EXPECT_EQ(ink_in(deleted, DRAWING), ink_near(deleted, B)) << "nothing but B is left";
+        EXPECT_EQ(pixels_changed(before, dump_of(run, "undone"), DRAWING), 0);
+        EXPECT_EQ(pixels_changed(deleted, dump_of(run, "redone"), DRAWING), 0);
+    }
+}
+
+// The midpoint's dot covers the segment: deleted alone, it leaves the
+// segment whole, as a regenerated picture shows it.
+TEST(Delete, AnObjectDeletedOverAnotherLeavesTheOtherWhole) {
+    ProgramRun run = run_script(first_screen + build_figure + click(M) + "key Backspace\nwait 30\n" + move_away() +
+                                "dump deleted\n" + regenerate + "dump regenerated\n");
+    const ScreenDump deleted = dump_of(run, "deleted");
+    EXPECT_EQ(dot_colour(deleted, M), PAPER);
+    EXPECT_EQ(deleted.at(M.x, M.y), ink_colour_near(deleted, ON_AM)) << "the segment runs through M's place";
+    EXPECT_EQ(pixels_changed(deleted, dump_of(run, "regenerated"), DRAWING), 0);
+}
+
+// A is dragged down; the segment and the midpoint follow, and one undo puts
+// all three back.
+TEST(Undo, OneUndoAfterADragPutsTheDraggedPointAndItsDependentsBack) {
+    const Spot to = {150, 300}, moved_midpoint = {275, 300};
+    ProgramRun run = run_script(first_screen + build_figure + regenerate + "dump before\n" + at("move", A) +
+                                "wait 50\n" + at("down", A) + "wait 50\nmove 180 240\nwait 50\n" + at("move", to) +
+                                "wait 50\n" + at("up", to) + "wait 50\n" + move_away() + "dump dragged\n" + undo +
+                                regenerate + "dump undone\n");
+    const ScreenDump before = dump_of(run, "before"), dragged = dump_of(run, "dragged");
+    for (Spot gone : {A, ON_AM, M}) EXPECT_EQ(ink_near(dragged, gone), 0) << gone.x << "," << gone.y;
+    EXPECT_GT(ink_near(dragged, to), 0);
+    EXPECT_GT(ink_near(dragged, moved_midpoint), 0);
+    EXPECT_EQ(dot_colour(dragged, moved_midpoint), dot_colour(before, M));
+    EXPECT_EQ(pixels_changed(before, dump_of(run, "undone"), DRAWING), 0);
+}
+
+// The step under review blinks, so it is looked at over a few frames.
+std::string frames(const std::string& name) {
+    std::string script;
+    for (int i = 0; i < 6; i++) script += "wait 2\ndump " + name + std::to_string(i) + "\n";
+    return script;
+}
+
+std::vector<ScreenDump> frames_of(const ProgramRun& run, const std::string& name) {
+    std::vector<ScreenDump> dumps;
+    for (int i = 0; i < 6; i++) dumps.push_back(dump_of(run, name + std::to_string(i)));
+    return dumps;
+}
+
+bool shows(const ScreenDump& d, Spot s) { return s.point ? dot_colour(d, s) != PAPER : ink_near(d, s) > 0; }
+
+int frames_showing(const std::vector<ScreenDump>& dumps, Spot s) {
+    int n = 0;
+    for (const ScreenDump& d : dumps) n += shows(d, s);
+    return n;
+}
+
+// The review starts at A and shows one more object at each Right, one less
+// at Left; Enter at the segment, with "OK" in the alert at (389, 272), cuts
+// the midpoint off, and undo brings it back.
+TEST(Review, StepsThroughTheObjectsAndACutBackKeepsTheEarlierStepsUntilUndo) {
+    const std::string right = "key Right\nwait 30\n", left = "key Left\nwait 30\n";
+    ProgramRun run = run_script(first_screen + build_figure + regenerate + "dump before\n" + choose_review +
+                                frames("first") + right + right + frames("segment") + left + frames("back") + right +
+                                "key Enter\nwait 30\nclick 389 272\nwait 30\n" + move_away() +
+                                "dump cut\n" + regenerate + "dump cut_regenerated\n" + undo + regenerate +
+                                "dump undone\n");
+    EXPECT_NE(run.output.find("¿Mantener la figura en qué estado?"), std::string::npos) << run.output;
+
+    struct Step {
+        const char* frames;
+        std::vector<Spot> current, shown, absent;
+    };
+    const Step steps[] = {
+        {"first", {A}, {}, {B, ON_AM, ON_MB, M}},
+        {"segment", {ON_AM}, {A, B}, {M}},
+        {"back", {B}, {A}, {ON_AM, ON_MB, M}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.frames);
+        const std::vector<ScreenDump> dumps = frames_of(run, step.frames);
+        for (Spot s : step.current) EXPECT_GT(frames_showing(dumps, s), 0) << "blinks at " << s.x << "," << s.y;
+        for (Spot s : step.shown) EXPECT_EQ(frames_showing(dumps, s), 6) << "stays at " << s.x << "," << s.y;
+        for (Spot s : step.absent) EXPECT_EQ(frames_showing(dumps, s), 0) << "not yet at " << s.x << "," << s.y;
+    }
+
+    const ScreenDump before = dump_of(run, "before");
+    for (const char* name : {"cut", "cut_regenerated"}) {
+        SCOPED_TRACE(name);
+        const ScreenDump cut = dump_of(run, name);
+        EXPECT_FALSE(shows(cut, M)) << "the midpoint is gone";
+        for (Spot kept : {A, B, ON_AM, ON_MB}) EXPECT_TRUE(shows(cut, kept)) << kept.x << "," << kept.y;
+        EXPECT_EQ(pixels_changed(before, cut, DRAWING), pixels_changed(before, cut, around(M, 1))) << "only at M";
+    }
+    EXPECT_EQ(pixels_changed(before, dump_of(run, "undone"), DRAWING), 0);
+}
+
+}  // namespace
