@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "headless.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -29,50 +30,19 @@ constexpr uint8_t CIRCLE_COLOUR = 9;
 
 // ------------------------------------------------------------ scripts
 
-// Dismisses the about box and lets the first screen settle.
-const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
-
-std::string at(int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-
-std::string move_to(int x, int y) { return "move" + at(x, y) + "wait 30\n"; }
-
-// The pointer goes there first, as a hand does, so the hover has seen it.
-std::string click(int x, int y) { return move_to(x, y) + "click" + at(x, y) + "wait 30\n"; }
-
 // The pointer rests on an empty corner, where no hint or rubber band shows.
-const std::string rest = move_to(600, 460);
+const std::string rest = move_to({600, 460});
 
-std::string dump_preview_at(int x, int y) { return move_to(x, y) + "dump preview\n"; }
+std::string dump_preview_at(Spot s) { return move_to(s) + "dump preview\n"; }
 
-// The tool-bar buttons on the row at y 34: the groups of points, of lines
-// and polygons, of circles, and of constructions on other objects.
-constexpr int POINTS_BUTTON = 48, LINES_BUTTON = 72, CIRCLES_BUTTON = 96, CONSTRUCTIONS_BUTTON = 130;
+// More tools of the pull-downs.
+constexpr GroupItem POLYGON_TOOL{LINES_BUTTON, 154};
+constexpr GroupItem REGULAR_POLYGON_TOOL{LINES_BUTTON, 172};
+constexpr GroupItem PARALLEL_TOOL{CONSTRUCTIONS_BUTTON, 76};
+constexpr GroupItem BISECTOR_TOOL{CONSTRUCTIONS_BUTTON, 112};
 
-// A quick click chooses the group's current tool: at start-up "Punto",
-// "Recta", "Circunferencia" and "Recta perpendicular".
-std::string choose_by_quick_click(int button) { return "click" + at(button, 34) + "wait 30\n"; }
-
-// A tool in a group's pull-down: the button and the row of its item.
-struct ListedTool {
-    int button;
-    int item_y;
-};
-constexpr ListedTool INTERSECTION_TOOL{POINTS_BUTTON, 94};
-constexpr ListedTool SEGMENT_TOOL{LINES_BUTTON, 76};
-constexpr ListedTool TRIANGLE_TOOL{LINES_BUTTON, 136};
-constexpr ListedTool POLYGON_TOOL{LINES_BUTTON, 154};
-constexpr ListedTool REGULAR_POLYGON_TOOL{LINES_BUTTON, 172};
-constexpr ListedTool PARALLEL_TOOL{CONSTRUCTIONS_BUTTON, 76};
-constexpr ListedTool MIDPOINT_TOOL{CONSTRUCTIONS_BUTTON, 94};
-constexpr ListedTool BISECTOR_TOOL{CONSTRUCTIONS_BUTTON, 112};
-
-// The press held on the button pulls the group down; the release on the
-// item chooses it.
-std::string choose_from_pull_down(ListedTool tool) {
-    const int x = tool.button + 20;
-    return "down" + at(tool.button, 34) + "wait 30\nmove" + at(x, tool.item_y) + "wait 30\nup" + at(x, tool.item_y) +
-           "wait 30\n";
-}
+// Here the release falls 20 pixels right of the group's button.
+std::string choose_listed(GroupItem tool) { return choose_from_group(tool, 20); }
 
 // ------------------------------------------------------------ pictures
 
@@ -200,15 +170,15 @@ struct Figure {
 std::vector<Figure> figures() {
     return {
         {"TwoPoints",
-         choose_by_quick_click(POINTS_BUTTON) + click(200, 200) + click(300, 250) + rest,
+         choose_quick(POINTS_BUTTON) + click_at({200, 200}) + click_at({300, 250}) + rest,
          {point(200, 200), point(300, 250)},
          {}},
         // The segment is chosen from the pull-down; after Esc has chosen
         // the pointer, a quick click chooses it again: it is now the
         // group's current tool.
         {"SegmentsFromThePullDownAndAgainByAQuickClick",
-         choose_from_pull_down(SEGMENT_TOOL) + click(150, 150) + dump_preview_at(251, 181) + click(251, 181) +
-             "key Esc\nwait 30\n" + choose_by_quick_click(LINES_BUTTON) + click(150, 300) + click(251, 371) + rest,
+         choose_listed(SEGMENT_TOOL) + click_at({150, 150}) + dump_preview_at({251, 181}) + click_at({251, 181}) +
+             escape_to_pointer() + choose_quick(LINES_BUTTON) + click_at({150, 300}) + click_at({251, 371}) + rest,
          {segment(150, 150, 251, 181), segment(150, 300, 251, 371), point(150, 150), point(251, 181), point(150, 300),
           point(251, 371)},
          {picked(150, 150), segment(150, 150, 251, 181)}},
@@ -216,85 +186,87 @@ std::vector<Figure> figures() {
         // no second point. Near its point the rubber band reaches as far
         // again beyond the pointer on either side.
         {"LineThroughAPointAndTheDirectionShown",
-         choose_by_quick_click(LINES_BUTTON) + click(300, 200) + dump_preview_at(308, 211) + click(308, 211) + rest,
+         choose_quick(LINES_BUTTON) + click_at({300, 200}) + dump_preview_at({308, 211}) + click_at({308, 211}) + rest,
          {line(300, 200, 308, 211), point(300, 200)},
          {picked(300, 200), segment(284, 178, 316, 222)}},
         // With Alt held the second click makes a second point instead.
         {"LineThroughTwoPointsWithAltHeld",
-         choose_by_quick_click(LINES_BUTTON) + click(300, 200) + move_to(401, 231) + "hold Alt\nwait 5\n" +
-             click(401, 231) + "release Alt\nwait 5\n" + rest,
+         choose_quick(LINES_BUTTON) + click_at({300, 200}) + move_to({401, 231}) + "hold Alt\nwait 5\n" +
+             click_at({401, 231}) + "release Alt\nwait 5\n" + rest,
          {line(300, 200, 401, 231), point(300, 200), point(401, 231)},
          {}},
         {"CircleByItsCentreAndAPoint",
-         choose_by_quick_click(POINTS_BUTTON) + click(460, 380) + choose_by_quick_click(CIRCLES_BUTTON) +
-             click(400, 300) + dump_preview_at(430, 340) + click(460, 380) + rest,
+         choose_quick(POINTS_BUTTON) + click_at({460, 380}) + choose_quick(CIRCLES_BUTTON) + click_at({400, 300}) +
+             dump_preview_at({430, 340}) + click_at({460, 380}) + rest,
          {circle(400, 300, 100), point(400, 300), point(460, 380)},
          {picked(400, 300), point(460, 380), circle(400, 300, 50)}},
         {"Triangle",
-         choose_from_pull_down(TRIANGLE_TOOL) + click(100, 100) + dump_preview_at(201, 131) + click(201, 131) +
-             click(151, 201) + rest,
+         choose_listed(TRIANGLE_TOOL) + click_at({100, 100}) + dump_preview_at({201, 131}) + click_at({201, 131}) +
+             click_at({151, 201}) + rest,
          {edge(100, 100, 201, 131), edge(201, 131, 151, 201), edge(151, 201, 100, 100), point(100, 100),
           point(201, 131), point(151, 201)},
          {picked(100, 100), edge(100, 100, 201, 131)}},
         {"PolygonClosedOnItsFirstVertex",
-         choose_from_pull_down(POLYGON_TOOL) + click(300, 100) + click(400, 100) + click(400, 200) + move_to(320, 220) +
-             click(300, 200) + click(300, 100) + rest,
+         choose_listed(POLYGON_TOOL) + click_at({300, 100}) + click_at({400, 100}) + click_at({400, 200}) +
+             move_to({320, 220}) + click_at({300, 200}) + click_at({300, 100}) + rest,
          {edge(300, 100, 400, 100), edge(400, 100, 400, 200), edge(400, 200, 300, 200), edge(300, 200, 300, 100),
           point(300, 100), point(400, 100), point(400, 200), point(300, 200)},
          {}},
         // Centre, first vertex, and the pointer a quarter turn on: a square,
         // its three further vertices shown as points.
         {"RegularPolygon",
-         choose_from_pull_down(REGULAR_POLYGON_TOOL) + click(320, 340) + click(380, 340) + move_to(320, 400) +
-             click(320, 400) + rest,
+         choose_listed(REGULAR_POLYGON_TOOL) + click_at({320, 340}) + click_at({380, 340}) + move_to({320, 400}) +
+             click_at({320, 400}) + rest,
          {edge(380, 340, 320, 400), edge(320, 400, 260, 340), edge(260, 340, 320, 280), edge(320, 280, 380, 340),
           point(320, 340), point(380, 340), point(320, 400), point(260, 340), point(320, 280)},
          {}},
         // The rubber band crosses a point made by an earlier click; once it
         // has moved on, the point is whole again.
         {"RubberBandOverAnEarlierPoint",
-         choose_by_quick_click(POINTS_BUTTON) + click(200, 200) + choose_from_pull_down(SEGMENT_TOOL) +
-             click(100, 200) + dump_preview_at(300, 200) + click(251, 281) + rest,
+         choose_quick(POINTS_BUTTON) + click_at({200, 200}) + choose_listed(SEGMENT_TOOL) + click_at({100, 200}) +
+             dump_preview_at({300, 200}) + click_at({251, 281}) + rest,
          {segment(100, 200, 251, 281), point(200, 200), point(100, 200), point(251, 281)},
          {point(200, 200), picked(100, 200), segment(100, 200, 300, 200)}},
         {"Midpoint",
-         choose_from_pull_down(MIDPOINT_TOOL) + click(200, 200) + click(300, 260) + rest,
+         choose_listed(MIDPOINT_TOOL) + click_at({200, 200}) + click_at({300, 260}) + rest,
          {point(200, 200), point(300, 260), point(250, 230)},
          {}},
         {"PerpendicularBisector",
-         choose_from_pull_down(BISECTOR_TOOL) + click(200, 400) + click(300, 400) + rest,
+         choose_listed(BISECTOR_TOOL) + click_at({200, 400}) + click_at({300, 400}) + rest,
          {line(250, 100, 250, 101), point(200, 400), point(300, 400)},
          {}},
         // Each through a new point and perpendicular or parallel to the
         // segment clicked.
         {"PerpendicularAndParallelToASegment",
-         choose_from_pull_down(SEGMENT_TOOL) + click(150, 150) + click(351, 210) +
-             choose_by_quick_click(CONSTRUCTIONS_BUTTON) + click(200, 300) + click(250, 180) +
-             choose_from_pull_down(PARALLEL_TOOL) + click(450, 400) + click(300, 195) + rest,
+         choose_listed(SEGMENT_TOOL) + click_at({150, 150}) + click_at({351, 210}) +
+             choose_quick(CONSTRUCTIONS_BUTTON) + click_at({200, 300}) + click_at({250, 180}) +
+             choose_listed(PARALLEL_TOOL) + click_at({450, 400}) + click_at({300, 195}) + rest,
          {segment(150, 150, 351, 210), line(200, 300, 140, 501), line(450, 400, 651, 460), point(150, 150),
           point(351, 210), point(200, 300), point(450, 400)},
          {}},
         // Two circles of radius 50 whose centres are 60 apart meet 40 above
         // and below the middle of the centres.
         {"BothIntersectionsOfTwoCircles",
-         choose_by_quick_click(CIRCLES_BUTTON) + click(250, 274) + click(280, 314) + click(310, 274) + click(340, 314) +
-             choose_from_pull_down(INTERSECTION_TOOL) + click(200, 274) + click(360, 274) + rest,
+         choose_quick(CIRCLES_BUTTON) + click_at({250, 274}) + click_at({280, 314}) + click_at({310, 274}) +
+             click_at({340, 314}) + choose_listed(INTERSECTION_TOOL) + click_at({200, 274}) + click_at({360, 274}) +
+             rest,
          {point(280, 234), point(280, 314), circle(250, 274, 50), circle(310, 274, 50), point(250, 274),
           point(310, 274)},
          {}},
         // Clicked at one crossing of a line and a circle, the intersection
         // tool makes that point alone, not the other one at (370, 300).
         {"IntersectionOfALineAndACircleClickedAtACrossing",
-         choose_by_quick_click(LINES_BUTTON) + click(100, 300) + click(201, 300) +
-             choose_by_quick_click(CIRCLES_BUTTON) + click(400, 260) + click(440, 290) +
-             choose_from_pull_down(INTERSECTION_TOOL) + click(430, 300) + rest,
+         choose_quick(LINES_BUTTON) + click_at({100, 300}) + click_at({201, 300}) + choose_quick(CIRCLES_BUTTON) +
+             click_at({400, 260}) + click_at({440, 290}) + choose_listed(INTERSECTION_TOOL) + click_at({430, 300}) +
+             rest,
          {line(100, 300, 201, 300), circle(400, 260, 50), point(100, 300), point(400, 260), point(430, 300)},
          {}},
         // A segment begun where two lines cross starts at the intersection
         // point made under the click.
         {"SegmentFromWhereTwoLinesCross",
-         choose_by_quick_click(LINES_BUTTON) + click(100, 350) + click(201, 350) + click(500, 100) + click(500, 201) +
-             choose_from_pull_down(SEGMENT_TOOL) + click(500, 350) + dump_preview_at(399, 421) + click(399, 421) + rest,
+         choose_quick(LINES_BUTTON) + click_at({100, 350}) + click_at({201, 350}) + click_at({500, 100}) +
+             click_at({500, 201}) + choose_listed(SEGMENT_TOOL) + click_at({500, 350}) + dump_preview_at({399, 421}) +
+             click_at({399, 421}) + rest,
          {line(100, 350, 201, 350), line(500, 100, 500, 201), segment(500, 350, 399, 421), point(100, 350),
           point(500, 100), point(500, 350), point(399, 421)},
          {line(100, 350, 201, 350), line(500, 100, 500, 201), point(100, 350), point(500, 100), picked(500, 350),
@@ -308,7 +280,7 @@ class Construction : public testing::TestWithParam<Figure> {};
 
 TEST_P(Construction, ShowsExactlyTheObjectsBuiltAndNoRubberBandLeft) {
     const Figure& f = GetParam();
-    ProgramRun run = run_headless(first_screen + f.steps + "dump built\n");
+    ProgramRun run = run_headless(dismiss_about_box() + f.steps + "dump built\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump built;
     ASSERT_TRUE(read_screen_dump(run, "built", &built));
@@ -345,9 +317,9 @@ TEST(AmbiguityPopUp, ListsBothPointsUnderTheClickAndTheOneChosenStartsTheSegment
     // The pop-up opens just above and left of the pointer, its second
     // item on the rows 202 to 211.
     ProgramRun run =
-        run_headless(first_screen + choose_by_quick_click(POINTS_BUTTON) + click(200, 200) + click(203, 203) +
-                     choose_from_pull_down(SEGMENT_TOOL) + click(201, 201) + "dump popup\n" +
-                     "click 221 207\nwait 30\n" + click(304, 234) + rest + "dump built\n");
+        run_headless(dismiss_about_box() + choose_quick(POINTS_BUTTON) + click_at({200, 200}) + click_at({203, 203}) +
+                     choose_listed(SEGMENT_TOOL) + click_at({201, 201}) + "dump popup\n" + "click 221 207\nwait 30\n" +
+                     click_at({304, 234}) + rest + "dump built\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump popup, built;
     ASSERT_TRUE(read_screen_dump(run, "popup", &popup));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "headless.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -21,59 +22,28 @@ constexpr uint8_t WHITE = 15, POINT = 12, STRAIGHT = 3, CIRCLE = 9;
 // The drawing window's content on the screen.
 constexpr int LEFT = 2, TOP = 70, RIGHT = 638, BOTTOM = 478;
 
-struct Spot {
-    int x, y;
-};
-
 // ------------------------------------------------------------ scripts
 
-// Dismisses the about box and lets the first screen settle.
-const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
-
-std::string at(const char* command, Spot s) {
-    return std::string(command) + " " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
-}
-
-std::string click_on(Spot s) { return at("move", s) + "wait 30\n" + at("click", s) + "wait 30\n"; }
-
-// A tool by its group's button on the tool bar; item_y 0 is a quick click
-// (the group's current tool), otherwise the group is pulled down and let go
-// on the item at that row.
-struct ToolChoice {
-    int button_x;
-    int item_y;
-};
-
-constexpr ToolChoice LINE{72, 59}, SEGMENT{72, 76}, CIRCLE_TOOL{96, 0}, MIDPOINT{130, 94}, INTERSECTION{48, 94},
-    FIX_FREE{270, 136};
-
-std::string choose(ToolChoice tool) {
-    const Spot button{tool.button_x, 34};
-    if (tool.item_y == 0) return at("click", button) + "wait 30\n";
-    const Spot item{tool.button_x + 40, tool.item_y};
-    return at("down", button) + "wait 30\n" + at("move", item) + "wait 30\n" + at("up", item) + "wait 30\n";
-}
+// "Recta" from its group's pull-down, and "Fijar / Liberar".
+constexpr GroupItem LINE_TOOL{LINES_BUTTON, 59}, FIX_FREE_TOOL{LABELS_BUTTON, 136};
 
 // Pointer mode, with the pointer away from every object.
-const std::string put_pointer_away = "move 600 100\nwait 30\n";
-const std::string at_rest = "key Esc\nwait 30\n" + put_pointer_away;
-// "Regenerar dibujo": the whole figure redrawn in storage order.
-const std::string regenerate = "key Ctrl+F\nwait 30\n";
-const std::string undo = "key Ctrl+Z\nwait 30\n" + put_pointer_away;
+const std::string put_pointer_away = move_to({600, 100});
+const std::string at_rest = escape_to_pointer() + put_pointer_away;
+const std::string undo_then_rest = undo() + put_pointer_away;
 // The message window, over the bottom of the drawing from row 427 down.
-const std::string show_message_window = "key F1\nwait 30\n";
 constexpr int MESSAGE_WINDOW_TOP = 427;
 
 // A drag of the point at `from` along `path`: the button held all along,
 // a dump named `step_name` and the step's number after every step when the
 // name is given, then the release with the pointer put away.
-std::string drag_along(Spot from, const std::vector<Spot>& path, const std::string& step_name = "") {
-    std::string script = at("move", from) + "wait 30\n" + at("down", from) + "wait 50\n";
+std::string drag_point_along(Spot from, const std::vector<Spot>& path, const std::string& step_name = "") {
+    std::string script = grab_at(from);
     for (size_t k = 0; k < path.size(); k++) {
-        script += at("move", path[k]) + "wait 50\n";
+        script += pull_to(path[k]);
         if (!step_name.empty()) script += "dump " + step_name + std::to_string(k) + "\n";
     }
-    return script + at("up", path.back()) + "wait 50\n" + put_pointer_away;
+    return script + let_go_at(path.back()) + put_pointer_away;
 }
 
 // Pulls with Ctrl held from `from` to `to`, `times` over; `during` names a
@@ -81,10 +51,9 @@ std::string drag_along(Spot from, const std::vector<Spot>& path, const std::stri
 std::string ctrl_pull(Spot from, Spot to, int times, const std::string& during = "") {
     std::string script;
     for (int i = 0; i < times; i++) {
-        script += "hold Ctrl\n" + at("move", from) + "wait 30\n" + at("down", from) + "wait 50\n" + at("move", to) +
-                  "wait 50\n";
+        script += "hold Ctrl\n" + grab_at(from) + pull_to(to);
         if (i == times - 1 && !during.empty()) script += "dump " + during + "\n";
-        script += at("up", to) + "wait 30\nrelease Ctrl\nwait 30\n";
+        script += release_at(to) + "release Ctrl\nwait 30\n";
     }
     return script + put_pointer_away;
 }
@@ -103,10 +72,11 @@ constexpr Spot ON_SEGMENT{285, 234}, ON_LINE{400, 400};
 // the second spot AB does not reach DE, so I does not exist.
 const std::vector<Spot> path = {{230, 140}, {426, 212}, {270, 156}, {330, 156}};
 
-const std::string built_figure = first_screen + choose(LINE) + click_on(D) + click_on(E) + choose(SEGMENT) +
-                                 click_on(A) + click_on(B) + choose(MIDPOINT) + click_on(ON_SEGMENT) +
-                                 choose(CIRCLE_TOOL) + click_on(C) + click_on(A) + choose(INTERSECTION) +
-                                 click_on(ON_SEGMENT) + click_on(ON_LINE) + at_rest + regenerate;
+const std::string built_figure =
+    dismiss_about_box() + choose_from_group(LINE_TOOL) + click_at(D) + click_at(E) + choose_from_group(SEGMENT_TOOL) +
+    click_at(A) + click_at(B) + choose_from_group(MIDPOINT_TOOL) + click_at(ON_SEGMENT) + choose_quick(CIRCLES_BUTTON) +
+    click_at(C) + click_at(A) + choose_from_group(INTERSECTION_TOOL) + click_at(ON_SEGMENT) + click_at(ON_LINE) +
+    at_rest + regenerate_drawing();
 
 // The moving objects with A at `a`, in screen pixels.
 struct Moving {
@@ -229,13 +199,13 @@ int pixels_not_shifted(const ScreenDump& before, const ScreenDump& after, int dx
 // drag, and a second one the drag again. The message window over the
 // drawing keeps its pixels while the circle moves under it.
 TEST(Dragging, APointsDependentsFollowEveryStepWithoutTrailsAndUndoPutsThemBack) {
-    std::string script = built_figure + show_message_window + "dump before\n" + drag_along(A, path, "step") +
-                         "dump released\n" + regenerate + "dump regenerated\n" + undo + "dump undone\n" + undo +
-                         "dump redone\n" + undo;
+    std::string script = built_figure + show_message_window() + "dump before\n" + drag_point_along(A, path, "step") +
+                         "dump released\n" + regenerate_drawing() + "dump regenerated\n" + undo_then_rest +
+                         "dump undone\n" + undo_then_rest + "dump redone\n" + undo_then_rest;
     // The same spots reached one drag at a time, each redrawn whole.
     Spot from = A;
     for (size_t k = 0; k < path.size(); k++) {
-        script += drag_along(from, {path[k]}) + regenerate + "dump redrawn" + std::to_string(k) + "\n";
+        script += drag_point_along(from, {path[k]}) + regenerate_drawing() + "dump redrawn" + std::to_string(k) + "\n";
         from = path[k];
     }
     ProgramRun run = run_headless(script);
@@ -262,10 +232,10 @@ TEST(Dragging, APointsDependentsFollowEveryStepWithoutTrailsAndUndoPutsThemBack)
 // A point fixed with "Fijar / Liberar" does not move under a drag, and
 // nothing on the screen changes; freed again with the same tool, it moves.
 TEST(Dragging, AFixedPointRefusesToMoveAndMovesOnceFreed) {
-    const std::string fix_or_free_a = choose(FIX_FREE) + click_on(A) + at_rest;
-    ProgramRun run = run_headless(built_figure + fix_or_free_a + "dump fixed\n" +
-                                  drag_along(A, {path[0], path[2]}, "pulled") + "dump after\n" + fix_or_free_a +
-                                  drag_along(A, {path[0]}) + "dump moved\n");
+    const std::string fix_or_free_a = choose_from_group(FIX_FREE_TOOL) + click_at(A) + at_rest;
+    ProgramRun run =
+        run_headless(built_figure + fix_or_free_a + "dump fixed\n" + drag_point_along(A, {path[0], path[2]}, "pulled") +
+                     "dump after\n" + fix_or_free_a + drag_point_along(A, {path[0]}) + "dump moved\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const ScreenDump fixed = read_dump(run, "fixed");
     expect_moving_at(fixed, moving_at(A));
@@ -285,15 +255,15 @@ TEST(Dragging, AFixedPointRefusesToMoveAndMovesOnceFreed) {
 TEST(Dragging, CtrlDragScrollsTheViewAndStopsAtItsBounds) {
     const Spot top_left{20, 76}, bottom_right{620, 466}, upper{170, 106}, lower{470, 430};
     const Spot scrolled_a{A.x + 18, A.y}, scrolled_end{path.back().x + 18, path.back().y};
-    ProgramRun run = run_headless(
-        built_figure + "dump before\n" + ctrl_pull({300, 300}, {340, 330}, 1, "pulling") + "dump pulled\n" +
-        // origin (-358, -234), then (-1500, -1500) (not (-2758, -1794)), then (-300, -204)
-        ctrl_pull(top_left, bottom_right, 4) + ctrl_pull(lower, upper, 4) + "dump low\n" +
-        // origin (864, 1092) (not (2100, 1356)), then (-336, -204)
-        ctrl_pull(bottom_right, top_left, 4) + ctrl_pull(upper, lower, 4) + "dump high\n" +
-        // the drag, then the origin back at (-318, -204)
-        drag_along(scrolled_a, {scrolled_end}) + regenerate + "dump dragged\n" + ctrl_pull({318, 300}, {300, 300}, 1) +
-        "dump back\n");
+    ProgramRun run = run_headless(built_figure + "dump before\n" + ctrl_pull({300, 300}, {340, 330}, 1, "pulling") +
+                                  "dump pulled\n" +
+                                  // origin (-358, -234), then (-1500, -1500) (not (-2758, -1794)), then (-300, -204)
+                                  ctrl_pull(top_left, bottom_right, 4) + ctrl_pull(lower, upper, 4) + "dump low\n" +
+                                  // origin (864, 1092) (not (2100, 1356)), then (-336, -204)
+                                  ctrl_pull(bottom_right, top_left, 4) + ctrl_pull(upper, lower, 4) + "dump high\n" +
+                                  // the drag, then the origin back at (-318, -204)
+                                  drag_point_along(scrolled_a, {scrolled_end}) + regenerate_drawing() +
+                                  "dump dragged\n" + ctrl_pull({318, 300}, {300, 300}, 1) + "dump back\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const ScreenDump before = read_dump(run, "before");
     struct Shifted {

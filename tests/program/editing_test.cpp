@@ -10,57 +10,41 @@
 #include <vector>
 
 #include "headless.h"
+#include "script_steps.h"
 
 namespace {
 
 constexpr uint8_t PAPER = 15;  // the drawing window's background in the dumps
 
-struct Spot {
-    int x, y;
-    bool point = false;  // a point's place: its dot is looked at, not what crosses it
-};
-
-constexpr Spot A = {200, 200, true}, B = {400, 300, true}, M = {300, 250, true};
+constexpr Spot A = {200, 200}, B = {400, 300}, M = {300, 250};
 // Two places on the segment away from its points.
 constexpr Spot ON_AM = {250, 225}, ON_MB = {350, 275};
 constexpr Spot EMPTY = {500, 400};
 
-// Dismisses the about box and lets the first screen settle.
-const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
-const std::string show_side_bar = "key Alt+O\nwait 30\nkey Down\nwait 30\nkey Enter\nwait 40\n";
-const std::string regenerate = "key Ctrl+F\nwait 30\n";
-const std::string undo = "key Ctrl+Z\nwait 30\n";
+// A point's place: its dot is looked at, not what crosses it.
+bool is_point(Spot s) { return s == A || s == B || s == M; }
 
-std::string at(const char* command, Spot s) {
-    return std::string(command) + " " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
-}
+// "Color", the second tool of the last group.
+constexpr GroupItem COLOUR_TOOL{APPEARANCE_BUTTON, 76};
 
-std::string click(Spot s) { return at("move", s) + "wait 30\n" + at("click", s) + "wait 30\n"; }
-
-std::string move_away() { return at("move", EMPTY) + "wait 30\n"; }
-
-// A press held on a tool-bar button pulls its group down; the release on
-// item n (from 1) chooses it.
-std::string choose_from_group(int button_x, int item) {
-    const Spot down = {button_x, 34}, release = {button_x + 28, 58 + 18 * (item - 1)};
-    return at("down", down) + "wait 30\n" + at("move", release) + "wait 30\n" + at("up", release) + "wait 30\n";
-}
+// Here the release on a pull-down's item falls 28 pixels right of the button.
+std::string choose_listed(GroupItem tool) { return choose_from_group(tool, 28); }
 
 // The same in a text menu of the menu bar, whose item lies at row y.
 std::string choose_from_menu(int title_x, int y) {
-    const Spot down = {title_x, 9}, release = {title_x + 4, y};
-    return at("down", down) + "wait 30\n" + at("move", release) + "wait 30\n" + at("up", release) + "wait 30\n";
+    const Spot release = {title_x + 4, y};
+    return press_at({title_x, 9}) + move_to(release) + release_at(release);
 }
 
-const std::string choose_segment = choose_from_group(72, 2);
-const std::string choose_midpoint = choose_from_group(130, 3);
-const std::string choose_colour = choose_from_group(294, 2);
+const std::string choose_segment = choose_listed(SEGMENT_TOOL);
+const std::string choose_midpoint = choose_listed(MIDPOINT_TOOL);
+const std::string choose_colour = choose_listed(COLOUR_TOOL);
 const std::string choose_delete = choose_from_menu(86, 96);   // "Edición", "Borrar"
 const std::string choose_review = choose_from_menu(86, 135);  // "Edición", "Revisar construcción"
 
 // Ends in pointer mode with the pointer over empty paper.
 const std::string build_figure =
-    choose_segment + click(A) + click(B) + choose_midpoint + click(M) + "key Esc\nwait 30\n" + move_away();
+    choose_segment + click_at(A) + click_at(B) + choose_midpoint + click_at(M) + escape_to_pointer() + move_to(EMPTY);
 
 struct Area {
     int left, top, right, bottom;  // right and bottom exclusive
@@ -126,16 +110,16 @@ TEST(Recolour, APaletteCellColoursTheSegmentAloneByTheToolAndInPointerMode) {
     };
     const Spot tool_cell = {331, 111}, torn_cell = {331, 341};
     const Road roads[] = {
-        {"the colour tool on the tool bar", "", choose_colour, tool_cell, click(tool_cell) + click(ON_AM), DRAWING},
-        {"the colour group torn off the side bar", show_side_bar,
-         "down 14 58\nwait 30\nmove 60 120\nwait 30\nmove 300 330\nwait 30\nup 300 330\nwait 30\n", torn_cell,
-         click(ON_AM) + click(torn_cell), DRAWING_BESIDE_SIDE_BAR},
+        {"the colour tool on the tool bar", "", choose_colour, tool_cell, click_at(tool_cell) + click_at(ON_AM),
+         DRAWING},
+        {"the colour group torn off the side bar", show_side_bar(), tear_off_group(58, {300, 330}), torn_cell,
+         click_at(ON_AM) + click_at(torn_cell), DRAWING_BESIDE_SIDE_BAR},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        ProgramRun run = run_script(first_screen + road.set_up + build_figure + "dump before\n" + road.open +
-                                    "dump palette\n" + road.recolour + move_away() + "dump coloured\n" + regenerate +
-                                    "dump regenerated\n");
+        ProgramRun run = run_script(dismiss_about_box() + road.set_up + build_figure + "dump before\n" + road.open +
+                                    "dump palette\n" + road.recolour + move_to(EMPTY) + "dump coloured\n" +
+                                    regenerate_drawing() + "dump regenerated\n");
         const ScreenDump before = dump_of(run, "before"), palette = dump_of(run, "palette");
         const uint8_t chosen = palette.at(road.cell.x, road.cell.y);
         ASSERT_NE(chosen, ink_colour_near(before, ON_AM)) << "the cell offers a colour the segment has not";
@@ -164,17 +148,18 @@ TEST(Delete, ThePointSelectedGoesWithItsDependentsAndUndoBringsThemBackAndTakesT
         std::string delete_selection;
     };
     const Road roads[] = {
-        {"Backspace", "key Backspace\nwait 30\n"},
-        {"Delete", "key Delete\nwait 30\n"},
+        {"Backspace", press_key("Backspace")},
+        {"Delete", press_key("Delete")},
         {"Borrar", choose_delete},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         // The click on empty paper after the undo takes off the selection
         // that came back with the figure.
-        ProgramRun run = run_script(first_screen + build_figure + regenerate + "dump before\n" + click(A) +
-                                    road.delete_selection + move_away() + "dump deleted\n" + undo + click(EMPTY) +
-                                    regenerate + "dump undone\n" + undo + regenerate + "dump redone\n");
+        ProgramRun run =
+            run_script(dismiss_about_box() + build_figure + regenerate_drawing() + "dump before\n" + click_at(A) +
+                       road.delete_selection + move_to(EMPTY) + "dump deleted\n" + undo() + click_at(EMPTY) +
+                       regenerate_drawing() + "dump undone\n" + undo() + regenerate_drawing() + "dump redone\n");
         const ScreenDump before = dump_of(run, "before"), deleted = dump_of(run, "deleted");
         for (Spot gone : {A, ON_AM, M, ON_MB}) EXPECT_EQ(ink_near(deleted, gone), 0) << gone.x << "," << gone.y;
         EXPECT_GT(ink_near(deleted, B), 0);
@@ -187,8 +172,8 @@ TEST(Delete, ThePointSelectedGoesWithItsDependentsAndUndoBringsThemBackAndTakesT
 // The midpoint's dot covers the segment: deleted alone, it leaves the
 // segment whole, as a regenerated picture shows it.
 TEST(Delete, AnObjectDeletedOverAnotherLeavesTheOtherWhole) {
-    ProgramRun run = run_script(first_screen + build_figure + click(M) + "key Backspace\nwait 30\n" + move_away() +
-                                "dump deleted\n" + regenerate + "dump regenerated\n");
+    ProgramRun run = run_script(dismiss_about_box() + build_figure + click_at(M) + press_key("Backspace") +
+                                move_to(EMPTY) + "dump deleted\n" + regenerate_drawing() + "dump regenerated\n");
     const ScreenDump deleted = dump_of(run, "deleted");
     EXPECT_EQ(dot_colour(deleted, M), PAPER);
     EXPECT_EQ(deleted.at(M.x, M.y), ink_colour_near(deleted, ON_AM)) << "the segment runs through M's place";
@@ -199,10 +184,9 @@ TEST(Delete, AnObjectDeletedOverAnotherLeavesTheOtherWhole) {
 // all three back.
 TEST(Undo, OneUndoAfterADragPutsTheDraggedPointAndItsDependentsBack) {
     const Spot to = {150, 300}, moved_midpoint = {275, 300};
-    ProgramRun run = run_script(first_screen + build_figure + regenerate + "dump before\n" + at("move", A) +
-                                "wait 50\n" + at("down", A) + "wait 50\nmove 180 240\nwait 50\n" + at("move", to) +
-                                "wait 50\n" + at("up", to) + "wait 50\n" + move_away() + "dump dragged\n" + undo +
-                                regenerate + "dump undone\n");
+    ProgramRun run = run_script(dismiss_about_box() + build_figure + regenerate_drawing() + "dump before\n" +
+                                drag_along(A, {{180, 240}, to}, 50) + move_to(EMPTY) + "dump dragged\n" + undo() +
+                                regenerate_drawing() + "dump undone\n");
     const ScreenDump before = dump_of(run, "before"), dragged = dump_of(run, "dragged");
     for (Spot gone : {A, ON_AM, M}) EXPECT_EQ(ink_near(dragged, gone), 0) << gone.x << "," << gone.y;
     EXPECT_GT(ink_near(dragged, to), 0);
@@ -224,7 +208,7 @@ std::vector<ScreenDump> frames_of(const ProgramRun& run, const std::string& name
     return dumps;
 }
 
-bool shows(const ScreenDump& d, Spot s) { return s.point ? dot_colour(d, s) != PAPER : ink_near(d, s) > 0; }
+bool shows(const ScreenDump& d, Spot s) { return is_point(s) ? dot_colour(d, s) != PAPER : ink_near(d, s) > 0; }
 
 int frames_showing(const std::vector<ScreenDump>& dumps, Spot s) {
     int n = 0;
@@ -236,12 +220,12 @@ int frames_showing(const std::vector<ScreenDump>& dumps, Spot s) {
 // at Left; Enter at the segment, with "OK" in the alert at (389, 272), cuts
 // the midpoint off, and undo brings it back.
 TEST(Review, StepsThroughTheObjectsAndACutBackKeepsTheEarlierStepsUntilUndo) {
-    const std::string right = "key Right\nwait 30\n", left = "key Left\nwait 30\n";
-    ProgramRun run = run_script(first_screen + build_figure + regenerate + "dump before\n" + choose_review +
-                                frames("first") + right + right + frames("segment") + left + frames("back") + right +
-                                "key Enter\nwait 30\nclick 389 272\nwait 30\n" + move_away() +
-                                "dump cut\n" + regenerate + "dump cut_regenerated\n" + undo + regenerate +
-                                "dump undone\n");
+    const std::string right = press_key("Right"), left = press_key("Left");
+    ProgramRun run =
+        run_script(dismiss_about_box() + build_figure + regenerate_drawing() + "dump before\n" + choose_review +
+                   frames("first") + right + right + frames("segment") + left + frames("back") + right +
+                   press_key("Enter") + "click 389 272\nwait 30\n" + move_to(EMPTY) + "dump cut\n" +
+                   regenerate_drawing() + "dump cut_regenerated\n" + undo() + regenerate_drawing() + "dump undone\n");
     EXPECT_NE(run.output.find("¿Mantener la figura en qué estado?"), std::string::npos) << run.output;
 
     struct Step {

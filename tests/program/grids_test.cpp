@@ -7,6 +7,7 @@
 #include <string>
 
 #include "headless.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -14,40 +15,21 @@ namespace {
 // the white drawing.
 constexpr uint8_t WHITE = 15, GRID = 7, POINT = 12;
 
-struct Spot {
-    int x, y;
-};
-
 // The axes' origin at start-up, and the tick step in pixels.
 constexpr Spot ORIGIN{320, 274};
 constexpr int STEP = 30;
 
-std::string at(const char* command, Spot s) {
-    return std::string(command) + " " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
-}
+// A press on `from` held and pulled to `to` by way of the spot half-way;
+// the release is left to the test.
+std::string pull_from(Spot from, Spot to) { return grab_at(from, 50) + pull_to(halfway(from, to)) + pull_to(to); }
 
-std::string click_on(Spot s) { return at("move", s) + "wait 30\n" + at("click", s) + "wait 30\n"; }
-
-// An item of a tool group pulled down from its button.
-std::string choose(int button_x, int item_y) {
-    const Spot button{button_x, 34}, item{button_x + 40, item_y};
-    return at("down", button) + "wait 30\n" + at("move", item) + "wait 30\n" + at("up", item) + "wait 30\n";
-}
-
-std::string drag(Spot from, Spot to) {
-    const Spot half{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    return at("move", from) + "wait 50\n" + at("down", from) + "wait 50\n" + at("move", half) + "wait 50\n" +
-           at("move", to) + "wait 50\n";
-}
-
-const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
-const std::string show_axes = choose(294, 172);
-const std::string grid_tool = choose(294, 208);
-const std::string point_on_object_tool = choose(48, 76);
-const std::string pointer_tool = "click 14 34\nwait 30\n";
+const std::string show_axes = choose_from_group({APPEARANCE_BUTTON, 172});
+const std::string grid_tool = choose_from_group({APPEARANCE_BUTTON, 208});
+const std::string point_on_object_tool = choose_from_group({POINTS_BUTTON, 76});
+const std::string pointer_tool = choose_quick(POINTER_BUTTON);
 // Away from every object and from the grid's nodes, so that nothing is
 // hovered.
-const std::string put_pointer_away = "move 605 109\nwait 30\n";
+const std::string put_pointer_away = move_to({605, 109});
 
 Spot node(Spot origin, int i, int j) { return {origin.x + STEP * i, origin.y - STEP * j}; }
 
@@ -79,12 +61,12 @@ TEST(Grid, NodesAtTheTicksAndAPointSnappingToTheNearestNodeAndFollowingItsAxes) 
     const Spot near_first{first.x + 3, first.y - 4};  // 7 pixels off
     const Spot pointer_end{433, 196};                 // 19 pixels from node (4, 3)
     const Spot moved_origin{ORIGIN.x + STEP / 2, ORIGIN.y + STEP / 2};
-    ProgramRun run = run_headless(first_screen + show_axes + grid_tool + click_on(on_x_axis) + put_pointer_away +
-                                  "dump grid\n" + point_on_object_tool + click_on(near_first) + put_pointer_away +
-                                  "dump point\n" + pointer_tool + drag(first, pointer_end) + "dump dragging\n" +
-                                  at("up", pointer_end) + "wait 50\n" + put_pointer_away + "dump dragged\n" +
-                                  drag(ORIGIN, moved_origin) + at("up", moved_origin) + "wait 50\n" +
-                                  put_pointer_away + "dump moved\n");
+    ProgramRun run =
+        run_headless(dismiss_about_box() + show_axes + grid_tool + click_at(on_x_axis) + put_pointer_away +
+                     "dump grid\n" + point_on_object_tool + click_at(near_first) + put_pointer_away + "dump point\n" +
+                     pointer_tool + pull_from(first, pointer_end) + "dump dragging\n" + let_go_at(pointer_end) +
+                     put_pointer_away + "dump dragged\n" + pull_from(ORIGIN, moved_origin) + let_go_at(moved_origin) +
+                     put_pointer_away + "dump moved\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump grid, point, dragging, dragged, moved;
     ASSERT_TRUE(read_screen_dump(run, "grid", &grid));

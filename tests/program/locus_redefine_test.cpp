@@ -9,6 +9,7 @@
 #include <string>
 
 #include "headless.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -20,57 +21,28 @@ constexpr uint8_t SEGMENT_COLOUR = 3;
 
 // ------------------------------------------------------------ scripts
 
-// Dismisses the about box and lets the first screen settle.
-const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
-
-std::string at(int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-std::string move_to(int x, int y) { return "move" + at(x, y) + "wait 30\n"; }
-// The pointer goes there first, as a hand does, so the hover has seen it.
-std::string click(int x, int y) { return move_to(x, y) + "click" + at(x, y) + "wait 30\n"; }
 // The pointer rests on an empty corner, where no hint shows.
-const std::string rest = move_to(600, 460);
+const std::string rest = move_to({600, 460});
 
-constexpr int POINTER_BUTTON = 14, POINTS_BUTTON = 48, LINES_BUTTON = 72, CIRCLES_BUTTON = 96,
-              CONSTRUCTIONS_BUTTON = 130;
-
-// A quick click chooses the group's current tool: the pointer, "Punto",
-// "Recta", "Circunferencia".
-std::string quick_tool(int button) { return "click" + at(button, 34) + "wait 30\n"; }
-
-struct ListedTool {
-    int button;
-    int item_y;
-};
-constexpr ListedTool SEGMENT_TOOL{LINES_BUTTON, 76};
-constexpr ListedTool MIDPOINT_TOOL{CONSTRUCTIONS_BUTTON, 94};
-constexpr ListedTool LOCUS_TOOL{CONSTRUCTIONS_BUTTON, 214};
-constexpr ListedTool REDEFINE_TOOL{CONSTRUCTIONS_BUTTON, 238};
-
-// The press held on the button pulls the group down; the release on the
-// item chooses it.
-std::string listed_tool(ListedTool tool) {
-    const int x = tool.button + 40;
-    return "down" + at(tool.button, 34) + "wait 30\nmove" + at(x, tool.item_y) + "wait 30\nup" + at(x, tool.item_y) +
-           "wait 30\n";
-}
+constexpr GroupItem LOCUS_TOOL{CONSTRUCTIONS_BUTTON, 214};
+constexpr GroupItem REDEFINE_TOOL{CONSTRUCTIONS_BUTTON, 238};
 
 // The circle of centre (200, 250) through (260, 250): its centre a free
 // point, its radius shown by the second click.
-const std::string circle_of_radius_60 = quick_tool(CIRCLES_BUTTON) + click(200, 250) + click(260, 250);
+const std::string circle_of_radius_60 = choose_quick(CIRCLES_BUTTON) + click_at({200, 250}) + click_at({260, 250});
 constexpr double CENTRE_X = 200, CENTRE_Y = 250, RADIUS = 60;
 
 // Pressed on the point, the pop-up of the new definitions opens 10 pixels
 // left of and above the pointer; the release on row 2 chooses "Punto sobre
 // objeto".
-std::string redefine_on_object(int x, int y) {
-    return listed_tool(REDEFINE_TOOL) + move_to(x, y) + "down" + at(x, y) + "wait 30\n" + move_to(x + 30, y + 5) +
-           "up" + at(x + 30, y + 5) + "wait 30\n";
+std::string redefine_on_object(Spot p) {
+    const Spot on_object{p.x + 30, p.y + 5};
+    return choose_from_group(REDEFINE_TOOL) + move_to(p) + press_at(p) + move_to(on_object) + release_at(on_object);
 }
 
 // A free point dragged with the pointer tool, in two moves.
-std::string drag(int x1, int y1, int x2, int y2) {
-    return quick_tool(POINTER_BUTTON) + move_to(x1, y1) + "down" + at(x1, y1) + "wait 50\nmove" +
-           at((x1 + x2) / 2, (y1 + y2) / 2) + "wait 50\nmove" + at(x2, y2) + "wait 50\nup" + at(x2, y2) + "wait 50\n";
+std::string drag_with_pointer(Spot from, Spot to) {
+    return choose_quick(POINTER_BUTTON) + drag_along(from, {halfway(from, to), to});
 }
 
 // ------------------------------------------------------------ pictures
@@ -119,9 +91,10 @@ void expect_segment(const ScreenDump& d, double x1, double y1, double x2, double
 // (400, 250): the locus is the circle of half the radius about the middle
 // of the two centres.
 TEST(LocusTool, TheLocusOfAMidpointDrivenRoundACircleIsACircleOfHalfTheRadius) {
-    const std::string script = first_screen + circle_of_radius_60 + quick_tool(POINTS_BUTTON) + click(260, 250) +
-                               click(400, 250) + listed_tool(MIDPOINT_TOOL) + click(260, 250) + click(400, 250) +
-                               listed_tool(LOCUS_TOOL) + click(330, 250) + click(260, 250) + rest + "dump locus\n";
+    const std::string script = dismiss_about_box() + circle_of_radius_60 + choose_quick(POINTS_BUTTON) +
+                               click_at({260, 250}) + click_at({400, 250}) + choose_from_group(MIDPOINT_TOOL) +
+                               click_at({260, 250}) + click_at({400, 250}) + choose_from_group(LOCUS_TOOL) +
+                               click_at({330, 250}) + click_at({260, 250}) + rest + "dump locus\n";
     ProgramRun run = run_headless(script);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump d;
@@ -143,10 +116,11 @@ TEST(LocusTool, TheLocusOfAMidpointDrivenRoundACircleIsACircleOfHalfTheRadius) {
 // stays on the circle, where the pointer's direction from the centre meets
 // it, and the segment follows.
 TEST(RedefineTool, APointRedefinedOnACircleCarriesItsSegmentAndStaysOnTheCircleWhenDragged) {
-    const std::string script = first_screen + circle_of_radius_60 + quick_tool(POINTS_BUTTON) + click(400, 150) +
-                               click(400, 350) + listed_tool(SEGMENT_TOOL) + click(400, 150) + click(400, 350) +
-                               redefine_on_object(400, 150) + click(260, 250) + rest + "dump redefined\n" +
-                               drag(260, 250, 300, 150) + rest + "dump dragged\n";
+    const std::string script = dismiss_about_box() + circle_of_radius_60 + choose_quick(POINTS_BUTTON) +
+                               click_at({400, 150}) + click_at({400, 350}) + choose_from_group(SEGMENT_TOOL) +
+                               click_at({400, 150}) + click_at({400, 350}) + redefine_on_object({400, 150}) +
+                               click_at({260, 250}) + rest + "dump redefined\n" +
+                               drag_with_pointer({260, 250}, {300, 150}) + rest + "dump dragged\n";
     ProgramRun run = run_headless(script);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump redefined, dragged;
@@ -169,9 +143,9 @@ TEST(RedefineTool, APointRedefinedOnACircleCarriesItsSegmentAndStaysOnTheCircleW
 // The centre of the circle redefined as a point on that circle would be
 // built on itself: the message box says so, and the figure stays as it was.
 TEST(RedefineTool, TheCentreOfACircleCannotBeRedefinedOntoTheCircle) {
-    const std::string script = first_screen + circle_of_radius_60 + rest + "dump before\n" +
-                               redefine_on_object(200, 250) + click(200, 310) + "click 320 240\nwait 30\n" + rest +
-                               "dump after\n";
+    const std::string script = dismiss_about_box() + circle_of_radius_60 + rest + "dump before\n" +
+                               redefine_on_object({200, 250}) + click_at({200, 310}) + "click 320 240\nwait 30\n" +
+                               rest + "dump after\n";
     ProgramRun run = run_headless(script);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("Esta redefinición es imposible."), std::string::npos) << run.output;

@@ -7,17 +7,15 @@
 #include <string>
 
 #include "headless.h"
+#include "script_steps.h"
 
 namespace {
 
 constexpr uint8_t BLACK = 0;  // device colours of the dumps
 constexpr uint8_t FACE = 7;
 
-// Dismisses the about box and lets the first screen settle.
-const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
 // "Ocultar/Mostrar", then "Color": the last tool group, then its second tool.
-const std::string choose_colour = "key Left\nwait 30\nkey Down\nwait 30\n";
-const std::string show_side_bar = "key Alt+O\nwait 30\nkey Down\nwait 30\nkey Enter\nwait 40\n";
+const std::string choose_colour = press_key("Left") + press_key("Down");
 
 int pixels_changed(const ScreenDump& a, const ScreenDump& b, int left, int top, int right, int bottom) {
     int n = 0;
@@ -46,9 +44,9 @@ int distinct_colours_in_row(const ScreenDump& d, int left, int top) {
 TEST(Palette, ColorOpensItMovedByTheTitleBarAndClosedByTheCloseBoxWithTheScreenBack) {
     // The palette first stands at (300, 100); dragged by (100, 150); its
     // close box then lies at (404..412, 238..246).
-    ProgramRun run = run_headless(first_screen + "dump before\n" + choose_colour + "dump open\n" +
-                                  "down 350 92\nwait 30\nmove 400 160\nwait 30\nmove 450 242\nwait 30\n" +
-                                  "up 450 242\nwait 30\ndump moved\n" + "click 409 242\nwait 30\ndump closed\n");
+    ProgramRun run = run_headless(dismiss_about_box() + "dump before\n" + choose_colour + "dump open\n" +
+                                  press_at({350, 92}) + move_to({400, 160}) + move_to({450, 242}) +
+                                  release_at({450, 242}) + "dump moved\n" + "click 409 242\nwait 30\ndump closed\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump before, open, moved, closed;
     ASSERT_TRUE(read_screen_dump(run, "before", &before));
@@ -72,9 +70,9 @@ TEST(Palette, AGroupDraggedOffItsSideBarButtonMakesAPaletteWhoseCellsChooseForTh
     // Thickness is the second button, at (6, 74): pressed, pulled off its
     // cells and released at (300, 300). Its palette row holds three cells of
     // 22 at a pitch of 24.
-    ProgramRun run = run_headless(first_screen + show_side_bar + "dump side\n" +
-                                  "down 14 82\nwait 30\nmove 60 120\nwait 30\nmove 300 300\nwait 30\n" +
-                                  "up 300 300\nwait 30\ndump torn\n" + "click 361 313\nwait 30\ndump chosen\n");
+    ProgramRun run =
+        run_headless(dismiss_about_box() + show_side_bar() + "dump side\n" + tear_off_group(82, {300, 300}) +
+                     "dump torn\n" + "click 361 313\nwait 30\ndump chosen\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump side, torn, chosen;
     ASSERT_TRUE(read_screen_dump(run, "side", &side));

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "headless.h"
+#include "script_steps.h"
 
 namespace {
-
-// Dismisses the about box and lets the first screen settle.
-const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
 
 int pixels_changed(const ScreenDump& a, const ScreenDump& b, int left, int top, int right, int bottom) {
     int n = 0;
@@ -32,8 +30,7 @@ int runs_down_column(const ScreenDump& d, int x, int top, int bottom, uint8_t ba
 }
 
 TEST(SideBar, ShowsItsEightButtonsAndNarrowsTheDrawingWindow) {
-    ProgramRun run = run_headless(first_screen + "dump first\nkey Alt+O\nwait 30\nkey Down\nwait 30\nkey Enter\nwait 40\n"
-                                                 "dump side\n");
+    ProgramRun run = run_headless(dismiss_about_box() + "dump first\n" + show_side_bar() + "dump side\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ScreenDump first, side;
     ASSERT_TRUE(read_screen_dump(run, "first", &first));
@@ -58,13 +55,13 @@ TEST(MenuBar, EachMenuOpensByClickAndByKeyAndEscRestoresTheScreen) {
         const char* key;
     };
     const Title titles[] = {{36, "Alt+A"}, {86, "Alt+E"}, {141, "Alt+O"}, {194, "Alt+Y"}};
-    std::string script = first_screen + "dump before\n";
+    std::string script = dismiss_about_box() + "dump before\n";
     int n = 0;
     for (const Title& t : titles) {
         for (const std::string& open : {"click " + std::to_string(t.x) + " 9\n", "key " + std::string(t.key) + "\n"}) {
             const std::string name = std::to_string(n++);
-            script += open + "wait 30\ndump open" + name + "\nkey Down\nwait 20\nkey Down\nwait 20\nkey Up\nwait 20\n" +
-                      "dump moved" + name + "\nkey Esc\nwait 30\ndump after" + name + "\n";
+            script += open + "wait 30\ndump open" + name + "\n" + press_key("Down", 20) + press_key("Down", 20) +
+                      press_key("Up", 20) + "dump moved" + name + "\n" + press_key("Esc") + "dump after" + name + "\n";
         }
     }
     ProgramRun run = run_headless(script);
@@ -86,10 +83,10 @@ TEST(MenuBar, EachMenuOpensByClickAndByKeyAndEscRestoresTheScreen) {
 // With the message window open, a tool chosen by its button or by the
 // arrow keys becomes current: its button is highlighted and its help shows.
 TEST(ToolBar, ChoosingAToolByButtonOrArrowChangesTheToolAndTheHelpLine) {
-    ProgramRun run = run_headless(first_screen +
-                                  "key F1\nwait 30\ndump pointer\nclick 48 34\nwait 30\nmove 320 300\nwait 30\ndump point\n"
-                                  "key Down\nwait 30\ndump down\nkey Right\nwait 30\ndump right\n"
-                                  "key Left\nwait 30\nkey Up\nwait 30\ndump back\n");
+    ProgramRun run =
+        run_headless(dismiss_about_box() + show_message_window() + "dump pointer\n" + choose_quick(POINTS_BUTTON) +
+                     move_to({320, 300}) + "dump point\n" + press_key("Down") + "dump down\n" + press_key("Right") +
+                     "dump right\n" + press_key("Left") + press_key("Up") + "dump back\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const char* steps[] = {"pointer", "point", "down", "right"};
     ScreenDump dumps[4], back;
@@ -105,9 +102,8 @@ TEST(ToolBar, ChoosingAToolByButtonOrArrowChangesTheToolAndTheHelpLine) {
 // A changed figure asks before Quit; "Cancelar" keeps the program running
 // with the screen as it was.
 TEST(Quit, AChangedFigureAsksToSaveAndCancelKeepsTheProgramRunning) {
-    ProgramRun run = run_headless(first_screen +
-                                  "key Ctrl+Z\nwait 30\ndump before\nkey Ctrl+Q\nwait 30\ndump question\n"
-                                  "click 347 272\nwait 30\ndump after\n");
+    ProgramRun run = run_headless(dismiss_about_box() + undo() + "dump before\n" + press_key("Ctrl+Q") +
+                                  "dump question\nclick 347 272\nwait 30\ndump after\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("¿Guardar la figura Figura antes de cerrar?"), std::string::npos) << run.output;
     ScreenDump before, question, after;
@@ -120,7 +116,7 @@ TEST(Quit, AChangedFigureAsksToSaveAndCancelKeepsTheProgramRunning) {
 
 // An unchanged figure ends at once.
 TEST(Quit, AnUnchangedFigureEndsWithoutAQuestion) {
-    ProgramRun run = run_headless(first_screen + "key Ctrl+Q\nwait 30\ndump after\n");
+    ProgramRun run = run_headless(dismiss_about_box() + press_key("Ctrl+Q") + "dump after\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output.find("Guardar"), std::string::npos) << run.output;
     ScreenDump after;

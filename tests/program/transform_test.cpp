@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "headless.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -14,30 +15,17 @@ namespace {
 // drawing.
 constexpr uint8_t WHITE = 15, POINT = 12;
 
-struct Spot {
-    int x, y;
-};
-
 // ------------------------------------------------------------ scripts
-
-const std::string first_screen = "wait 5\nclick 320 240\nwait 30\n";
-
-std::string at(const char* command, Spot s) {
-    return std::string(command) + " " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
-}
-
-std::string click_on(Spot s) { return at("move", s) + "wait 30\n" + at("click", s) + "wait 30\n"; }
 
 // "Recta", the face of its group, by a quick click; "Triángulo" pulled
 // down from the same group; "Simetría axial", the face of its group.
-const std::string line_tool = "click 72 34\nwait 30\n";
-const std::string triangle_tool = "down 72 34\nwait 30\nmove 112 136\nwait 30\nup 112 136\nwait 30\n";
-const std::string reflection_tool = "click 154 34\nwait 30\n";
+const std::string line_tool = choose_quick(LINES_BUTTON);
+const std::string triangle_tool = choose_from_group(TRIANGLE_TOOL);
+const std::string reflection_tool = choose_quick(TRANSFORMATIONS_BUTTON);
 
 // Pointer mode, with the pointer away from every object.
-const std::string at_rest = "key Esc\nwait 30\nmove 620 460\nwait 30\n";
-// "Regenerar dibujo": the whole figure redrawn in storage order.
-const std::string regenerate = "key Ctrl+F\nwait 30\n";
+const std::string put_pointer_away = move_to({620, 460});
+const std::string at_rest = escape_to_pointer() + put_pointer_away;
 
 // ------------------------------------------------------------ the figure
 
@@ -52,9 +40,9 @@ constexpr Spot A_MOVED{180, 110};
 
 Spot mirrored(Spot s) { return {2 * MIRROR_X - s.x, s.y}; }
 
-const std::string reflected_triangle = first_screen + line_tool + click_on(D) + click_on(E) + triangle_tool +
-                                       click_on(A) + click_on(B) + click_on(C) + reflection_tool + click_on(ON_AB) +
-                                       click_on(ON_LINE) + at_rest + regenerate;
+const std::string reflected_triangle = dismiss_about_box() + line_tool + click_at(D) + click_at(E) + triangle_tool +
+                                       click_at(A) + click_at(B) + click_at(C) + reflection_tool + click_at(ON_AB) +
+                                       click_at(ON_LINE) + at_rest + regenerate_drawing();
 
 // ------------------------------------------------------------ pictures
 
@@ -105,10 +93,9 @@ void expect_side(const ScreenDump& d, Spot p, Spot q, uint8_t colour) {
 // image with it while the drag goes on, and after the release the screen
 // is what the whole figure redrawn shows.
 TEST(Transformation, AReflectedTriangleFollowsAVertexDraggedWithThePointer) {
-    const std::string drag = at("move", A) + "wait 30\n" + at("down", A) + "wait 50\n" + at("move", A_MOVED) +
-                             "wait 50\ndump dragging\n" + at("up", A_MOVED) + "wait 50\nmove 620 460\nwait 30\n";
-    ProgramRun run = run_headless(reflected_triangle + "dump reflected\n" + drag + "dump released\n" + regenerate +
-                                  "dump regenerated\n");
+    const std::string drag = grab_at(A) + pull_to(A_MOVED) + "dump dragging\n" + let_go_at(A_MOVED) + put_pointer_away;
+    ProgramRun run = run_headless(reflected_triangle + "dump reflected\n" + drag + "dump released\n" +
+                                  regenerate_drawing() + "dump regenerated\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
 
     const ScreenDump reflected = read_dump(run, "reflected");
