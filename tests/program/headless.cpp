@@ -21,9 +21,23 @@ uint32_t u32(const std::string& s, size_t at) {
            static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
+// Every run of this test process lies in one folder, taken away when the
+// process ends unless PLEXO2_TEST_DUMPS asks to keep the dumps.
+struct RunFolders {
+    std::string root;
+    ~RunFolders() {
+        if (!root.empty() && !std::getenv("PLEXO2_TEST_DUMPS")) std::filesystem::remove_all(root);
+    }
+};
+RunFolders run_folders;
+
 std::string new_run_folder() {
-    char pattern[] = "/tmp/plexo2-run-XXXXXX";
-    return mkdtemp(pattern);
+    if (run_folders.root.empty()) {
+        char pattern[] = "/tmp/plexo2-runs-XXXXXX";
+        run_folders.root = mkdtemp(pattern);
+    }
+    std::string pattern = run_folders.root + "/run-XXXXXX";
+    return mkdtemp(pattern.data());
 }
 
 ProgramRun run_program(const std::string& environment, const std::string& options, const std::string& script,
