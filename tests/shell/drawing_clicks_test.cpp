@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/program_screen.h"
+#include "view/figure_builder.h"
 
 #include "commands.h"
 #include "figure.h"
@@ -75,9 +76,7 @@ class Marquee : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
-        ASSERT_TRUE(init_tool_table());
-        ASSERT_TRUE(init_global_lists());  // with an empty figure
-        ASSERT_EQ(create_origin_and_axes(), 0);
+        ASSERT_TRUE(figure_builder::start_figure());
         tool_mode = 2;
         init_mouse();
         flush_events(EVERY_EVENT);
@@ -88,15 +87,7 @@ class Marquee : public ::testing::Test {
         free_figure(current_figure);
         current_kind = nullptr;
     }
-    GeomObject* point(double x, double y) {
-        current_kind = &tool_kinds[KIND_PT];
-        object_list_clear(current_figure->picked);
-        construction_block[0] = ValueRecord{x, y, 0, 0};
-        uint8_t created = 0;
-        GeomObject* p = create_object(0, &created, 255, 1, 0);
-        current_kind = nullptr;
-        return p;
-    }
+    GeomObject* point(double x, double y) { return figure_builder::point(x, y); }
     // A press at (x, y), then the script, then the rubber band from the press.
     void band_from(int x, int y, const std::string& script) {
         mouse_driver_move(x, y);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/program_screen.h"
+#include "view/figure_builder.h"
 
 #include "figure.h"
 #include "host.h"
@@ -20,9 +21,7 @@ class Review : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(load_program_fonts());
-        ASSERT_TRUE(init_tool_table());
-        ASSERT_TRUE(init_global_lists());  // with an empty figure
-        ASSERT_EQ(create_origin_and_axes(), 0);
+        ASSERT_TRUE(figure_builder::start_figure());
         for (void*& slot : memory_reserve.reserve)
             if (!slot) slot = mem_alloc(RESERVE_BLOCK_SIZE);
         reset_undo(0);
@@ -44,15 +43,7 @@ class Review : public ::testing::Test {
         free_figure(current_figure->undo_partner);
         free_figure(current_figure);
     }
-    GeomObject* point(double x, double y) {
-        current_kind = &tool_kinds[KIND_PT];
-        object_list_clear(current_figure->picked);
-        construction_block[0] = ValueRecord{x, y, 0, 0};
-        uint8_t created = 0;
-        GeomObject* p = create_object(0, &created, 255, 1, 0);
-        current_kind = nullptr;
-        return p;
-    }
+    GeomObject* point(double x, double y) { return figure_builder::point(x, y); }
     // The review under the script's keys and clicks; the script's end stops
     // the input, so a review still running would wait for nothing.
     void review(const std::string& script) {

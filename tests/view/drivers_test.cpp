@@ -33,14 +33,7 @@ class Drivers : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(start_figure());
-        tool_mode = 1;
-        last_modifiers = 0;
-        is_double_click = 0;
-        implicit_selector = 0;
-        implicit_pending = 0;
-        candidates_ambiguous = 0;
-        tool_reconfigure_requested = 0;
-        reset_driver_state();
+        reset_construction_state();
         max_regular_sides = 12;
         for (ToolKind& kind : tool_kinds) clear_variant_type_marks(&kind);
         limit = extender_limit();

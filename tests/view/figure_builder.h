@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "figure.h"
+#include "shell.h"
 #include "toolbox.h"
 #include "view.h"
 
@@ -30,6 +31,19 @@ inline bool start_figure() {
     point_on_object_list_built = 0;
     show_intermediate_objects = 0;
     return true;
+}
+
+// Tool mode 1 with no construction under way: no implicit point, no
+// choice pending, the drivers' state reset.
+inline void reset_construction_state() {
+    tool_mode = 1;
+    last_modifiers = 0;
+    is_double_click = 0;
+    implicit_selector = 0;
+    implicit_pending = 0;
+    candidates_ambiguous = 0;
+    tool_reconfigure_requested = 0;
+    reset_driver_state();
 }
 
 // A shown object of kind `row`, black, thin and solid, with style 0. Kinds

@@ -90,13 +90,7 @@ class LociAndRedefinition : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(start_figure());
-        tool_mode = 1;
-        last_modifiers = 0;
-        implicit_selector = 0;
-        implicit_pending = 0;
-        candidates_ambiguous = 0;
-        tool_reconfigure_requested = 0;
-        reset_driver_state();
+        reset_construction_state();
         reset_redefine_state();
         kept_preferences = preferences;
         preferences.locus_samples = 50;

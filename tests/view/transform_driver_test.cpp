@@ -35,11 +35,7 @@ class TransformDriver : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(start_figure());
-        tool_mode = 1;
-        implicit_selector = 0;
-        implicit_pending = 0;
-        candidates_ambiguous = 0;
-        reset_driver_state();
+        reset_construction_state();
         for (ToolKind& kind : tool_kinds) clear_variant_type_marks(&kind);
         limit = extender_limit();
     }
