@@ -297,11 +297,6 @@ bool allocate_samples(GeomObject* locus, int32_t count) {
 
 // A graduation code b + 8·e as an integer: 1 (the unit step) when the
 // field holds none.
-int32_t graduation_code(double z) {
-    if (!(z >= INT32_MIN && z <= INT32_MAX)) return 1;
-    return static_cast<int32_t>(z);
-}
-
 void choose_graduation_of_axis(ValueRecord& axis) {
     double length = std::hypot(axis.x, axis.y);  // pixels per unit
     if (!(length > 0.0) || !std::isfinite(length)) return;
@@ -457,8 +452,13 @@ bool set_locus_sample_count(GeomObject* locus, int16_t n) {
 
 // ----------------------------------------------------------------- axes
 
+int32_t axis_graduation_code(double z) {
+    if (!(z >= INT32_MIN && z <= INT32_MAX)) return 1;
+    return static_cast<int32_t>(z);
+}
+
 double axis_graduation_factor(double code) {
-    int32_t c = graduation_code(code);
+    int32_t c = axis_graduation_code(code);
     int32_t exponent = std::clamp(c >> 3, -GRADUATION_EXPONENT_LIMIT, GRADUATION_EXPONENT_LIMIT);
     int32_t divisor = c & 7;
     if (divisor == 0) divisor = 1;
@@ -520,7 +520,7 @@ void compute_grid(GeomObject* grid) {
     ValueRecord* v = grid->values;
     for (int i = 0; i < 3; i++) v[i] = axes->values[i];
     for (int i = 1; i <= 2; i++) {
-        if (graduation_code(v[i].z) == 1) continue;
+        if (axis_graduation_code(v[i].z) == 1) continue;
         double factor = axis_graduation_factor(v[i].z);
         v[i].x *= factor;
         v[i].y *= factor;

@@ -67,6 +67,9 @@ inline constexpr double GEOM_HUGE = 1.7976931348623157e308;
 // (start-up sets it).
 extern uint8_t points_at_infinity_allowed;
 
+// The method that built the object; null when its index lies outside its
+// kind's null-ended list (a figure file may carry any index).
+ConstructionMethod* method_of(const GeomObject* object);
 // Existence from the parents, the method's compute operation, the label.
 void update_object_flags(GeomObject* object);
 // block: P1, D1, P2, D2 (a point and a direction of each line). 0 with the

@@ -65,6 +65,9 @@ bool set_locus_sample_count(GeomObject* locus, int16_t n);
 // in its z: marks every 10^e / b units, at least 29 pixels apart.
 void validate_axes(GeomObject* axes);
 void choose_axis_graduation(GeomObject* axes);
+// The graduation code b + 8e an axis record holds in z, as an integer (1
+// when the field holds none).
+int32_t axis_graduation_code(double z);
 // The graduation step of a code, in units (10^(c >> 3) / (c & 7); a zero
 // divisor counts as 1).
 double axis_graduation_factor(double code);

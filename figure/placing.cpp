@@ -86,11 +86,7 @@ void recompute_parents(GeomObject* object) {
 }  // namespace
 
 PlaceOperation place_operation_of(const GeomObject* point) {
-    if (point == nullptr || point->kind == nullptr || point->kind->methods == nullptr || point->method < 0)
-        return nullptr;
-    for (int16_t i = 0; i < point->method; i++)
-        if (point->kind->methods[i] == nullptr) return nullptr;
-    const ConstructionMethod* method = point->kind->methods[point->method];
+    const ConstructionMethod* method = method_of(point);
     return method != nullptr ? method->place : nullptr;
 }
 

@@ -12,17 +12,16 @@
 
 uint8_t points_at_infinity_allowed = 255;
 
-namespace {
-
-// The method that built the object; null when its index lies outside its
-// kind's null-ended list (a figure file may carry any index).
 ConstructionMethod* method_of(const GeomObject* object) {
-    if (object->kind == nullptr || object->kind->methods == nullptr || object->method < 0) return nullptr;
+    if (object == nullptr || object->kind == nullptr || object->kind->methods == nullptr || object->method < 0)
+        return nullptr;
     ConstructionMethod** methods = object->kind->methods;
     for (int i = 0; i < object->method; i++)
         if (methods[i] == nullptr) return nullptr;
     return methods[object->method];
 }
+
+namespace {
 
 int16_t type_code(const GeomObject* object) {
     return object != nullptr && object->type != nullptr ? object->type->code : 0;

@@ -35,12 +35,6 @@ constexpr int16_t TICK_FONT = 0;
 // range.
 constexpr double PIXEL_LIMIT = 1e9;
 
-// The graduation code an axis record carries in z (1 when it holds none).
-int32_t graduation_code_of(const ValueRecord& axis) {
-    if (!(axis.z >= INT32_MIN && axis.z <= INT32_MAX)) return 1;
-    return static_cast<int32_t>(axis.z);
-}
-
 const uint8_t* tick_glyph(double ux, double uy) {
     if (uy == 0 || std::fabs(ux / uy) > STEEP_STEP) return vertical_tick;
     if (ux == 0 || std::fabs(uy / ux) > STEEP_STEP) return horizontal_tick;
@@ -101,7 +95,7 @@ void draw_axis(GeomObject* axes, int16_t i, const Rect& rect, uint8_t letter, co
     uint8_t marks = colour != 0 ? TICK_COLOUR : 0;
     draw_world_line(origin.x, origin.y, origin.x + unit.x, origin.y + unit.y, colour, axes->thickness, &axes->dash,
                     LINE_KIND_LINE);
-    axis_draw_ticks(origin.x, origin.y, unit.x, unit.y, marks, graduation_code_of(unit));
+    axis_draw_ticks(origin.x, origin.y, unit.x, unit.y, marks, axis_graduation_code(unit.z));
     if (points[0] == points[2] && points[1] == points[3]) return;  // through a corner: no arrow
     double forward = static_cast<double>(points[2] - points[0]) * unit.x +
                      static_cast<double>(points[3] - points[1]) * unit.y;

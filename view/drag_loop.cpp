@@ -43,10 +43,7 @@ bool shift_held(const Event& event) { return (event.modifiers & (LEFT_SHIFT_KEY 
 // The interaction operation of the method that built the object; null when
 // it has none, or its method index lies outside its kind's list.
 InteractOperation interaction_of(const GeomObject* object) {
-    if (!object || !object->kind || !object->kind->methods || object->method < 0) return nullptr;
-    for (int16_t i = 0; i < object->method; ++i)
-        if (!object->kind->methods[i]) return nullptr;
-    const ConstructionMethod* method = object->kind->methods[object->method];
+    const ConstructionMethod* method = method_of(object);
     return method ? method->interact : nullptr;
 }
 

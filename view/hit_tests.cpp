@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "figure.h"
+#include "method_operations.h"
 #include "text_boxes.h"
 #include "view.h"
 
@@ -26,7 +27,6 @@ constexpr const char* THIS_MARK = "Esta marca";
 constexpr double DEGENERATE_DIRECTION = 1e-10;
 constexpr double ANGLE_DEGENERATE = 2e-10;  // as the angle mark's drawing
 constexpr double LOCUS_LINK = 250.0;        // as the locus's drawing
-constexpr double TICK_POWER_BASE = 10.0;
 
 int16_t type_code(const GeomObject* object) {
     return object != nullptr && object->type != nullptr ? object->type->code : 0;
@@ -101,20 +101,6 @@ bool near_arc(const ValueRecord* v, Point where) {
 }
 
 // ------------------------------------------------------------------ axes
-
-// An axis's graduation code b + 8e as an integer (1 when the field holds
-// none); the tick step is 10^e / b units.
-int32_t graduation_code(double z) {
-    if (!(z >= INT32_MIN && z <= INT32_MAX)) return 1;
-    return static_cast<int32_t>(z);
-}
-
-double graduation_factor(int32_t code) {
-    int32_t exponent = std::clamp(code >> 3, -300, 300);
-    int32_t divisor = code & 7;
-    if (divisor == 0) divisor = 1;  // no divisor in the code: the step of the power alone
-    return std::pow(TICK_POWER_BASE, exponent) / divisor;
-}
 
 const char* axes_hint(bool tick) {
     if (tick && tool_mode == 2) return THIS_UNIT;
@@ -303,9 +289,9 @@ uint8_t hit_axes(GeomObject* object, Point where) {
     const ValueRecord* v = object->values;
     for (int16_t k = object->style == 0 ? 2 : 1; k >= 1; k--) {
         double sx = v[k].x, sy = v[k].y;
-        int32_t code = graduation_code(v[k].z);
+        int32_t code = axis_graduation_code(v[k].z);
         if (code != 1) {
-            double factor = graduation_factor(code);
+            double factor = axis_graduation_factor(code);
             sx *= factor, sy *= factor;
         }
         int16_t tick = 0;
