@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "method_operations.h"
+#include "view.h"  // regular_polygon_vertex
 
 namespace {
 
@@ -156,23 +157,6 @@ void compute_bisector_of(GeomObject* object, const ValueRecord& a, const ValueRe
     set_midpoint(&v[0], a, b);
 }
 
-// From the angle a of the first vertex seen from the centre, vertices 2 to
-// count + 1 of a regular polygon follow each other by the step. Block
-// record 0 is the centre (its `z` the circumradius), record 1 the first
-// vertex (its `z` the signed step); a radius below the tolerance puts
-// every vertex at the centre.
-void fill_regular_polygon_vertices(int32_t count, ValueRecord* block) {
-    const ValueRecord& centre = block[0];
-    double radius = centre.z, step = block[1].z;
-    double angle = std::atan2(block[1].y - centre.y, block[1].x - centre.x);
-    for (int32_t i = 2; i <= count + 1; i++) {
-        angle += step;
-        if (radius >= GEOM_EPSILON) set_position(&block[i], centre.x + radius * std::cos(angle),
-                                                 centre.y + radius * std::sin(angle));
-        else set_position(&block[i], centre.x, centre.y);
-    }
-}
-
 }  // namespace
 
 // ------------------------------------------------------- vertex lists
@@ -211,7 +195,7 @@ void compute_regular_polygon_vertices(GeomObject* object) {
     set_position(&block[0], centre.x, centre.y);
     set_position(&block[1], vertex.x, vertex.y);
     block[0].z = std::hypot(vertex.x - centre.x, vertex.y - centre.y);
-    fill_regular_polygon_vertices(further, block);
+    regular_polygon_vertex(static_cast<int16_t>(further), block);
 }
 
 // ------------------------------------------------------ lines and rays
