@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "figure.h"
-#include "interactions.h"
-#include "toolbox.h"
-#include "vga.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "figure/interactions.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 

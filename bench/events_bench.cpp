@@ -2,9 +2,9 @@
 // driver through the queues to the main loop.
 #include <benchmark/benchmark.h>
 
-#include "bios.h"
-#include "mouse_driver.h"
-#include "toolbox.h"
+#include "platform/bios.h"
+#include "platform/mouse_driver.h"
+#include "shell/toolbox/toolbox.h"
 
 static void bm_key_through_queue(benchmark::State& state) {
     Event event;

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "bgi.h"
-#include "figure.h"
-#include "toolbox.h"
-#include "vga.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "platform/bgi.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 

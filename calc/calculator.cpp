@@ -1,4 +1,4 @@
 // The calculator window.
-#include "calc.h"
+#include "calc/calc.h"
 
 Window* calculator_window;

@@ -2,7 +2,7 @@
 // entries until the calculator window is built.
 #include <cstdio>
 
-#include "calc.h"
+#include "calc/calc.h"
 
 uint8_t calculator_entry_focus;
 std::array<TextBox*, 2> calculator_fields;

@@ -1,5 +1,5 @@
 // The formula language's entries for the figure model.
-#include "calc.h"
+#include "calc/calc.h"
 
 char* formula_text;
 void* formula_compiled;

@@ -1,9 +1,9 @@
 // The display names of the units of value objects, by unit code.
 #include <string>
 
-#include "calc.h"
-#include "figure.h"
-#include "keys.h"
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "platform/keys.h"
 
 namespace {
 

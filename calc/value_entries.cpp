@@ -1,7 +1,7 @@
 // The compute operations of the value objects, until the measurements, the
 // property checks and the formulas are built: each leaves the object's
 // values and text as they are.
-#include "calc.h"
+#include "calc/calc.h"
 
 void compute_transfer_on_direction(GeomObject*) {}
 void compute_transfer_on_circle(GeomObject*) {}

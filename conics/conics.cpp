@@ -1,8 +1,8 @@
 // The conic services the figure model and the view call, answering plainly
 // until conic geometry is built: no conic can be constructed, drawn or hit.
-#include "conics.h"
+#include "conics/conics.h"
 
-#include "figure.h"
+#include "figure/figure.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "figure.h"
+#include "figure/figure.h"
 
 void draw_conic(GeomObject* object);
 uint8_t hit_test_conic(GeomObject* object, Point where);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "docs.h"
-#include "dos.h"
-#include "host.h"
-#include "toolbox.h"
+#include "docs/docs.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

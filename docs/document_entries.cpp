@@ -2,7 +2,7 @@
 // built: each says on standard error that it did nothing.
 #include <cstdio>
 
-#include "docs.h"
+#include "docs/docs.h"
 
 namespace {
 

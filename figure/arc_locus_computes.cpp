@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <numbers>
 
-#include "method_operations.h"
-#include "toolbox.h"
+#include "figure/method_operations.h"
+#include "shell/toolbox/toolbox.h"
 
 uint8_t figure_rescaled = 0;
 

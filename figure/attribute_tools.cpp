@@ -1,8 +1,8 @@
 // The 18 tools that are not constructions: the tool mode each selects, the
 // attribute bits or sub-tool number it passes, its names, icon and help.
-#include "figure.h"
-#include "table_init.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "figure/table_init.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 constexpr int16_t HIDE_SHOW = static_cast<int16_t>(0x8000);

@@ -1,5 +1,5 @@
 // The clipboard files: not written yet.
-#include "figure.h"
+#include "figure/figure.h"
 
 void* clipboard_paste_buffer;
 

@@ -9,11 +9,11 @@
 // shared with the source but the MacroUse record inside one figure.
 #include <cstring>
 
-#include "calc.h"
-#include "figure.h"
-#include "text_boxes.h"
-#include "toolbox.h"
-#include "view.h"
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 // allocated for it back, so the figure is as it was.
 #include <cstring>
 
-#include "calc.h"
-#include "figure.h"
-#include "shell.h"
-#include "text_boxes.h"
-#include "view.h"
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "shell/toolbox/text_boxes.h"
+#include "view/view.h"
 
 uint8_t show_intermediate_objects;
 uint8_t reading_figure_file;

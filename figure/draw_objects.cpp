@@ -4,10 +4,10 @@
 // Where a draw goes (screen, off-screen copy, save-under) is the raster
 // engine's state; these functions only set the dash phase, and change an
 // object's display bytes for the time of one drawing.
-#include "figure.h"
-#include "shell.h"
-#include "text_boxes.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "shell/toolbox/text_boxes.h"
+#include "view/view.h"
 
 namespace {
 

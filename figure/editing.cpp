@@ -6,12 +6,12 @@
 // later objects, the `initial` arrays of MacroUse records, the figure's
 // `axes`, `focus` and `table`, its five lists, the selection kept aside, and
 // the global object lists. Moving a record rewrites every one of them.
-#include "calc.h"
-#include "figure.h"
-#include "shell.h"
-#include "text_boxes.h"
-#include "toolbox.h"
-#include "view.h"
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The lists of parent types the current tool accepts, built from the
 // signatures of a kind's methods, and the run-time marks of the signatures.
-#include "figure.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
 
 ExpectedTypeList expected_types;
 ExpectedTypeList point_on_object_types;

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 struct Event;
 struct TextBox;
@@ -188,9 +188,9 @@ struct AttributeTool {
 
 // ------------------------------------------------------------- operations
 
-#include "store.h"      // figures, objects, lists, selection, deleting, undo
-#include "tables.h"     // object types, tool kinds, methods, attribute tools
-#include "construct.h"  // creating, recomputing, duplicate tests, labels
+#include "figure/store.h"      // figures, objects, lists, selection, deleting, undo
+#include "figure/tables.h"     // object types, tool kinds, methods, attribute tools
+#include "figure/construct.h"  // creating, recomputing, duplicate tests, labels
 
 // The figure text kept for Paste, or null.
 extern void* clipboard_paste_buffer;

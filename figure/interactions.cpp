@@ -6,18 +6,18 @@
 //
 // Invariant: every change of a point goes through move_point, which leaves
 // a fixed object and a non-finite position alone.
-#include "interactions.h"
+#include "figure/interactions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-#include "method_operations.h"
-#include "previews.h"
-#include "redraw.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/method_operations.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/previews.h"
+#include "view/redraw.h"
+#include "view/view.h"
 
 MovingList moving_list{};
 DragTransform drag_transform{0, 0, 0, 0, 0, 1, 0, 0};

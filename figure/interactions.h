@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "figure.h"
+#include "figure/figure.h"
 
 struct Cursor;
 struct Event;

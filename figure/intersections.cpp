@@ -14,7 +14,7 @@
 // yielding a NaN.
 #include <cmath>
 
-#include "method_operations.h"
+#include "figure/method_operations.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The 48 tool kinds: what each builds, its short name and file code, its
 // Spanish and English names, the value count of its objects, its driver and
 // preview, and its help line.
-#include "figure.h"
-#include "table_init.h"
-#include "view.h"
-#include "conics.h"
+#include "conics/conics.h"
+#include "figure/figure.h"
+#include "figure/table_init.h"
+#include "view/view.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 // zero, clamped to the 16-bit range first.
 #include <cmath>
 
-#include "figure.h"
-#include "text_boxes.h"
+#include "figure/figure.h"
+#include "shell/toolbox/text_boxes.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // next append.
 #include <cstring>
 
-#include "figure.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
 
 ObjectList* saved_selection;
 

@@ -2,7 +2,7 @@
 // defined, and a replay builds nothing.
 #include <cstdio>
 
-#include "figure.h"
+#include "figure/figure.h"
 
 ToolKind* define_macro() { return nullptr; }
 

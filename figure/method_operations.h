@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "figure.h"
+#include "figure/figure.h"
 
 // ------------------------------------------------------------- computes
 

@@ -4,13 +4,13 @@
 // methods of "Compás" and "Suma de vectores".
 #include <array>
 
-#include "figure.h"
-#include "table_init.h"
-#include "method_operations.h"
-#include "conics.h"
-#include "calc.h"
-#include "view.h"
-#include "toolbox.h"
+#include "calc/calc.h"
+#include "conics/conics.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
+#include "figure/table_init.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 // - `own_name`: a static or kind-owned text, never released here.
 #include <cmath>
 
-#include "figure.h"
-#include "text_boxes.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 // holds that record keeps seeing the picks of the construction under way.
 #include <utility>
 
-#include "figure.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 uint8_t implicit_points_allowed;
 uint8_t in_sub_construction;

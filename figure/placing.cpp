@@ -10,7 +10,7 @@
 // Nothing here allocates.
 #include <cmath>
 
-#include "method_operations.h"
+#include "figure/method_operations.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 // a direction, undefined 255); a point never stops existing on its own.
 #include <cmath>
 
-#include "figure.h"
-#include "method_operations.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

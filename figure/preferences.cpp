@@ -3,9 +3,9 @@
 // axes, as plexo2.prf keeps them, with the start values of each.
 #include <string>
 
-#include "figure.h"
-#include "dos.h"
-#include "host.h"
+#include "figure/figure.h"
+#include "platform/dos.h"
+#include "platform/host.h"
 
 const Preferences preference_start_values = {
     50,    // locus_samples

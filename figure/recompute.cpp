@@ -7,8 +7,8 @@
 // or a NaN through these routines.
 #include <cmath>
 
-#include "figure.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
 
 uint8_t points_at_infinity_allowed = 255;
 

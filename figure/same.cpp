@@ -5,7 +5,7 @@
 // to coincide geometrically stay separate objects. Every parent index and
 // every side index taken from `sides` is checked against the parent array it
 // indexes, since both objects may come from a figure file.
-#include "figure.h"
+#include "figure/figure.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "figure.h"
-#include "text_boxes.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
 
 Figure* current_figure;
 char* figure_file_name;

@@ -14,8 +14,8 @@
 // or root is taken without a guard, so no value becomes a NaN or infinity.
 #include <cmath>
 
-#include "method_operations.h"
-#include "view.h"  // regular_polygon_vertex
+#include "figure/method_operations.h"
+#include "view/view.h"  // regular_polygon_vertex
 
 namespace {
 

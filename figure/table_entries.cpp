@@ -1,5 +1,5 @@
 // The compute operation of tables, until tables are built: the table keeps
 // its values and flags as they are.
-#include "method_operations.h"
+#include "figure/method_operations.h"
 
 void compute_table_object(GeomObject*) {}

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "figure.h"
+#include "figure/figure.h"
 
 // A code-page-437 copy of a UTF-8 text, kept for the run (null for null);
 // `ok` is kept for the callers that count failures and is never cleared.

@@ -1,8 +1,8 @@
 // The interaction of text-like objects (moving, resizing and selecting in
 // their boxes, typing into them), until it is built: no text-like object is
 // dragged or edited through its method, and no object takes keys.
-#include "interactions.h"
-#include "method_operations.h"
+#include "figure/interactions.h"
+#include "figure/method_operations.h"
 
 int16_t interact_text_object(int16_t, GeomObject**, const Event*) { return 0; }
 

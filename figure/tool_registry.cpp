@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "figure.h"
-#include "table_init.h"
-#include "keys.h"
-#include "menus.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "figure/table_init.h"
+#include "platform/keys.h"
+#include "shell/toolbox/menus.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 ToolKind* current_kind;
 ToolKind** tool_registry;

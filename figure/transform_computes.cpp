@@ -12,8 +12,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "calc.h"
-#include "method_operations.h"
+#include "calc/calc.h"
+#include "figure/method_operations.h"
 
 namespace {
 

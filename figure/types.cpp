@@ -1,9 +1,9 @@
 // The 20 object types: their codes, the names hints show, the keywords of
 // the figure files, and the draw and hit-test operation of each.
-#include "figure.h"
-#include "table_init.h"
-#include "view.h"
-#include "conics.h"
+#include "conics/conics.h"
+#include "figure/figure.h"
+#include "figure/table_init.h"
+#include "view/view.h"
 
 // Row positions are fixed; the regular polygon row answers code 5 like the
 // polygon row. Rows 16-20 share the drawing and hit test of text-like objects.

@@ -2,11 +2,11 @@
 // the figure as it was before the last change; undo swaps the two, so a
 // second undo redoes. The current figure and its partner point at each
 // other.
-#include "figure.h"
-#include "raster.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "shell/toolbox/raster.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 int16_t undo_count;
 uint8_t undo_available;

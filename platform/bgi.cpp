@@ -3,15 +3,15 @@
 // the registers it touches at their mode 12h reset values: map mask 0x0F, bit
 // mask 0xFF, write mode 0 / read mode 0, function replace with no rotation,
 // set/reset 0 and disabled, read map 0.
-#include "bgi.h"
+#include "platform/bgi.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "extender.h"
-#include "host.h"
-#include "vga.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "platform/vga.h"
 
 namespace {
 

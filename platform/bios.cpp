@@ -1,12 +1,12 @@
 // The BIOS keyboard buffer and flag word, teletype output, the equipment word
 // and the time base.
-#include "bios.h"
+#include "platform/bios.h"
 
 #include <array>
 #include <cstdio>
 
-#include "dos.h"
-#include "host.h"
+#include "platform/dos.h"
+#include "platform/host.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
-#include "vga.h"
+#include "platform/host.h"
+#include "platform/vga.h"
 
 namespace {
 

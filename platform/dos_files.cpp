@@ -2,8 +2,8 @@
 // on host files. Paths come resolved from dos_paths.cpp; every call here
 // counts for the failure hook, and a call that reaches a drive that is not
 // ready asks the critical-error handler first.
-#include "dos.h"
-#include "dos_internal.h"
+#include "platform/dos.h"
+#include "platform/dos_internal.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 //
 // A drive's current directory is kept as its components below the drive's
 // root, with their on-disk names; the host's working directory is only read.
-#include "dos.h"
-#include "dos_internal.h"
+#include "platform/dos.h"
+#include "platform/dos_internal.h"
 
 #include <array>
 #include <cctype>

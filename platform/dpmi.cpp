@@ -2,8 +2,8 @@
 // 64 KB stretch from real-mode segment 9000h, handed out in paragraphs first
 // fit, each block with a selector of its own. Of the real-mode interrupts
 // only the mouse driver's graphics cursor (33h function 9) is served.
-#include "extender.h"
-#include "mouse_driver.h"
+#include "platform/extender.h"
+#include "platform/mouse_driver.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // hidden header holding its size, under a ceiling on the bytes held. A
 // refused request never reaches the host heap, so the program can probe it
 // with sizes far beyond what the host has.
-#include "extender.h"
+#include "platform/extender.h"
 
 #include <cctype>
 #include <cstdlib>

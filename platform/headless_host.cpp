@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "bios.h"
-#include "host.h"
-#include "mouse_driver.h"
+#include "platform/bios.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
 
 namespace {
 

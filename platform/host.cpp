@@ -1,11 +1,11 @@
 // The host table and the pump every input query goes through.
-#include "host.h"
+#include "platform/host.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "dos.h"
+#include "platform/dos.h"
 
 void host_pump() {
     static bool pumping = false;

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "dos.h"
-#include "host.h"
+#include "platform/dos.h"
+#include "platform/host.h"
 
 namespace {
 

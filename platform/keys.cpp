@@ -1,11 +1,11 @@
 // Code page 437 and the BIOS codes of keys on a US keyboard.
-#include "keys.h"
+#include "platform/keys.h"
 
 #include <array>
 #include <cctype>
 #include <cstdlib>
 
-#include "bios.h"
+#include "platform/bios.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The mouse driver: the state the host feeds and the program queries, and
 // the calls of the program's handler.
-#include "mouse_driver.h"
+#include "platform/mouse_driver.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "host.h"
-#include "vga.h"
+#include "platform/host.h"
+#include "platform/vga.h"
 
 MouseDriverState mouse_driver;
 

@@ -4,11 +4,11 @@
 // script) that presents them. Nothing above this folder sees SDL.
 #pragma once
 
-#include "bgi.h"
-#include "bios.h"
-#include "dos.h"
-#include "extender.h"
-#include "host.h"
-#include "keys.h"
-#include "mouse_driver.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"

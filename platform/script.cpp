@@ -5,9 +5,9 @@
 // click (a rest of 10 ticks, then press and release one tick apart) and drag.
 #include <sstream>
 
-#include "bios.h"
-#include "host.h"
-#include "keys.h"
+#include "platform/bios.h"
+#include "platform/host.h"
+#include "platform/keys.h"
 
 namespace {
 

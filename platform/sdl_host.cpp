@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "bios.h"
-#include "host.h"
-#include "keys.h"
-#include "mouse_driver.h"
-#include "vga.h"
+#include "platform/bios.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and the DAC. The write path reads a few bytes derived from the registers,
 // rebuilt whenever a register changes through outportb or vga_reset; the
 // registers are meant to be changed only that way.
-#include "vga.h"
+#include "platform/vga.h"
 
 VgaState vga;
 

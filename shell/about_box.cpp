@@ -10,10 +10,10 @@
 #include <array>
 #include <string>
 
-#include "dos.h"
-#include "host.h"
-#include "keys.h"
-#include "shell.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "shell/shell.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // commands are in tool_commands.cpp.
 #include <array>
 
-#include "calc.h"
-#include "docs.h"
-#include "dos.h"
-#include "figure.h"
-#include "shell.h"
-#include "view.h"
+#include "calc/calc.h"
+#include "docs/docs.h"
+#include "figure/figure.h"
+#include "platform/dos.h"
+#include "shell/shell.h"
+#include "view/view.h"
 
 int32_t last_tool_command = POINTER_COMMAND;
 int16_t pointer_variant = 1;

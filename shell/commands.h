@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 struct Event;
 struct GeomObject;

@@ -1,15 +1,15 @@
 // Pointer and key dispatch: where a button-down or a key goes.
-#include "bios.h"
-#include "calc.h"
-#include "commands.h"
-#include "docs.h"
-#include "figure.h"
-#include "menu_bar.h"
-#include "shell.h"
-#include "text_boxes.h"
-#include "toolbox.h"
-#include "view.h"
-#include "windows.h"
+#include "calc/calc.h"
+#include "docs/docs.h"
+#include "figure/figure.h"
+#include "platform/bios.h"
+#include "shell/commands.h"
+#include "shell/menu_bar.h"
+#include "shell/shell.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/windows.h"
+#include "view/view.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <numbers>
 
-#include "calc.h"
-#include "commands.h"
-#include "conics.h"
-#include "figure.h"
-#include "menu_bar.h"
-#include "shell.h"
-#include "view.h"
-#include "windows.h"
+#include "calc/calc.h"
+#include "conics/conics.h"
+#include "figure/figure.h"
+#include "shell/commands.h"
+#include "shell/menu_bar.h"
+#include "shell/shell.h"
+#include "shell/toolbox/windows.h"
+#include "view/view.h"
 
 namespace {
 

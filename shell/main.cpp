@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
-#include "shell.h"
+#include "platform/host.h"
+#include "shell/shell.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "calc.h"
-#include "dialogs.h"
-#include "extender.h"
-#include "figure.h"
-#include "keys.h"
-#include "menu_bar.h"
-#include "shell.h"
-#include "text_boxes.h"
-#include "view.h"
-#include "windows.h"
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "platform/extender.h"
+#include "platform/keys.h"
+#include "shell/menu_bar.h"
+#include "shell/shell.h"
+#include "shell/toolbox/dialogs.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/windows.h"
+#include "view/view.h"
 
 uint8_t quit_requested;
 int32_t last_up_time;

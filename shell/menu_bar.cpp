@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "keys.h"
-#include "toolbox.h"
+#include "platform/keys.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

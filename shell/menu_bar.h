@@ -11,8 +11,8 @@
 #include <array>
 #include <cstdint>
 
-#include "fonts.h"
-#include "menus.h"
+#include "shell/toolbox/fonts.h"
+#include "shell/toolbox/menus.h"
 
 struct ToolKind;
 struct AttributeTool;

@@ -2,7 +2,7 @@
 // tracking calls. Until the editor is built nothing is ever edited.
 #include <cstdio>
 
-#include "toolbox.h"
+#include "shell/toolbox/toolbox.h"
 
 uint8_t menuedit_adjust_gap(Menu*, int16_t, uint8_t) { return 0; }
 

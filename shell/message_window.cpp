@@ -2,9 +2,9 @@
 // of the tool chosen.
 #include <cstring>
 
-#include "menus.h"
-#include "toolbox.h"
-#include "windows.h"
+#include "shell/toolbox/menus.h"
+#include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/windows.h"
 
 Window* message_window;
 const char* message_text;

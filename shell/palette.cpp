@@ -14,8 +14,8 @@
 // the menu's data, which a click on the button answers).
 #include <algorithm>
 
-#include "shell.h"
-#include "toolbox.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 
 uint8_t outline_shown;
 

@@ -1,6 +1,6 @@
 // Look-ups over the tool groups for the arrow keys, and the closing of the
 // attribute palette.
-#include "shell.h"
+#include "shell/shell.h"
 
 uint8_t palette_closed = 255;
 

@@ -3,12 +3,12 @@
 // the current step.
 #include <string>
 
-#include "figure.h"
-#include "host.h"
-#include "keys.h"
-#include "shell.h"
-#include "view.h"
-#include "windows.h"
+#include "figure/figure.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "shell/shell.h"
+#include "shell/toolbox/windows.h"
+#include "view/view.h"
 
 uint8_t reviewing;
 

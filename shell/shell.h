@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolbox.h"
+#include "shell/toolbox/toolbox.h"
 
 struct GeomObject;
 

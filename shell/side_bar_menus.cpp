@@ -9,7 +9,7 @@
 // exclusive.
 #include <algorithm>
 
-#include "toolbox.h"
+#include "shell/toolbox/toolbox.h"
 
 int16_t preview_item;
 uint8_t no_preview;

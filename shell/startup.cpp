@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "bgi.h"
-#include "bios.h"
-#include "calc.h"
-#include "commands.h"
-#include "docs.h"
-#include "dos.h"
-#include "figure.h"
-#include "keys.h"
-#include "menu_bar.h"
-#include "shell.h"
-#include "view.h"
-#include "windows.h"
+#include "calc/calc.h"
+#include "docs/docs.h"
+#include "figure/figure.h"
+#include "platform/bgi.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
+#include "shell/commands.h"
+#include "shell/menu_bar.h"
+#include "shell/shell.h"
+#include "shell/toolbox/windows.h"
+#include "view/view.h"
 
 char* program_directory;
 uint8_t critical_error_seen;

@@ -5,8 +5,8 @@
 // (the table's own text) identifies the tool in the menus.
 #include <string_view>
 
-#include "figure.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // item, macro definition); and the axes item's text.
 #include <cstring>
 
-#include "docs.h"
-#include "figure.h"
-#include "shell.h"
-#include "view.h"
+#include "docs/docs.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "view/view.h"
 
 namespace {
 

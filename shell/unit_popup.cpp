@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "calc.h"
-#include "figure.h"
-#include "shell.h"
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
 
 namespace {
 

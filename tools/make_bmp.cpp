@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "text_art.h"
+#include "tools/text_art.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "keys.h"
-#include "text_art.h"
+#include "platform/keys.h"
+#include "tools/text_art.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "icon_pack.h"
-#include "text_art.h"
+#include "tools/icon_pack.h"
+#include "tools/text_art.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text_art.h"
+#include "tools/text_art.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // tool and the hide/show toggle.
 #include <algorithm>
 
-#include "shell.h"
-#include "view.h"
+#include "shell/shell.h"
+#include "view/view.h"
 
 std::array<AttributeRecord, GEOMETRIC_RECORD_COUNT> default_attributes;
 std::array<TextAttributeRecord, TEXT_RECORD_COUNT> default_text_attributes;

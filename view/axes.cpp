@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "fonts.h"
-#include "method_operations.h"
-#include "view.h"
+#include "figure/method_operations.h"
+#include "shell/toolbox/fonts.h"
+#include "view/view.h"
 
 int32_t axes_base_step = 1;
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 struct GeomObject;
 

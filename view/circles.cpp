@@ -12,8 +12,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "figure.h"
-#include "primitives.h"
+#include "figure/figure.h"
+#include "view/primitives.h"
 
 CirclePieces circle_pieces;
 CirclePieces circle_pieces_backup;

@@ -1,8 +1,8 @@
 // The view services the menu commands call: the focused text's selected
 // number and the hover reset, and the entries of the drag loop and the
 // multiple animation until they are built.
-#include "figure.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "view/view.h"
 
 uint8_t number_in_focused_text(const GeomObject* object) {
     const GeomObject* focus = current_figure ? current_figure->focus : nullptr;

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "attributes.h"  // default attribute records
+#include "view/attributes.h"  // default attribute records
 
 struct Event;
 struct GeomObject;

@@ -8,12 +8,12 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "calc.h"
-#include "figure.h"
-#include "shell.h"
-#include "text_boxes.h"
-#include "toolbox.h"
-#include "view.h"
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 PickFilter pick_filter = pick_filter_default;
 const Cursor* cursor_on_candidate;

@@ -1,7 +1,7 @@
 // What the construction engine needs of the view before the view is built:
 // the tool and hover state it reads, and the services listed at the top of
 // view.h, each answering plainly.
-#include "create_entries.h"
+#include "view/create_entries.h"
 
 uint8_t tool_mode;
 int16_t attribute_flags;

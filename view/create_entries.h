@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 struct Cursor;
 struct GeomObject;

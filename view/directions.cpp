@@ -3,7 +3,7 @@
 // that code k selects the arrow-head glyph pointing that way.
 #include <cmath>
 
-#include "primitives.h"
+#include "view/primitives.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Named entries of the drag loop until their parts are built: the
 // animation with springs (reached only in tool modes 4 and 9) and the
 // dragging of text boxes on their own.
-#include "redraw.h"
+#include "view/redraw.h"
 
 void pull_spring(const Event*) {}
 

@@ -2,13 +2,13 @@
 // in storage order, and every mouse event moves the grabbed object through
 // its method's interaction operation, recomputes the moving list and draws
 // it as one temporary frame over the off-screen copy, which holds the rest.
-#include "figure.h"
-#include "interactions.h"
-#include "method_operations.h"
-#include "redraw.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "figure/interactions.h"
+#include "figure/method_operations.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/redraw.h"
+#include "view/view.h"
 
 Event drag_event;
 uint8_t drag_event_taken;

@@ -1,11 +1,11 @@
 // Scrolling the drawing window with Ctrl held: the whole figure follows the
 // pointer as temporary drawing over an empty off-screen copy, and the copy
 // is rebuilt at the new origin when the button comes up.
-#include "figure.h"
-#include "redraw.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/redraw.h"
+#include "view/view.h"
 
 namespace {
 

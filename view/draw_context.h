@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "primitives.h"
+#include "view/primitives.h"
 
 struct GeomObject;
 struct ValueRecord;

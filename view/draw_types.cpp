@@ -9,8 +9,8 @@
 // before every piece; every operation leaves the dash pattern off.
 #include <cmath>
 
-#include "draw_context.h"
-#include "view.h"
+#include "view/draw_context.h"
+#include "view/view.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // vertex or by a double click.
 #include <cmath>
 
-#include "figure.h"
-#include "shell.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "view/view.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <numbers>
 #include <numeric>
 
-#include "figure.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "view/view.h"
 
 int16_t max_regular_sides = 12;
 double star_angles[STAR_CAPACITY];

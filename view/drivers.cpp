@@ -6,8 +6,8 @@
 // rejects a whole method. They live in the shared method tables, so a
 // driver that completes a construction clears its kind's marks before it
 // answers; the tool commands clear them when a construction is abandoned.
-#include "figure.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "view/view.h"
 
 uint8_t placement_pending;
 int16_t pending_method;

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "figure.h"
-#include "ports.h"
+#include "figure/figure.h"
+#include "shell/toolbox/ports.h"
 
 // ------------------------------------------------------ the placement click
 

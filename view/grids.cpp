@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "method_operations.h"
-#include "view.h"
+#include "figure/method_operations.h"
+#include "view/view.h"
 
 int32_t grid_node_i = 0, grid_node_j = 0;
 uint8_t snap_to_grid_active = 0xFF;

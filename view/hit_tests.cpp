@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "figure.h"
-#include "method_operations.h"
-#include "text_boxes.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
+#include "shell/toolbox/text_boxes.h"
+#include "view/view.h"
 
 int16_t hit_part;
 int16_t hit_tick;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 struct GeomObject;
 struct ValueRecord;

@@ -12,14 +12,14 @@
 #include <cstring>
 #include <string>
 
-#include "figure.h"
-#include "host.h"
-#include "keys.h"
-#include "method_operations.h"
-#include "conics.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "view.h"
+#include "conics/conics.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 Point last_hover_point = {INT16_MIN, INT16_MIN};
 uint8_t matched_by_group;

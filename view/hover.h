@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 struct Cursor;
 struct ExpectedTypeList;

@@ -11,9 +11,9 @@
 // third parent.
 #include <cmath>
 
-#include "intersection_driver.h"
-#include "method_operations.h"
-#include "view.h"
+#include "figure/method_operations.h"
+#include "view/intersection_driver.h"
+#include "view/view.h"
 
 namespace {
 

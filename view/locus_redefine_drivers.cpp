@@ -19,12 +19,12 @@
 #include <string>
 #include <utility>
 
-#include "figure.h"
-#include "keys.h"
-#include "method_operations.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
+#include "platform/keys.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 uint8_t redefine_state = 255;
 uint8_t redefine_transfer;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "primitives.h"
+#include "view/primitives.h"
 
 const Glyph point_marker_glyphs[5] = {
     {0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00},  // dot

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "draw_context.h"
-#include "figure.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/draw_context.h"
 
 namespace {
 

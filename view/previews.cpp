@@ -8,9 +8,9 @@
 #include <limits>
 #include <numbers>
 
-#include "method_operations.h"
-#include "shell.h"
-#include "view.h"
+#include "figure/method_operations.h"
+#include "shell/shell.h"
+#include "view/view.h"
 
 double length_scale = 30.0;
 int16_t snap_steps = 48;

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 struct AttributeRecord;
 struct ValueRecord;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "raster.h"
+#include "shell/toolbox/raster.h"
 
 struct ValueRecord;
 

@@ -1,15 +1,15 @@
 // The off-screen copy of the drawing window: cleared by a full fill or by
 // erasing the objects one by one, whichever was measured faster, and filled
 // with every object that does not move.
-#include "redraw.h"
+#include "view/redraw.h"
 
 #include <algorithm>
 
-#include "figure.h"
-#include "interactions.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "figure/interactions.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 int32_t clear_duration;
 uint8_t prefer_full_clear;

@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 struct Event;
 struct GeomObject;

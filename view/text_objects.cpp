@@ -1,5 +1,5 @@
 // Text objects: their boxes and the numbers embedded in texts.
-#include "view.h"
+#include "view/view.h"
 
 void text_object_make_box(GeomObject*) {}
 

@@ -6,9 +6,9 @@
 //
 // Every auxiliary construction opened here is left before the next one
 // opens, whatever its creation gave.
-#include "transform_driver.h"
+#include "view/transform_driver.h"
 
-#include "view.h"
+#include "view/view.h"
 
 namespace {
 

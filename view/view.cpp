@@ -1,2 +1,2 @@
 // The figure view.
-#include "view.h"
+#include "view/view.h"

@@ -20,21 +20,21 @@
 
 #include <cstdint>
 
-#include "figure.h"
-#include "create_entries.h"  // tool and hover state, attributes, focus
-#include "primitives.h"      // world-coordinate lines, markers, spans, circles and arcs
-#include "draw_context.h"    // draw contexts, polygon fill, angle-mark pieces
-#include "hit_tests.h"       // hit parts, tolerances, shared hit tests
-#include "command_entries.h" // attribute records, drag loop, text focus, hover reset
-#include "redraw.h"          // redrawing the off-screen copy, dragging, scrolling
-#include "axes.h"            // axes drawing, ticks, clipping an axis to the view
-#include "grids.h"           // grid nodes, polar grids, points on a grid node
-#include "drivers.h"         // construction state, signature matching, regular polygons
-#include "previews.h"        // rubber-band previews, direction snapping
-#include "configure_tool.h"  // pick filters, tool cursors, pop-up labels
-#include "hover.h"           // hover state, hints, balloon, hover cursors
-#include "locus_redefine.h"  // dependency chains of loci, the redefinition state
-#include "transform_driver.h" // images of whole objects under a transformation
+#include "figure/figure.h"
+#include "view/create_entries.h"  // tool and hover state, attributes, focus
+#include "view/primitives.h"      // world-coordinate lines, markers, spans, circles and arcs
+#include "view/draw_context.h"    // draw contexts, polygon fill, angle-mark pieces
+#include "view/hit_tests.h"       // hit parts, tolerances, shared hit tests
+#include "view/command_entries.h" // attribute records, drag loop, text focus, hover reset
+#include "view/redraw.h"          // redrawing the off-screen copy, dragging, scrolling
+#include "view/axes.h"            // axes drawing, ticks, clipping an axis to the view
+#include "view/grids.h"           // grid nodes, polar grids, points on a grid node
+#include "view/drivers.h"         // construction state, signature matching, regular polygons
+#include "view/previews.h"        // rubber-band previews, direction snapping
+#include "view/configure_tool.h"  // pick filters, tool cursors, pop-up labels
+#include "view/hover.h"           // hover state, hints, balloon, hover cursors
+#include "view/locus_redefine.h"  // dependency chains of loci, the redefinition state
+#include "view/transform_driver.h" // images of whole objects under a transformation
 
 // ------------------------------------------------ draw and hit operations
 

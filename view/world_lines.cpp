@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "primitives.h"
+#include "view/primitives.h"
 
 ClipBounds view_clip;
 ClipBounds screen_clip;

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "extender.h"
-#include "figure.h"
-#include "method_operations.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
+#include "platform/extender.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "calc.h"
-#include "support/program_screen.h"
+#include "calc/calc.h"
+#include "tests/support/program_screen.h"
 
-#include "figure.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 

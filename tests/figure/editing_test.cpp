@@ -2,7 +2,7 @@
 // and copying figures.
 #include <vector>
 
-#include "store_fixture.h"
+#include "tests/figure/store_fixture.h"
 
 namespace {
 

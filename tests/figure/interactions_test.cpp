@@ -9,12 +9,12 @@
 #include <numbers>
 #include <vector>
 
-#include "extender.h"
-#include "host.h"
-#include "interactions.h"
-#include "method_operations.h"
-#include "redraw.h"
-#include "view/figure_builder.h"
+#include "figure/interactions.h"
+#include "figure/method_operations.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "tests/view/figure_builder.h"
+#include "view/redraw.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "figure.h"
-#include "method_operations.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
 
 namespace {
 

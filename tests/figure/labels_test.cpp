@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "figure.h"
-#include "text_boxes.h"
+#include "figure/figure.h"
+#include "shell/toolbox/text_boxes.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <deque>
 #include <vector>
 
-#include "figure.h"
-#include "method_operations.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <deque>
 #include <vector>
 
-#include "figure.h"
-#include "text_boxes.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

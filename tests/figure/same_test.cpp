@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "figure.h"
+#include "figure/figure.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <array>
 #include <initializer_list>
 
-#include "extender.h"
-#include "figure.h"
-#include "text_boxes.h"
-#include "toolbox.h"
+#include "figure/figure.h"
+#include "platform/extender.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
 
 class HandBuiltFigure : public ::testing::Test {
   protected:

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <vector>
 
-#include "figure.h"
-#include "method_operations.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
 
 namespace {
 

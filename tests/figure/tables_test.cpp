@@ -12,11 +12,11 @@
 
 #include <unistd.h>
 
-#include "figure.h"
-#include "keys.h"
-#include "menus.h"
-#include "toolbox.h"
-#include "method_operations.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
+#include "platform/keys.h"
+#include "shell/toolbox/menus.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

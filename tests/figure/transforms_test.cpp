@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
-#include "figure.h"
-#include "method_operations.h"
+#include "figure/figure.h"
+#include "figure/method_operations.h"
 
 namespace {
 

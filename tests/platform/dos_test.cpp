@@ -1,6 +1,6 @@
 // DOS layer on a temporary folder mapped as drive C (and D, E where a test
 // needs more drives).
-#include "dos.h"
+#include "platform/dos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The extender's heap and the DPMI host's DOS memory and real-mode calls.
-#include "extender.h"
-#include "mouse_driver.h"
+#include "platform/extender.h"
+#include "platform/mouse_driver.h"
 
 #include <gtest/gtest.h>
 

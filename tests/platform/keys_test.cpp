@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "bios.h"
-#include "keys.h"
+#include "platform/bios.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "mouse_driver.h"
+#include "platform/mouse_driver.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "bios.h"
-#include "host.h"
+#include "platform/bios.h"
+#include "platform/host.h"
 
 namespace {
 

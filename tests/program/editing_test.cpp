@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "headless.h"
-#include "script_steps.h"
+#include "tests/program/headless.h"
+#include "tests/program/script_steps.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "headless.h"
+#include "tests/program/headless.h"
 
 #include <sys/wait.h>
 

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <string>
 
-#include "headless.h"
-#include "script_steps.h"
+#include "tests/program/headless.h"
+#include "tests/program/script_steps.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "headless.h"
+#include "tests/program/headless.h"
 
 namespace {
 

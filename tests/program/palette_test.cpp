@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "headless.h"
-#include "script_steps.h"
+#include "tests/program/headless.h"
+#include "tests/program/script_steps.h"
 
 namespace {
 

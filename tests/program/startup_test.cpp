@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "headless.h"
+#include "tests/program/headless.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "bios.h"
-#include "dos.h"
-#include "host.h"
-#include "mouse_driver.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -9,12 +9,12 @@
 #include <iterator>
 #include <string>
 
-#include "bgi.h"
-#include "docs.h"
-#include "dos.h"
-#include "fixture_font.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "docs/docs.h"
+#include "platform/bgi.h"
+#include "platform/dos.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
+#include "tests/shell/fixture_font.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstring>
 #include <string>
 
-#include "bios.h"
-#include "calc.h"
-#include "extender.h"
-#include "figure.h"
-#include "host.h"
-#include "keys.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "vga.h"
-#include "view.h"
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "platform/bios.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 

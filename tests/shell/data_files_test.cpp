@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "keys.h"
+#include "platform/keys.h"
 #include "tools/icon_pack.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "host.h"
-#include "keys.h"
-#include "toolbox.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

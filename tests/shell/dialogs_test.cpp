@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "bios.h"
-#include "extender.h"
-#include "host.h"
-#include "keys.h"
-#include "mouse_driver.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/bios.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

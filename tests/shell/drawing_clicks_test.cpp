@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "support/program_screen.h"
-#include "view/figure_builder.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
-#include "commands.h"
-#include "figure.h"
-#include "host.h"
-#include "mouse_driver.h"
-#include "shell.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "view/view.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "bios.h"
-#include "extender.h"
-#include "host.h"
-#include "mouse_driver.h"
-#include "toolbox.h"
-#include "windows.h"
+#include "platform/bios.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/windows.h"
 
 namespace {
 

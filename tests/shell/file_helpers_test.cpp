@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dos.h"
-#include "shell.h"
-#include "toolbox.h"
+#include "platform/dos.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

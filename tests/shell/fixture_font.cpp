@@ -1,9 +1,9 @@
-#include "fixture_font.h"
+#include "tests/shell/fixture_font.h"
 
 #include <cstring>
 #include <vector>
 
-#include "toolbox.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace fixture_font {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dos.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/dos.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
-#include "host.h"
-#include "mouse_driver.h"
-#include "shell.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "shell/shell.h"
 
 namespace {
 

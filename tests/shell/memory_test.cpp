@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "extender.h"
-#include "toolbox.h"
+#include "platform/extender.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "bios.h"
-#include "figure.h"
-#include "host.h"
-#include "keys.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "figure/figure.h"
+#include "platform/bios.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "bgi.h"
-#include "bios.h"
-#include "dos.h"
-#include "host.h"
-#include "keys.h"
-#include "mouse_driver.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <algorithm>
 #include <deque>
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bgi.h"
-#include "dos.h"
-#include "keys.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "vga.h"
-#include "windows.h"
+#include "platform/bgi.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/windows.h"
 
 namespace {
 

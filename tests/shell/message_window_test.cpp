@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <string>
 
-#include "bgi.h"
-#include "fixture_font.h"
-#include "toolbox.h"
-#include "vga.h"
-#include "windows.h"
+#include "platform/bgi.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/windows.h"
+#include "tests/shell/fixture_font.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 // it shows on the side-bar buttons, and the tear-off outline.
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bios.h"
-#include "figure.h"
-#include "host.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "figure/figure.h"
+#include "platform/bios.h"
+#include "platform/host.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "toolbox.h"
-#include "bgi.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

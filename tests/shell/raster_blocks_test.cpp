@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "extender.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/extender.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

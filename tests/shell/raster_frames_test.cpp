@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "extender.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/extender.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

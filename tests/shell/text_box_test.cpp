@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "bgi.h"
-#include "fixture_font.h"
-#include "host.h"
-#include "mouse_driver.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
+#include "tests/shell/fixture_font.h"
 
 namespace {
 

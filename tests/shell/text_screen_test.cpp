@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <filesystem>
 
-#include "bgi.h"
-#include "dos.h"
-#include "host.h"
-#include "keys.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
 
 namespace {
 

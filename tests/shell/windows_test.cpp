@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
-#include "bgi.h"
-#include "dos.h"
-#include "extender.h"
-#include "host.h"
-#include "mouse_driver.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "vga.h"
-#include "windows.h"
+#include "platform/bgi.h"
+#include "platform/dos.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/windows.h"
 
 
 // Rect comparisons for the expectations (this file only).

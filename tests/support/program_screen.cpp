@@ -1,12 +1,12 @@
-#include "program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <filesystem>
 #include <string>
 
-#include "bgi.h"
-#include "dos.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/dos.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
 
 bool set_up_white_screen() {
     vga_reset();

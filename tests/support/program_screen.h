@@ -1,7 +1,7 @@
 // The screen as the program starts with it, for tests that draw.
 #pragma once
 
-#include "ports.h"
+#include "shell/toolbox/ports.h"
 
 // A white screen on the emulated VGA with the raster engine's buffers and the
 // screen port current; false when the buffers cannot be had.

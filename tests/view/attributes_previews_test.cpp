@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "figure_builder.h"
-#include "shell.h"
-#include "support/program_screen.h"
-#include "vga.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

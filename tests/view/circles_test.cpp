@@ -2,7 +2,7 @@
 // is 320 x 240 local pixels.
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,11 +13,11 @@
 #include <string>
 #include <utility>
 
-#include "bgi.h"
-#include "figure.h"
-#include "primitives.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "figure/figure.h"
+#include "platform/bgi.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/primitives.h"
 
 namespace {
 

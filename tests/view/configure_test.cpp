@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "calc.h"
-#include "figure_builder.h"
-#include "host.h"
-#include "shell.h"
-#include "support/program_screen.h"
-#include "text_boxes.h"
+#include "calc/calc.h"
+#include "platform/host.h"
+#include "shell/shell.h"
+#include "shell/toolbox/text_boxes.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "extender.h"
-#include "figure_builder.h"
-#include "host.h"
-#include "interactions.h"
-#include "mouse_driver.h"
-#include "support/program_screen.h"
-#include "vga.h"
+#include "figure/interactions.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

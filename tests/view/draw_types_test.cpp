@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "bgi.h"
-#include "figure_builder.h"
-#include "support/program_screen.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/vga.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

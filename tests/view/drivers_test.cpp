@@ -11,10 +11,10 @@
 #include <numbers>
 #include <vector>
 
-#include "extender.h"
-#include "figure_builder.h"
-#include "shell.h"
-#include "support/program_screen.h"
+#include "platform/extender.h"
+#include "shell/shell.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

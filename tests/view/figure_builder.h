@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "figure.h"
-#include "shell.h"
-#include "toolbox.h"
-#include "view.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace figure_builder {
 

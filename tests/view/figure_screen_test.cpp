@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "figure_builder.h"
-#include "host.h"
-#include "support/program_screen.h"
+#include "platform/host.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

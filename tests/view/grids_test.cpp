@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "bgi.h"
-#include "figure_builder.h"
-#include "method_operations.h"
-#include "support/program_screen.h"
-#include "vga.h"
+#include "figure/method_operations.h"
+#include "platform/bgi.h"
+#include "platform/vga.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "figure_builder.h"
-#include "text_boxes.h"
+#include "shell/toolbox/text_boxes.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

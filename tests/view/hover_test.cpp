@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "bgi.h"
-#include "figure_builder.h"
-#include "host.h"
-#include "keys.h"
-#include "shell.h"
-#include "support/program_screen.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/vga.h"
+#include "shell/shell.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

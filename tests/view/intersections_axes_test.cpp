@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "bgi.h"
-#include "figure_builder.h"
-#include "intersection_driver.h"
-#include "support/program_screen.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/vga.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
+#include "view/intersection_driver.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "extender.h"
-#include "figure_builder.h"
-#include "host.h"
-#include "method_operations.h"
-#include "shell.h"
-#include "support/program_screen.h"
-#include "text_boxes.h"
+#include "figure/method_operations.h"
+#include "platform/extender.h"
+#include "platform/host.h"
+#include "shell/shell.h"
+#include "shell/toolbox/text_boxes.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

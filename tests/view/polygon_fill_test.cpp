@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "bgi.h"
-#include "extender.h"
-#include "figure_builder.h"
-#include "support/program_screen.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/extender.h"
+#include "platform/vga.h"
+#include "tests/support/program_screen.h"
+#include "tests/view/figure_builder.h"
 
 namespace {
 

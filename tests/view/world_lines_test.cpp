@@ -2,7 +2,7 @@
 // a window port at screen (100, 60) whose view is 320 x 240 local pixels.
 #include <gtest/gtest.h>
 
-#include "support/program_screen.h"
+#include "tests/support/program_screen.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "bgi.h"
-#include "primitives.h"
-#include "toolbox.h"
-#include "vga.h"
+#include "platform/bgi.h"
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/primitives.h"
 
 namespace {
 

@@ -1,0 +1,177 @@
+// Modal dialogs and alerts: templates of fixed items turned into a dialog
+// window whose controls are DialogItem records (windows.h), driven one event
+// at a time, and the four alerts.
+//
+// Texts: templates are written with UTF-8 string literals; dialog_template()
+// converts every text of every template once to code page 437
+// (cp437_from_utf8) into storage that lives for the run, and the rows it
+// hands out point at the converted texts. Texts given to create_dialog and
+// set_alert_text are code page 437 already.
+//
+// set_alert_text and run_alert are declared in toolbox.h.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/toolbox/ports.h"
+#include "shell/toolbox/windows.h"
+
+struct Event;
+struct TextBox;
+
+// Item kinds.
+enum : int16_t {
+    ITEM_RADIO = 0,
+    ITEM_CHECK_BOX = 1,
+    ITEM_BUTTON = 2,
+    ITEM_EDIT = 3,
+    ITEM_STATIC = 4,
+    ITEM_LIST_BOX = 5,
+    ITEM_SCROLL_BAR = 6,
+    ITEM_POPUP_BUTTON = 7,
+    ITEM_POPUP_LIST = 8,
+    ITEM_USER = 9,
+};
+
+// One item of a template. Coordinates are relative to the dialog's top-left
+// corner, right and bottom exclusive for fills. For the pop-up kinds the text
+// is a label followed by the entries: consecutive 0-terminated strings ended
+// by an empty one, "-" standing for a separator.
+struct DialogTemplateItem {
+    int16_t kind;
+    int16_t left, top, right, bottom;
+    const char* text;  // may be null
+    int16_t group;     // radio buttons
+    uint8_t order;     // buttons and edit fields: place in the Tab order (1, 2, ...); 0 outside it
+};
+
+struct DialogTemplate {
+    const DialogTemplateItem* items;
+    int16_t count;
+};
+
+// The templates of the program (the file selector keeps its own). Buttons
+// and edit fields are in the Tab order in template order; items 1 and 2 are
+// OK and "Cancelar" in every template with both but the calculator.
+enum DialogTemplateId : int16_t {
+    TEMPLATE_ALERT_SAVE,        // 129: save the changed figure?
+    TEMPLATE_ALERT_ERROR,       // 130
+    TEMPLATE_ALERT_QUESTION,    // 131: 1 yes, 2 no
+    TEMPLATE_ALERT_TALL,        // 132
+    TEMPLATE_PRINT_PROGRESS,    // 1 "Cancelar", 2 "Impresión... " (Esc answers 2)
+    TEMPLATE_MACRO_DEFINITION,
+    TEMPLATE_CALCULATOR,
+    TEMPLATE_PREFERENCES,       // equation lists: entry 1 the form of the set bit
+    TEMPLATE_MENU_PASSWORD,     // field 3: mask it (set_edit_field_masked)
+    TEMPLATE_TOOL_BAR_CONFIGURATION,  // field 5: the password, masked likewise
+    TEMPLATE_PAGE_LAYOUT,       // 7 items; the design form uses the first 5
+    TEMPLATE_PRINTER_SETUP,     // lists 4 and 6 are filled by their owner
+    TEMPLATE_COUNT,
+};
+
+// Alert types of run_alert.
+enum : int16_t { ALERT_SAVE = 129, ALERT_ERROR = 130, ALERT_QUESTION = 131, ALERT_TALL = 132 };
+
+// Items of the page layout template shown in its design form.
+inline constexpr int16_t PAGE_LAYOUT_DESIGN_ITEMS = 5;
+
+// The template, texts in code page 437 (converted on the first call).
+const DialogTemplate& dialog_template(DialogTemplateId id);
+
+// The item callback: called for clicks on items (result already set), for
+// Esc, for keys that reach an edit field, for a click outside every item,
+// and with a null event at idle time. Nonzero: it handled the event and the
+// dialog does no more with it; a callback that destroys the dialog answers
+// nonzero.
+using DialogCallback = uint8_t (*)(Window* dialog, const Event* event, int16_t* result);
+
+// The dialog drawn last; run_dialog_step works on it.
+extern Window* current_dialog;
+// The entry chosen in the last pop-up tracked in a dialog; 0 or less: none.
+extern int16_t last_popup_choice;
+
+// Builds the records and a centred window of frame kind 4 sized to the items
+// plus 10 pixels right and below. Does not draw. Null when memory is out.
+// The pop-up menus point at the template's texts and a list box at its
+// caller's strings: both must outlive the dialog.
+Window* create_dialog(const DialogTemplateItem* items, int16_t count);
+Window* create_dialog(const DialogTemplate& dialog_template);
+// Current dialog and port; frame, items, initial focus (a dialog drawn again
+// keeps its focus), the off-screen copy taken, arrow cursor.
+void draw_dialog(Window* dialog);
+// One enabled item by kind, in its dialog's port whatever port is current;
+// the off-screen copy follows.
+void draw_dialog_item(DialogItem* item);
+// At most one event of the current dialog, in its port (the caller's port is
+// current again afterwards). result: -1 when nothing was hit, else the number
+// of the item hit or chosen: a button, check box or radio button released
+// over, a field clicked or typed into, a list box or scroll bar moved (keys
+// included), a pop-up tracked (its entry in last_popup_choice), 2 for Esc,
+// the default or focused button for Enter. A stray mouse-up is taken and
+// passed over; update events wait in their queue until the dialog is gone.
+void run_dialog_step(DialogCallback callback, int16_t* result);
+// Disposes the window (updates go to what it covered) and frees every
+// item's content but the callers' list-box arrays.
+void destroy_dialog(Window* dialog);
+
+// Item n (1-based); 0 / null when n is out of range.
+uint8_t get_dialog_item_value(Window* dialog, int16_t n);
+void set_dialog_item_value(Window* dialog, int16_t n, uint8_t value);
+void get_dialog_item(Window* dialog, int16_t n, int16_t* kind, DialogItem** item, Rect* rect);
+// Writes the value; redraws check boxes and the pop-up kinds.
+void set_item_value_drawn(uint8_t value, DialogItem* item);
+
+// Moves the focus frame (and the caret and selection of edit fields).
+void set_focus(Window* dialog, DialogItem* item);
+
+// The text box of an edit field or static text; null for other kinds.
+TextBox* dialog_item_textbox(DialogItem* item);
+// Gives a list box the caller's null-terminated array (kept by the caller):
+// rows counted again on the next draw, no row selected, scrolled to the top.
+void set_list_box_strings(DialogItem* item, const char** strings);
+// Makes an edit field show one mask character per byte typed; the typed
+// text (edit_field_text) is never drawn. The field is emptied. False when it
+// cannot be masked (not an edit field, or no memory): then do not use it
+// for a secret.
+bool set_edit_field_masked(DialogItem* item);
+// Replaces a field's text (the hidden one of a masked field), caret at the
+// end; does not draw.
+void set_edit_field_text(DialogItem* item, const char* text);
+// The typed text of a field: for a masked one the hidden text, otherwise the
+// box's own. Code page 437, owned by the item.
+const char* edit_field_text(DialogItem* item);
+
+// Item geometry and feedback while track_control follows a click (local
+// coordinates of the dialog window); declared in windows.h:
+//   is_point_in_item, draw_item_highlight.
+
+// Scroll-bar parts: 1 first arrow, 2 trough before the thumb, 3 thumb,
+// 5 trough after, 4 last arrow, 6 the rows of a list box; 0 none.
+int16_t scroll_bar_part(const DialogItem* item, Point where);
+// The thumb's offset from the end of the first arrow box; 0 when the bar
+// has no trough or no maximum.
+int16_t scroll_thumb_offset(int16_t length, int16_t position, int16_t maximum);
+// The first row a list box shows (1-based).
+int16_t list_box_first_row(const DialogItem* item);
+
+// ------------------------------------------------ shared by the dialog files
+
+// Draws an enabled item by kind, leaving the off-screen copy as it is.
+void paint_dialog_item(DialogItem* item);
+// The focus frame in black (shown) or in the face colour (hidden).
+void draw_focus_frame(const DialogItem* item, bool shown);
+// Counts a list box's strings when row_count is 0 and fits visible_rows.
+void prepare_list_box(DialogItem* item);
+// The press that the next track_control follows (the part of a scrolling
+// item it began on), and its end.
+void begin_item_tracking(DialogItem* item, Point where);
+void end_item_tracking(const DialogItem* item);
+// Takes what the current port's window shows into the off-screen copy (cells
+// holding temporary drawing excepted), so that later temporary frames start
+// from the dialog as it stands.
+void refresh_port_screen_copy();
+// An edit field takes one key: the box edits and is redrawn; a masked field
+// keeps its typed text hidden.
+void edit_field_key(DialogItem* item, int32_t key);
+// A click on an edit field that already has the focus: drag-selects.
+void edit_field_drag(DialogItem* item, Point where, uint8_t from_selection);

@@ -1,0 +1,204 @@
+// Menus: the pull-down lists of the menu bar, the tool-group buttons, the
+// attribute buttons and the pop-ups; their records, drawing and tracking,
+// and the keyboard shortcuts. A menu is drawn and asked questions only
+// through its operation (`proc`).
+//
+// Entries that answer plainly until the part that owns them is built:
+//   menuedit_adjust_gap    answers 0 (nothing changed)
+//   menu_editor            says on standard error that the editor is not built yet
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "shell/toolbox/ports.h"
+#include "shell/toolbox/raster.h"
+
+struct Event;
+struct Menu;
+
+// proc (menu, op, item, &result, &point): result is an item number in and
+// out, point a screen point in and out.
+using MenuProc = int16_t (*)(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
+
+// Operation codes; 9 and above do nothing.
+enum : int16_t {
+    MenuDraw = 0,              // draw the open pull-down
+    MenuHighlight = 1,         // draw `item` selected (clamped, scrolled into view); result: the item
+    MenuLayout = 2,            // compute `rect`, reset the visible rows
+    MenuHit = 3,               // result: 0 title, n > 0 item n, -1 nothing (in: 0 open, -1 not)
+    MenuTitleNormal = 4,
+    MenuTitleHighlighted = 5,
+    MenuTitleDraw = 6,
+    MenuPopupOffset = 7,       // point: offset from the origin to the middle of row `item`
+    MenuUnhighlight = 8,       // draw row `item` normal
+};
+
+// Menu kinds.
+enum : int16_t { MENU_LIST = 1, MENU_COLOUR_CELLS = 2, MENU_ICON_CHOICE = 3 };
+
+// Marker of `data_marker`: the colour-cell menu has data of its own but no array.
+inline constexpr uint8_t COLOUR_CELL_MARKER = 1;
+
+// Allocated zeroed through mem_alloc. Item n (1 = first) is entry n of
+// every item array; entry 0 of the texts is the title, entry 0 of the data
+// the current choice. Texts and data, when present, hold the same number of
+// entries and end with a null entry at the same index; gaps and values are
+// indexed alike. Every array has `capacity` entries.
+struct Menu {
+    int16_t id;          // high half of the menu's command codes
+    int16_t kind;        // MENU_LIST, MENU_COLOUR_CELLS or MENU_ICON_CHOICE
+    Rect rect;           // the pull-down, screen coordinates (set by MenuLayout)
+    int16_t origin_x, origin_y;  // top-left of the title or the button
+    uint8_t group_gap;   // space before the button: units of 5 pixels (the first button: pixels)
+    MenuProc proc;
+    const char** item_texts;  // null when the menu has no texts; texts belong to their owner
+    const void** item_data;   // icons (128 bytes) or other data; null when absent
+    uint8_t* item_gaps;       // extra space above each item, units of 3 pixels; null while all are 0
+    int16_t* item_values;     // logical colour of each item's text; null while all are 15 (black)
+    int16_t capacity;         // entries of each item array: 2 at creation, grown by 5
+    uint8_t title_key;        // mnemonic of the title (menus of the menu bar)
+    const char* item_keys;    // one mnemonic letter per item, separators not counted; or null
+    uint8_t data_marker;      // COLOUR_CELL_MARKER: data without an array (item_data stays null)
+    int16_t current;          // colour-cell and icon-choice menus: the group's current item
+};
+
+// Null-terminated arrays of menus.
+using MenuList = Menu**;
+
+// The menu bar (four text menus), the tool-group buttons (grown as they are
+// appended) and the attribute buttons of the side bar.
+extern std::array<Menu*, 5> menu_bar_list;
+extern Menu** tool_menu_list;  // null before the first append
+extern int16_t tool_menu_list_capacity;
+extern std::array<Menu*, 9> side_bar_list;
+// The attribute-button state beside the side-bar list: 255 when that
+// button's group is shown in the attribute palette.
+extern std::array<uint8_t, 8> shown;
+
+// The look: 255 bevelled (3D), 0 flat.
+extern uint8_t menu_look_3d;
+
+struct MenuMetrics {
+    int16_t button_pitch;           // horizontal distance added between tool buttons
+    int16_t bar_margin;             // left margin of the bars; gap of the attribute column
+    int16_t tool_row_top;           // y of the tool buttons
+    int16_t attribute_inset;        // added to the bar margin for the attribute buttons' x
+    int16_t icon_cell;              // icon cell of hit boxes and the Trash position
+    int16_t button_face;            // face of a bevelled button
+    int16_t attribute_pitch_extra;  // vertical gap between attribute buttons
+    int16_t tool_bar_height;        // button face + 2 bar margins; also the side bar's width
+};
+extern MenuMetrics menu_metrics;
+
+extern Menu* current_tool_menu;    // the tool group of the current tool, or null
+extern int16_t current_tool_item;  // its item number, -1 none
+extern uint8_t popup_active;       // 255 while popup_menu_select runs
+extern ScreenSaveBlock menu_save_under;  // the screen under the open pull-down
+// Rows of the open list menu: the first and last shown and the one drawn
+// highlighted (0 none).
+extern int16_t first_visible, last_visible, highlighted;
+extern uint8_t menu_editor_mode;   // 255 while the configuration editor runs
+
+extern Window* side_bar_window;
+
+// ------------------------------------------------------ records and lists
+
+Menu* create_menu(int16_t id, const void* data0, const char* text0, int16_t x, int16_t y, int16_t kind);
+// The item becomes item after + 1; after < 0 or at or past the last item appends.
+void insert_menu_item(Menu* menu, const void* data, const char* text, int16_t after, uint8_t gap);
+void remove_menu_item(Menu* menu, int16_t n);
+void set_menu_item_value(Menu* menu, int16_t n, int16_t value);
+// free_data: the data entries were allocated by the caller and are freed too.
+void free_menu(Menu* menu, uint8_t free_data);
+void menu_list_append(Menu* menu);
+void free_menu_list(uint8_t free_data);
+Menu* menu_by_id(int16_t id);
+int16_t menu_find_item(Menu* menu);
+// Items of the menu (entries of the texts, else of the data, less the title).
+int16_t menu_item_count(const Menu* menu);
+// The data array, or null when the menu has none (or only a marker).
+const void** menu_data_array(const Menu* menu);
+// Whether the menu is a button (it has data, an array or a marker).
+bool menu_has_data(const Menu* menu);
+void set_menu_look(uint8_t flag);
+
+// The operation of list menus.
+int16_t list_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
+// Row geometry of list menus in the menu font and the current look.
+int16_t menu_line_height();
+int16_t menu_item_gap(const Menu* menu, int16_t n);  // pixels above item n
+// Top of visible row n (first_visible..last_visible) of the open menu.
+int16_t menu_row_top(const Menu* menu, int16_t n);
+// Whether item n is shown in the open menu: visible and not replaced by a
+// scroll triangle.
+bool menu_item_shown(const Menu* menu, int16_t n);
+// The font of menus in a logical colour.
+void select_menu_font(uint8_t logical_colour);
+
+// ----------------------------------------------------------------- drawing
+
+void draw_menu_bar(Window** slot, Rect rect);
+void init_menu_bar_tools();
+void draw_side_bar();
+void init_menu_bar_main();
+void draw_menu_title(Menu* menu, uint8_t highlighted);
+void draw_tool_button_up(Menu* menu, int16_t n);
+void draw_tool_button_down(Menu* menu, int16_t n);
+// rect: screen coordinates, right and bottom exclusive.
+void draw_bevel_frame(uint8_t sunken, Rect rect);
+void draw_check_square(uint8_t sunken, int16_t x, int16_t y, uint8_t colour, int16_t size, uint8_t plain);
+void draw_icon_button(int16_t x, int16_t y, const uint8_t* icon, uint8_t pressed);
+void menu_draw(Menu* menu, int16_t count);
+void draw_menu_item(Menu* menu, int16_t y, int16_t n);
+void draw_menu_item_selected(Menu* menu, int16_t y, int16_t n);
+
+// ---------------------------------------------------------------- tracking
+
+// id << 16 | item, id << 16 for a title alone, 0 for nothing (or no list).
+int32_t menu_bar_track(MenuList list, const Event& event);
+// (left, top): current-port coordinates of the point row `item` comes under.
+int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, uint8_t look_3d);
+void menu_highlight_item(int16_t id, int16_t n);
+void select_tool_by_record(const char* text);
+int32_t shortcut_to_command(const Event& event);
+// The find_window part, with 128 for the tool bar and 129 for the side bar.
+int16_t window_part_at(Point point, Window** window);
+// 255 when the point (current-port coordinates) lies on a floating window.
+uint8_t point_in_floating_window(Point point);
+
+// ------------------------------------- attribute palette and menu editor
+
+int16_t colour_cell_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
+int16_t icon_choice_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
+extern uint8_t outline_shown;  // 255 while the tear-off outline is on the screen
+// The outline of the palette that the menu's group would make, at a screen
+// point (its top-left), over a saved screen area; hidden when `hide` is set,
+// while a cell is previewed or over the bars. Its place becomes
+// palette_rect, where the menu tracking rebuilds the palette.
+void palette_outline_show(uint8_t hide, Point point, Menu* menu);
+void palette_outline_draw();
+void palette_outline_hide();
+// Keeps palette_rect where the palette may stand, below the bars and above
+// the message window, without changing its size.
+void palette_clamp_rect();
+// Fits the palette to the shown groups at palette_rect (at its own place
+// when `reposition` is set and it exists), creating, moving or disposing it.
+void palette_rebuild(uint8_t reposition);
+// The palette window's contents (its update event), and a click in them
+// (local point): the command of the cell hit, or 0.
+void palette_draw();
+int32_t palette_click(Point where);
+// Shows in the palette the groups that the attribute selector names (0x04 or
+// 0x200 colour, 0x01 thickness, 0x02 dash, 0x08-0x80 the five styles).
+void palette_groups(int16_t selector);
+// Makes a cell the current choice of its group (0 the colours, 1-7 the icon
+// groups) and shows it in the palette and on the side-bar button. Nothing
+// without a tool bar, for a cell the group lacks, or for the current choice
+// while the palette is open.
+void select_colour(int16_t cell);
+void select_attribute_item(int16_t menu_index, int16_t item);
+// 255 when the space above `item` (before the button when none) changed.
+uint8_t menuedit_adjust_gap(Menu* menu, int16_t item, uint8_t widen);
+// The tool-bar configuration editor (modal).
+void menu_editor();

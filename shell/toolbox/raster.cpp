@@ -1,0 +1,386 @@
+// The plot cursors: placing, plotting through the mask, the dash and the pen,
+// stepping, spans, and the VGA cell access under them.
+#include <cmath>
+#include <cstring>
+
+#include "platform/vga.h"
+#include "shell/toolbox/toolbox.h"
+
+RasterState raster = [] {
+    RasterState r{};
+    r.frame_sign = 1;
+    r.bytes_per_line = 80;
+    r.target = 1;
+    r.cell_count = SCREEN_CELLS;
+    r.first_bit = 0x80;
+    r.last_bit = 0x01;
+    r.dash_len = r.dash_period = 1;
+    return r;
+}();
+
+int16_t output_scale = 1;
+uint8_t printing;
+uint8_t fill_mode;
+uint8_t clipping_enabled = 255;
+uint8_t clip_active;
+uint8_t full_restore;
+PlotHook plot_hook_a = plot_cursor_a;
+PlotHook plot_hook_b = plot_cursor_b;
+ScanlineMask scanline_mask;
+
+const std::array<PlotHook, 9> pen_table = {
+    pen_plot_thin_a,    pen_plot_hbrush_a,    pen_plot_vbrush_a,     //
+    pen_plot_thin_b,    pen_plot_hbrush_b,    pen_plot_vbrush_b,     //
+    pen_plot_thin_both, pen_plot_hbrush_both, pen_plot_vbrush_both,  //
+};
+
+namespace {
+
+int32_t floor_div8(int32_t x) { return x >> 3; }  // arithmetic shift: floor for negatives too
+int32_t floor_mod8(int32_t x) { return x & 7; }
+int32_t nearest(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+
+void set_gc(uint8_t index, uint8_t value) {
+    outportb(VGA_GC_INDEX, index);
+    outportb(VGA_GC_DATA, value);
+}
+
+void set_map_mask(uint8_t planes) {
+    outportb(VGA_SEQ_INDEX, SEQ_MAP_MASK);
+    outportb(VGA_SEQ_DATA, planes);
+}
+
+// Puts a cursor on column `column` of its row.
+void place_column(int32_t row_cell, int32_t column, int32_t* cell, int32_t* mask, uint8_t* bit) {
+    *cell = row_cell + floor_div8(column);
+    *mask = scanline_mask.line_start + floor_div8(column);
+    *bit = static_cast<uint8_t>(0x80 >> floor_mod8(column));
+}
+
+// The clip mask of the row the cursors are on; `row` in the caller's system.
+void prepare_row_mask(int16_t system, int32_t row) {
+    clip_active = clipping_enabled && system != COORD_SCREEN ? 255 : 0;
+    int32_t local = local_row(system, row);
+    if (clip_active) {
+        fill_scanline_mask(0);
+        clip_seek_row(local);
+    } else {
+        fill_scanline_mask(0xFF);
+        clip_scanner.scan_row = local;
+    }
+}
+
+// Writes the bits of `visible` in `colour` to the target.
+void write_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
+    bool to_screen = raster.target == 1;
+    CellValue old = 0;
+    if (visible != 0xFF) old = to_screen ? read_vga_cell(cell) : raster_buffers.screen_copy[cell];
+    CellValue value = merge_into_cell(old, visible, colour);
+    if (to_screen) {
+        raster.cell_ptr = &value;
+        vga_write_cell(cell);
+    } else {
+        raster_buffers.screen_copy[cell] = value;
+    }
+}
+
+// The common tail of both plot hooks, once the dash has been applied.
+void plot_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
+    if (raster.temporary) record_temporary_pixel(cell, visible, colour);
+    else write_pixels(cell, visible, colour);
+}
+
+bool on_screen(int32_t cell, int32_t mask) {
+    return cell >= 0 && cell < raster.cell_count && mask >= 0 && mask < scanline_mask.size;
+}
+
+void row_moved_down() {
+    clip_scanner.scan_row++;
+    if (clip_active && clip_scanner.scan_row >= clip_scanner.next_y) clip_row_down();
+}
+
+void row_moved_up() {
+    clip_scanner.scan_row--;
+    if (clip_active && clip_scanner.scan_row < clip_scanner.applied_y) clip_row_up();
+}
+
+int32_t brush_width() {
+    return raster.pen_width * (printing && raster.fill_active ? output_scale : 1);
+}
+
+// A brush of 2w + 1 pixels around the cursor, taking one dash step.
+template <PlotHook& hook, int32_t RasterState::*dash, void (*forward)(), void (*back)()>
+void plot_brush() {
+    if (fill_mode) return;
+    int32_t w = brush_width();
+    int32_t d = raster.*dash;
+    hook();
+    for (int32_t i = 0; i < w; i++) {
+        forward();
+        raster.*dash = d;
+        hook();
+    }
+    for (int32_t i = 0; i < 2 * w; i++) back();
+    for (int32_t i = 0; i < w; i++) {
+        raster.*dash = d;
+        hook();
+        forward();
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ VGA access
+
+bool alloc_scanline_mask() {
+    scanline_mask.size = 3 * raster.bytes_per_line;
+    scanline_mask.line_start = raster.bytes_per_line;
+    mem_free(&scanline_mask.bytes);
+    scanline_mask.bytes = static_cast<uint8_t*>(mem_alloc(scanline_mask.size));
+    clipping_enabled = clip_active = 255;
+    raster.first_bit = 0x80;
+    raster.last_bit = 0x01;
+    return scanline_mask.bytes != nullptr;
+}
+
+void fill_scanline_mask(uint8_t value) {
+    std::memset(scanline_mask.bytes + scanline_mask.line_start, value, raster.bytes_per_line);
+}
+
+void set_vga_colour(uint8_t device_colour) {
+    raster.colour = device_colour;
+    set_gc(GC_MODE, 0);
+    set_gc(GC_DATA_ROTATE, GC_FUNCTION_REPLACE);
+    set_gc(GC_BIT_MASK, 0xFF);
+}
+
+void vga_reset_registers() {
+    set_gc(GC_ENABLE_SET_RESET, 0);
+    set_map_mask(0x0F);
+    set_gc(GC_BIT_MASK, 0xFF);
+}
+
+CellValue read_vga_cell(int32_t cell) {
+    CellValue value = 0;
+    for (int plane = 0; plane < 4; plane++) {
+        set_gc(GC_READ_MAP_SELECT, static_cast<uint8_t>(plane));
+        value |= CellValue{vga_read_byte(static_cast<uint32_t>(cell))} << (24 - 8 * plane);
+    }
+    return value;
+}
+
+void vga_write_cell(int32_t cell) {
+    vga_read_byte(static_cast<uint32_t>(cell));  // loads the latches
+    for (int plane = 0; plane < 4; plane++) {
+        set_map_mask(static_cast<uint8_t>(1 << plane));
+        vga_write_byte(static_cast<uint32_t>(cell), static_cast<uint8_t>(*raster.cell_ptr >> (24 - 8 * plane)));
+    }
+}
+
+// --------------------------------------------------------------- cursors
+
+void set_plot_cursor_a(int16_t system, int32_t x, int32_t y, uint8_t logical_colour) {
+    Point offset{0, 0};
+    get_coord_offset(system, &offset);
+    int32_t sx = x + offset.x, sy = y + offset.y;
+    place_column(sy * raster.bytes_per_line, sx, &raster.cell_a, &raster.mask_a, &raster.bit_a);
+    set_vga_colour(colour_map[logical_colour & 0x0F]);
+    prepare_row_mask(system, y);
+}
+
+void set_plot_cursors_span(int16_t system, double x, double y, int32_t dx, int32_t dy, int16_t end_mode) {
+    prepare_row_mask(system, nearest(y - dy));
+    Point offset{0, 0};
+    get_coord_offset(system, &offset);
+    double sx = x + offset.x;
+    int32_t row_cell = nearest(y + offset.y - dy) * raster.bytes_per_line;
+    Rect clip = clip_rect_screen();
+    int32_t left = end_mode == 1 || end_mode == 2 ? nearest(sx - dx) : clip.left - 1;
+    int32_t right = end_mode == 0 || end_mode == 2 ? nearest(sx + dx) : clip.right + 1;
+    place_column(row_cell, left, &raster.cell_b, &raster.mask_b, &raster.bit_b);
+    place_column(row_cell, right, &raster.cell_a, &raster.mask_a, &raster.bit_a);
+    set_vga_colour(colour_map[raster.span_colour & 0x0F]);
+}
+
+void plot_cursor_a() {
+    RasterState& r = raster;
+    if (!on_screen(r.cell_a, r.mask_a)) return;
+    uint8_t visible = scanline_mask.bytes[r.mask_a] & r.bit_a;
+    uint8_t colour = r.colour;
+    if (r.dash_on) {
+        if (r.dash_count_a >= r.dash_len) colour = 15;
+        r.dash_count_a = (r.dash_count_a + 1) % r.dash_period;
+    }
+    if (visible) plot_pixels(r.cell_a, visible, colour);
+}
+
+void plot_cursor_b() {
+    RasterState& r = raster;
+    if (!on_screen(r.cell_b, r.mask_b)) return;
+    uint8_t visible = scanline_mask.bytes[r.mask_b] & r.bit_b;
+    uint8_t colour = r.colour;
+    if (r.dash_on) {
+        if (r.dash_count_b >= r.dash_len) colour = 15;
+        if (--r.dash_count_b == -1) r.dash_count_b += r.dash_period;
+    }
+    if (visible) plot_pixels(r.cell_b, visible, colour);
+}
+
+// ------------------------------------------------------------------ pens
+
+void pen_plot_thin_a() {
+    if (!fill_mode) plot_hook_a();
+}
+void pen_plot_thin_b() {
+    if (!fill_mode) plot_hook_b();
+}
+void pen_plot_thin_both() {
+    pen_plot_thin_a();
+    pen_plot_thin_b();
+}
+void pen_plot_hbrush_a() {
+    plot_brush<plot_hook_a, &RasterState::dash_count_a, move_plot_cursor_a_right, move_plot_cursor_a_left>();
+}
+void pen_plot_vbrush_a() {
+    plot_brush<plot_hook_a, &RasterState::dash_count_a, move_plot_cursor_a_down, move_plot_cursor_a_up>();
+}
+void pen_plot_hbrush_b() {
+    plot_brush<plot_hook_b, &RasterState::dash_count_b, move_plot_cursor_b_right, move_plot_cursor_b_left>();
+}
+void pen_plot_vbrush_b() {
+    plot_brush<plot_hook_b, &RasterState::dash_count_b, move_plot_cursor_b_down, move_plot_cursor_b_up>();
+}
+void pen_plot_hbrush_both() {
+    pen_plot_hbrush_a();
+    pen_plot_hbrush_b();
+}
+void pen_plot_vbrush_both() {
+    pen_plot_vbrush_a();
+    pen_plot_vbrush_b();
+}
+
+// -------------------------------------------------------------- steppers
+
+void move_plot_cursor_a_right() {
+    if (raster.bit_a == raster.last_bit) {
+        raster.cell_a++;
+        raster.mask_a++;
+        raster.bit_a = raster.first_bit;
+    } else {
+        raster.bit_a >>= 1;
+    }
+}
+
+void move_plot_cursor_a_left() {
+    if (raster.bit_a == raster.first_bit) {
+        raster.cell_a--;
+        raster.mask_a--;
+        raster.bit_a = raster.last_bit;
+    } else {
+        raster.bit_a = static_cast<uint8_t>(raster.bit_a << 1);
+    }
+}
+
+void move_plot_cursor_a_down() {
+    raster.cell_a += raster.bytes_per_line;
+    row_moved_down();
+}
+
+void move_plot_cursor_a_up() {
+    raster.cell_a -= raster.bytes_per_line;
+    row_moved_up();
+}
+
+void move_plot_cursor_b_right() {
+    if (raster.bit_b == raster.last_bit) {
+        raster.cell_b++;
+        raster.mask_b++;
+        raster.bit_b = raster.first_bit;
+    } else {
+        raster.bit_b >>= 1;
+    }
+}
+
+void move_plot_cursor_b_left() {
+    if (raster.bit_b == raster.first_bit) {
+        raster.cell_b--;
+        raster.mask_b--;
+        raster.bit_b = raster.last_bit;
+    } else {
+        raster.bit_b = static_cast<uint8_t>(raster.bit_b << 1);
+    }
+}
+
+void move_plot_cursor_b_down() {
+    raster.cell_b += raster.bytes_per_line;
+    row_moved_down();
+}
+
+void move_plot_cursor_b_up() {
+    raster.cell_b -= raster.bytes_per_line;
+    row_moved_up();
+}
+
+void move_plot_cursors_apart() {
+    move_plot_cursor_a_right();
+    move_plot_cursor_b_left();
+}
+
+void move_plot_cursors_together() {
+    move_plot_cursor_a_left();
+    move_plot_cursor_b_right();
+}
+
+void move_plot_cursors_down() {
+    if (fill_mode) span_fill_ab();
+    raster.cell_a += raster.bytes_per_line;
+    raster.cell_b += raster.bytes_per_line;
+    row_moved_down();
+}
+
+// The pixels from cursor B up to, not including, cursor A on this row.
+void span_fill_ab() {
+    RasterState& r = raster;
+    if (r.cell_b > r.cell_a) return;
+    int32_t cell_b = r.cell_b, mask_b = r.mask_b;
+    uint8_t bit_b = r.bit_b, fill_active = r.fill_active;
+    r.fill_active = 255;
+    if (r.cell_b < r.cell_a) {
+        for (;;) {
+            move_plot_cursor_b_right();
+            if (r.bit_b == r.first_bit) break;
+            plot_hook_b();
+        }
+        r.bit_b = 0xFF;
+        for (; r.cell_b < r.cell_a; r.cell_b++, r.mask_b++) plot_hook_b();
+        r.bit_b = 0x80;
+    }
+    while (r.bit_b > r.bit_a) {
+        plot_hook_b();
+        move_plot_cursor_b_right();
+    }
+    r.cell_b = cell_b;
+    r.mask_b = mask_b;
+    r.bit_b = bit_b;
+    r.fill_active = fill_active;
+}
+
+// ---------------------------------------------------------------- dashes
+
+// Patterns come from figure files too: a period of 0 or a drawn length over
+// the period draws solid, and the phase is taken within the period.
+void set_dash_pattern(uint16_t pattern) {
+    RasterState& r = raster;
+    if (r.dash_on) return;
+    int32_t drawn = pattern & 0xFF, period = pattern >> 8;
+    if (period > 0 && drawn < period) {
+        r.dash_on = 255;
+        r.dash_period = static_cast<uint8_t>(period);
+        r.dash_len = static_cast<uint8_t>(drawn);
+        int32_t phase = r.dash_phase % period;
+        r.dash_count_a = phase;
+        r.dash_count_b = period - phase - 1;
+    } else {
+        r.dash_len = r.dash_period = 1;
+    }
+}

@@ -1,0 +1,180 @@
+// The raster engine: every pixel the program draws reaches video memory (or
+// the off-screen copy, or the save-under record) through two plot cursors
+// that callers place once and step a pixel at a time. Each plot applies the
+// screen bounds, the dash pattern, the clip mask of the current row and the
+// pen; the rectangles, icons, pictures and the save-under work on whole
+// cells (8 pixels in all four planes).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "shell/toolbox/ports.h"
+
+// Four plane bytes of one cell: plane 0 in bits 24-31 ... plane 3 in bits 0-7.
+using CellValue = uint32_t;
+
+inline constexpr int SCREEN_CELLS = 38400;
+inline constexpr int32_t NO_CELL = -1;  // a previous-frame slot taken over by the current frame
+
+struct RasterState {
+    int32_t frame_sign;      // +1 or -1: parity of the current save-under frame
+    uint8_t pen_width;       // half-width of the thick pens, in pixels
+    int16_t bytes_per_line;  // 80 on the screen; a print band's width while printing
+    int16_t target;          // 1: plots go to the screen; otherwise to the off-screen copy
+    uint8_t bit_a;           // cursor A's pixel bits within its byte
+    uint8_t colour;          // device colour (0-15) of the next plot
+    uint8_t temporary;       // 255: temporary drawing with save-under
+    int32_t cell_a;          // cursor A's cell; rows above 0 are negative
+    int32_t mask_a;          // index into the scan-line mask buffer of cursor A's column
+    int32_t prev_count, cur_count;  // save-under slots used by the previous and current frames
+    uint8_t dash_on;
+    int32_t dash_count_a;    // dash position of cursor A, counting up
+    uint8_t dash_len;        // drawn part of the period, pixels
+    uint8_t dash_period;     // 1..255
+    uint8_t dash_phase;      // start position in the period of the next pattern
+    int32_t dash_count_b;    // dash position of cursor B, counting down
+    uint8_t bit_b;
+    int32_t mask_b;
+    int32_t cell_b;
+    uint8_t* parity_map;     // one bit per pixel, 80 bytes a row; zero between fills
+    int32_t cell_count;      // 38,400
+    uint8_t last_bit;        // 0x01
+    uint8_t first_bit;       // 0x80
+    const CellValue* cell_ptr;  // what vga_write_cell writes
+    uint8_t fill_active;     // a span, rectangle or polygon fill is running
+    uint8_t span_colour;     // logical colour of set_plot_cursors_span
+};
+
+extern RasterState raster;
+
+extern int16_t output_scale;     // device pixels per screen pixel
+extern uint8_t printing;         // a print job is running
+extern uint8_t fill_mode;        // pens do nothing; moving both cursors down fills the span
+extern uint8_t clipping_enabled; // 255: plots honour the current port's clip region
+extern uint8_t clip_active;      // for the current walk: clipping_enabled and not screen coordinates
+// Set by callers around frames that must restore everything they took; the
+// flush restores every cell the frame did not draw again anyway, so it has
+// no effect of its own.
+extern uint8_t full_restore;
+
+using PlotHook = void (*)();
+extern PlotHook plot_hook_a;
+extern PlotHook plot_hook_b;
+
+// Pen entries: cursor group (0 A, 1 B, 2 both) x 3 + form (0 thin,
+// 1 horizontal brush, 2 vertical brush).
+extern const std::array<PlotHook, 9> pen_table;
+
+// The scan-line mask: 3 lines of bytes_per_line bytes; the middle one holds a
+// bit per pixel of the current row (1 visible); the pads stay zero.
+struct ScanlineMask {
+    uint8_t* bytes;
+    int32_t size;        // 3 x bytes_per_line
+    int32_t line_start;  // index of the mask line
+};
+extern ScanlineMask scanline_mask;
+
+// Buffers of the save-under and the off-screen copy (allocated by raster_init).
+struct RasterBuffers {
+    int32_t* owner;            // per cell: 0, or -sign x slot of the frame that recorded it
+    int32_t* lists[2];         // cell of each slot, 1-based; NO_CELL when taken over
+    int32_t current_list;      // which of the two is the current frame's
+    CellValue* saved;          // per slot of the current frame: the cell as drawn
+    CellValue* screen_copy;    // per cell: the picture without temporary drawing
+};
+extern RasterBuffers raster_buffers;
+
+// ---------------------------------------------------------------- plotting
+
+bool alloc_scanline_mask();
+void fill_scanline_mask(uint8_t value);
+void set_vga_colour(uint8_t device_colour);
+void vga_reset_registers();
+CellValue read_vga_cell(int32_t cell);
+void vga_write_cell(int32_t cell);
+
+void set_plot_cursor_a(int16_t system, int32_t x, int32_t y, uint8_t logical_colour);
+void set_plot_cursors_span(int16_t system, double x, double y, int32_t dx, int32_t dy, int16_t end_mode);
+void plot_cursor_a();
+void plot_cursor_b();
+
+void pen_plot_thin_a();
+void pen_plot_hbrush_a();
+void pen_plot_vbrush_a();
+void pen_plot_thin_b();
+void pen_plot_hbrush_b();
+void pen_plot_vbrush_b();
+void pen_plot_thin_both();
+void pen_plot_hbrush_both();
+void pen_plot_vbrush_both();
+
+void move_plot_cursor_a_right();
+void move_plot_cursor_a_left();
+void move_plot_cursor_a_down();
+void move_plot_cursor_a_up();
+void move_plot_cursor_b_right();
+void move_plot_cursor_b_left();
+void move_plot_cursor_b_down();
+void move_plot_cursor_b_up();
+void move_plot_cursors_apart();
+void move_plot_cursors_together();
+void move_plot_cursors_down();
+void span_fill_ab();
+
+// pattern: low byte the drawn length, high byte the period.
+void set_dash_pattern(uint16_t pattern);
+
+// Merges a plotted byte into the current frame's save-under record.
+void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour);
+
+// A cell with the pixels of `visible` set to the device colour.
+inline CellValue merge_into_cell(CellValue value, uint8_t visible, uint8_t colour) {
+    for (int plane = 0; plane < 4; plane++) {
+        int shift = 24 - 8 * plane;
+        auto byte = static_cast<uint8_t>(value >> shift);
+        byte = static_cast<uint8_t>((byte & ~visible) | ((colour >> plane & 1) ? visible : 0));
+        value = (value & ~(CellValue{0xFF} << shift)) | CellValue{byte} << shift;
+    }
+    return value;
+}
+
+// ------------------------------------------- save-under, rectangles, blits
+
+// A screen rectangle saved in horizontal bands; the caller owns the chain
+// and keeps at least its first node, zeroed at first.
+struct ScreenSaveBlock {
+    uint32_t capacity;  // bytes at bits
+    uint8_t* bits;      // the band in the graphics library's block format, or null
+    int16_t left, top;
+    ScreenSaveBlock* next;
+    uint8_t in_use;     // 255: the band belongs to the last save of the chain
+};
+
+// Rectangle kinds.
+enum : int16_t {
+    RECT_CLEAR = 0,
+    RECT_FILL = 1,
+    RECT_NONE = 2,
+    RECT_INVERT = 3,
+    RECT_FRAME = 4,
+    RECT_HLINE = 5,
+    RECT_VLINE = 6,
+};
+
+bool raster_init();
+void reset_temporary_drawing();
+void flush_temporary_drawing();
+void save_restore_screen(int16_t how);
+void save_screen_area(int16_t system, Rect rect, ScreenSaveBlock* chain);
+void restore_screen_area(ScreenSaveBlock* chain);
+void draw_raster_rect(int16_t kind, int16_t system, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                      uint8_t logical_colour);
+void draw_icon16(int16_t system, int32_t x, int32_t y, const uint8_t* icon, uint8_t background_device_colour);
+void planes_to_pixels(uint8_t* buffer, int32_t length);
+void blit_planar_bitmap(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data);
+
+// The mask of the pixels from column `from` of a byte to its right end, and
+// from its left end to column `to` (both columns included).
+inline uint8_t left_edge_mask(int32_t from) { return static_cast<uint8_t>(0xFF >> (from & 7)); }
+inline uint8_t right_edge_mask(int32_t to) { return static_cast<uint8_t>(0xFF << (7 - (to & 7))); }

@@ -1,0 +1,154 @@
+// The screen toolbox: the records and operations that every other part of
+// the program draws and reads input through.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "shell/commands.h"
+#include "shell/menu_bar.h"
+#include "shell/toolbox/dialogs.h"
+#include "shell/toolbox/file_helpers.h"
+#include "shell/toolbox/fonts.h"
+#include "shell/toolbox/menus.h"
+#include "shell/toolbox/ports.h"
+#include "shell/toolbox/raster.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/windows.h"
+
+// ------------------------------------------------------------------ memory
+
+inline constexpr int32_t RESERVE_BLOCK_SIZE = 64000;
+
+struct MemoryReserve {
+    std::array<void*, 3> reserve;  // first, second, third; null when given up
+    uint8_t low_memory;            // 255: a failure since the main loop last warned
+    uint8_t reserve_spent;         // 255: at least one block is missing
+    uint8_t probing;               // 255: failures have no side effects
+    int64_t bytes_requested;       // statistics only
+};
+
+extern MemoryReserve memory_reserve;
+
+// A zeroed block, or null. A failure gives up one reserve block and retries
+// requests below 64,000 bytes once.
+void* mem_alloc(int32_t size);
+// Frees *p (nothing when null), clears it, then takes back missing reserve
+// blocks, unless p is a reserve slot or the heap is being probed.
+void mem_free(void** p);
+template <typename T>
+void mem_free(T** p) {
+    void* v = *p;
+    mem_free(&v);
+    *p = nullptr;
+}
+
+// Huge blocks are flat here: the arithmetic is plain pointer arithmetic.
+inline uint8_t* add_bytes_to_huge_ptr(void* p, int32_t n) { return static_cast<uint8_t*>(p) + n; }
+inline uint8_t* huge_ptr_add_words(void* p, int32_t n) { return add_bytes_to_huge_ptr(p, 2 * n); }
+inline uint8_t* huge_ptr_add_dwords(void* p, int32_t n) { return add_bytes_to_huge_ptr(p, 4 * n); }
+void fill_huge_block(void* p, uint8_t value, int32_t n);
+void copy_huge_block(void* destination, const void* source, int32_t n);
+
+// ------------------------------------------------------------------ events
+
+enum : int16_t { NULL_EVENT = 0, MOUSE_DOWN = 1, MOUSE_UP = 2, KEY_DOWN = 4, UPDATE_EVENT = 8 };
+
+// Event classes of the masks.
+inline constexpr int16_t KEY_EVENTS = 0x01;
+inline constexpr int16_t BUTTON_EVENTS = 0x02;
+inline constexpr int16_t UPDATE_EVENTS = 0x04;
+inline constexpr int16_t EVERY_EVENT = 15;
+
+// Modifier bits.
+inline constexpr int16_t RIGHT_SHIFT_KEY = 0x01;
+inline constexpr int16_t LEFT_SHIFT_KEY = 0x02;
+inline constexpr int16_t CTRL_KEY = 0x04;
+inline constexpr int16_t ALT_KEY = 0x08;
+
+// The BIOS codes (scan code << 8 | character) of the keys read by name.
+inline constexpr int32_t ESC_KEY_CODE = 0x011B;
+inline constexpr int32_t ENTER_KEY_CODE = 0x1C0D;
+inline constexpr int32_t UP_KEY_CODE = 0x4800;
+inline constexpr int32_t DOWN_KEY_CODE = 0x5000;
+inline constexpr int32_t LEFT_KEY_CODE = 0x4B00;
+inline constexpr int32_t RIGHT_KEY_CODE = 0x4D00;
+inline constexpr int32_t DELETE_KEY_CODE = 0x5300;
+inline constexpr int32_t HOME_KEY_CODE = 0x4700;
+inline constexpr int32_t END_KEY_CODE = 0x4F00;
+
+struct Event {
+    int16_t type;
+    int32_t message;   // key: the BIOS code, sign-extended from 16 bits;
+                       // update: the id of the window to redraw (window_from_id)
+    int16_t modifiers;
+    Point where;       // screen position of the pointer
+    int32_t when;      // ticks of 1/60 s
+};
+
+inline constexpr int MOUSE_QUEUE_SIZE = 10;
+inline constexpr int KEY_QUEUE_SIZE = 10;
+inline constexpr int UPDATE_QUEUE_SIZE = 16;
+
+// A 16 x 16 pointer: a pixel with its mask bit set is black where its data
+// bit is set and white where it is clear; elsewhere the screen shows through.
+struct Cursor {
+    std::array<uint16_t, 16> data;  // one row each, the leftmost pixel in the high bit
+    std::array<uint16_t, 16> mask;
+    int16_t hot_row, hot_column;
+};
+
+extern const Cursor arrow_cursor;
+
+struct InputState {
+    Point mouse_position;          // screen coordinates, as last reported by the driver
+    uint8_t button_is_down;        // 255 while the left button is down
+    uint8_t cursor_shown;          // 255 while the pointer is shown
+    const Cursor* current_cursor;
+    int32_t tick_origin;
+    bool tick_origin_set;
+};
+
+extern InputState input;
+
+void init_mouse();
+void mouse_reset();
+void show_mouse_cursor();
+void hide_mouse_cursor();
+void set_mouse_cursor(const Cursor* cursor);
+void get_mouse_position(Point* where);  // local coordinates of the current port
+uint8_t is_mouse_button_down();
+void clear_mouse_button_counts();
+void mouse_event_callback(uint16_t buttons, int16_t x, int16_t y);
+
+void poll_keyboard();
+// One update per window: a window already waiting is not queued again.
+void post_update_event(Window* window);
+// Takes the window's waiting updates out of the queue (before it is freed).
+void remove_window_updates(const Window* window);
+void invalidate_main_windows();
+uint8_t get_next_event(int16_t mask, Event* out);
+uint8_t event_available(int16_t mask, Event* out);
+void flush_events(int16_t mask);
+char control_key_command(const Event& event);
+int32_t get_tick_count();
+
+// How many events wait in each queue (for the idle loop and tests).
+int mouse_queue_count();
+int key_queue_count();
+int update_queue_count();
+
+// ----------------------------------------------------- mouse driver services
+
+int txtwin_init();
+void set_mouse_event_handler(uint16_t event_mask, void (*handler)(uint16_t, int16_t, int16_t));
+void set_mouse_sensitivity(int16_t horizontal, int16_t vertical, int16_t threshold);
+// 16 screen-mask words then 16 cursor-mask words.
+void set_mouse_cursor_shape(const uint16_t masks[32], int16_t hot_x, int16_t hot_y);
+int16_t reset_mouse_driver();
+
+// ------------------------------------------------- alerts and message boxes
+
+void set_alert_text(const char* a, const char* b, const char* c, const char* d);
+int16_t run_alert(int16_t type);
+void show_message_box(const char* text);
