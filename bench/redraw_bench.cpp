@@ -104,8 +104,7 @@ void bm_full_redraw_off_screen(benchmark::State& state) {
     }
     raster.target = 2;
     auto redraw = [] {
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o != nullptr; o = next_object(o, &next) ? next : nullptr) draw_object(o);
+        for (GeomObject* o : figure_objects()) draw_object(o);
     };
     redraw();  // the polygon buffers take their size once
     int64_t requested = memory_reserve.bytes_requested;

@@ -44,10 +44,6 @@ constexpr int32_t RANGE_BY_CARRIER = -1;
 
 void mark_missing(GeomObject* object) { object->flags |= OBJ_MISSING; }
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 bool has_records(const GeomObject* object, int16_t count) {
     return object != nullptr && object->values != nullptr && object->value_count >= count;
 }

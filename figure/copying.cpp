@@ -19,8 +19,6 @@ namespace {
 
 bool kind_is(const GeomObject* object, int16_t row) { return object && object->kind == &tool_kinds[row]; }
 
-int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
-
 bool is_property_check(const GeomObject* object) {
     return kind_is(object, KIND_COL_CHECK) || kind_is(object, KIND_PAR_CHECK) ||
            kind_is(object, KIND_PERP_CHECK) || kind_is(object, KIND_EQUI_CHECK) ||

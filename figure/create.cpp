@@ -38,12 +38,6 @@ uint16_t signature_word(const uint16_t* signature, int i) {
     return signature[i] & static_cast<uint16_t>(~(SIG_MARK_A | SIG_MARK_B));
 }
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
-bool is_kind(const GeomObject* object, int16_t row) { return object->kind == &tool_kinds[row]; }
-
 ConstructionMethod* method_at(const ToolKind* kind, int16_t method) {
     if (kind == nullptr || kind->methods == nullptr || method < 0) return nullptr;
     for (int i = 0; i < method; i++)
@@ -198,8 +192,7 @@ GeomObject* find_equal_object(GeomObject* object) {
     if (object == nullptr) return nullptr;
     ConstructionMethod* method = method_at(object->kind, object->method);
     if (method == nullptr || method->same == nullptr) return nullptr;
-    GeomObject* next = nullptr;
-    for (GeomObject* other = first_object(); other != nullptr; other = next_object(other, &next) ? next : nullptr) {
+    for (GeomObject* other : figure_objects()) {
         if (other == object) continue;
         if (method->same(object, other) & 0xFF) return other;
     }

@@ -22,10 +22,6 @@ SelectionDash selection_dash = {3, 5, 1, 4};
 
 uint8_t selection_blinking;
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 bool is_intermediate(const GeomObject* object) { return object->final_step == 0; }
 
 void draw_with_type(GeomObject* object) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
-
 bool marked(const GeomObject* object) { return object && (object->flags & OBJ_DELETE); }
 
 bool is_curved(const GeomObject* object) {
@@ -78,8 +76,7 @@ bool drop_table_column(GeomObject* /*table*/, int16_t /*column*/) { return false
 // text loses only a number that was not created with it and a table only
 // that column.
 void propagate_marks() {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         for (int16_t i = 0; !marked(o) && o->parents && i < o->parent_count;) {
             GeomObject* parent = o->parents[i];
             if (!marked(parent)) {
@@ -106,8 +103,7 @@ void propagate_marks() {
 // in colour 0, as objects are erased. The update of the drawing window that
 // follows draws again whatever of the survivors the erasing took away.
 void erase_marked_objects() {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         if (!marked(o)) continue;
         const uint8_t colour = o->colour;
         o->colour = 0;
@@ -121,18 +117,17 @@ int16_t finish_deletion(TextBox* focus_box) {
     // The hidden origin and axes stay, whatever marked them.
     for (int16_t n = 1; n <= 2 && n <= figure->count; ++n) figure_slot(figure, n)->flags &= ~OBJ_DELETE;
     propagate_marks();
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (marked(o)) mark_dependents(o);
     erase_marked_objects();
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (marked(o)) detach_object(o);
     compact_objects();
     // The focus follows its record through compaction (and is gone with a
     // deleted object); one that had a box keeps the focus only with it.
     if (focus_box) {
         figure->focus = nullptr;
-        for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+        for (GeomObject* o : figure_objects())
             if (o->text_box == focus_box) figure->focus = o;
     }
     post_update_event(drawing_window);
@@ -174,8 +169,7 @@ int16_t delete_object(GeomObject* object) {
 int16_t delete_marked_objects() {
     Figure* figure = current_figure;
     if (!figure) return 0;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (marked(o) && !is_deletable(o)) o->flags &= ~OBJ_DELETE;
     return finish_deletion(focus_box_of(figure));
 }
@@ -246,8 +240,7 @@ void detach_object(GeomObject* object) {
     if (!object || object->kind != &tool_kinds[KIND_INT] || !object->parents || object->parent_count < 2) return;
     GeomObject* a = object->parents[0];
     GeomObject* b = object->parents[1];
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         if (o == object || o->kind != object->kind || !o->parents || o->parent_count < 2) continue;
         bool same = (o->parents[0] == a && o->parents[1] == b) || (o->parents[0] == b && o->parents[1] == a);
         if (!same) continue;

@@ -192,6 +192,11 @@ struct AttributeTool {
 #include "figure/tables.h"     // object types, tool kinds, methods, attribute tools
 #include "figure/construct.h"  // creating, recomputing, duplicate tests, labels
 
+// The type code of an object; 0 for none and for an object without a type.
+inline int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
+// True when object (which may be null) was built by tool kind `row` of tool_kinds.
+inline bool is_kind(const GeomObject* object, int row) { return object && object->kind == &tool_kinds[row]; }
+
 // The figure text kept for Paste, or null.
 extern void* clipboard_paste_buffer;
 

@@ -81,8 +81,6 @@ struct Similarity {
     double cos, sin, scale;
 };
 
-int16_t type_code(const GeomObject* o) { return o && o->type ? o->type->code : 0; }
-bool is_kind(const GeomObject* o, int16_t row) { return o->kind == &tool_kinds[row]; }
 bool is_fixed(const GeomObject* o) { return o->flags & OBJ_FIXED; }
 bool has_records(const GeomObject* o, int16_t n) { return o && o->values && o->value_count >= n; }
 bool in_animation() { return tool_mode == 4 || tool_mode == 9; }

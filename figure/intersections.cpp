@@ -18,10 +18,6 @@
 
 namespace {
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 bool is_sided(int16_t code) { return code >= TYPE_SEGMENT && code <= TYPE_POLYGON; }
 bool is_curved(int16_t code) { return code == TYPE_CIRCLE || code == TYPE_ARC || code == TYPE_CONIC; }
 bool at_infinity(const ValueRecord& record) { return record.undefined != 0; }

@@ -27,8 +27,6 @@ bool kind_is(const GeomObject* object, int16_t row) {
     return object && object->kind == &tool_kinds[row];
 }
 
-int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
-
 bool is_property_check(const GeomObject* object) {
     return kind_is(object, KIND_COL_CHECK) || kind_is(object, KIND_PAR_CHECK) ||
            kind_is(object, KIND_PERP_CHECK) || kind_is(object, KIND_EQUI_CHECK) ||
@@ -145,8 +143,7 @@ void remove_empty_text_objects() {
     // Every empty object is marked first and all go in one deletion, so the
     // walk never runs over storage that the deletion compacts.
     bool any = false;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         bool empty = false;
         if (type_code(o) == TYPE_NUMBER) {
             empty = box_is_empty(o->text_box);
@@ -169,8 +166,7 @@ void release_macro_use(GeomObject* object) {
     if (!object || !object->macro_use) return;
     MacroUse* use = object->macro_use;
     object->macro_use = nullptr;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (o->macro_use == use) return;
     mem_free(&use->initial);
     mem_free(&use->initial_sides);

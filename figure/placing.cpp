@@ -31,8 +31,6 @@ GeomObject* carrier_of(GeomObject* point, int16_t count) {
     return has_records(carrier, count) ? carrier : nullptr;
 }
 
-int16_t type_code(const GeomObject* object) { return object->type != nullptr ? object->type->code : 0; }
-
 void move_to(GeomObject* point, double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     point->values[0].x = x;

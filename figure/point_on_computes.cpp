@@ -41,10 +41,6 @@ double manhattan(Vec a) { return std::fabs(a.x) + std::fabs(a.y); }
 
 // -------------------------------------------------------- point records
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 // The object has its three records and its first `parents` parents with
 // theirs (a point on an object: its carrier).
 bool has_parents_and_records(const GeomObject* object, int parents) {

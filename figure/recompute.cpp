@@ -23,10 +23,6 @@ ConstructionMethod* method_of(const GeomObject* object) {
 
 namespace {
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 // Tables, loci and formulas show what is missing instead of vanishing; a
 // text vanishes only with a parent that is not one of its numbers.
 bool parents_allow_existence(const GeomObject* object) {

@@ -17,10 +17,6 @@ constexpr uint32_t BRANCH_FLAGS_CLEARED = 0x7F7F7F7F;
 
 int16_t answer(bool same) { return same ? SAME : DIFFERENT; }
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 // Parent j, or null when the object has no such parent.
 GeomObject* parent_at(const GeomObject* object, int j) {
     if (object == nullptr || object->parents == nullptr || j < 0 || j >= object->parent_count)

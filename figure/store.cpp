@@ -219,15 +219,13 @@ void renumber_objects() {
 
 int16_t count_objects_of_type(int16_t code) {
     int16_t count = 0;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (o->type && o->type->code == code) ++count;
     return count;
 }
 
 void clear_object_flag_all(uint8_t bits) {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         o->flags &= static_cast<uint8_t>(~bits);
 }
 
@@ -237,8 +235,7 @@ void free_all_objects(Figure* figure) {
     if (!figure) return;
     Figure* saved = current_figure;
     current_figure = figure;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         free_object_data(o);
     current_figure = saved;
 }

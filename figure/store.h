@@ -82,12 +82,35 @@ GeomObject* figure_slot(Figure* figure, int16_t n);
 // need (the first chunk always stays).
 void release_spare_chunks(Figure* figure, int16_t objects);
 
-// Walks in storage order over the current figure:
-//   for (GeomObject* o = first_object(); o; o = next_object(o, &n) ? n : nullptr)
+// Walks in storage order over the current figure; figure_objects() below
+// does the same as a range.
 GeomObject* first_object();  // null when the figure is empty
 // True while object->number < count; *next is the following object (null
 // at the end).
 bool next_object(GeomObject* object, GeomObject** next);
+
+// The current figure's objects in storage order:
+//   for (GeomObject* o : figure_objects())
+// The object that follows is looked up after the body has run, so the body
+// may change the object it is given (not the storage order).
+struct ObjectRange {
+    GeomObject* first;
+    struct Iterator {
+        GeomObject* object;
+        GeomObject* operator*() const { return object; }
+        Iterator& operator++() {
+            GeomObject* next = nullptr;
+            object = next_object(object, &next) ? next : nullptr;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return object != other.object; }
+    };
+    Iterator begin() const { return {first}; }
+    Iterator end() const { return {nullptr}; }
+};
+inline ObjectRange figure_objects() { return {first_object()}; }
+// The objects from `first` (null: none) to the end, in storage order.
+inline ObjectRange objects_from(GeomObject* first) { return {first}; }
 // True unless object is the first; *previous is the object before it.
 bool previous_object(GeomObject* object, GeomObject** previous);
 void renumber_objects();

@@ -21,8 +21,6 @@ namespace {
 
 constexpr uint8_t DIRECTION = 255;  // ValueRecord.undefined of a point at infinity
 
-int16_t type_code(const GeomObject* object) { return object->type != nullptr ? object->type->code : 0; }
-
 bool at_infinity(const GeomObject* object) { return (object->flags & OBJ_INFINITE) != 0; }
 
 void mark_missing(GeomObject* object) { object->flags |= OBJ_MISSING; }

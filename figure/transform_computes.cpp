@@ -84,8 +84,6 @@ ValueRecord reflect_in_line(const ValueRecord& p, const ValueRecord& base, const
     return position((base.x + d.x * m) * 2.0 - p.x, (base.y + d.y * m) * 2.0 - p.y);
 }
 
-int16_t type_code(const GeomObject* object) { return object->type != nullptr ? object->type->code : 0; }
-
 // The mirror of a reflection (parent 1): a point of it and its direction;
 // false when the parent is no straight object it can be read from.
 bool read_mirror(const GeomObject* object, ValueRecord* base, ValueRecord* d) {

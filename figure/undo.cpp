@@ -15,8 +15,7 @@ uint8_t undo_item_flag;
 namespace {
 
 void draw_all_objects(uint8_t erase) {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         if (!erase) {
             draw_object(o);
             continue;

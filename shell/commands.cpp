@@ -32,8 +32,7 @@ bool hide_show_current() { return tool_mode == 6 && attribute_flags == HIDE_SHOW
 
 template <typename F>
 void for_each_object(F f) {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = current_figure ? first_object() : nullptr; o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         f(o);
 }
 

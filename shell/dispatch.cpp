@@ -46,7 +46,6 @@ void run_control_letter(char letter) {
 
 GeomObject* focus_object() { return current_figure ? current_figure->focus : nullptr; }
 
-bool is_kind(const GeomObject* object, int kind_row) { return object && object->kind == &tool_kinds[kind_row]; }
 bool is_current_kind(int kind_row) { return current_kind == &tool_kinds[kind_row]; }
 bool text_box_tool_current() { return is_current_kind(KIND_TEXT) || is_current_kind(KIND_NUM) || is_current_kind(KIND_TABLE); }
 

@@ -23,8 +23,6 @@ constexpr uint8_t TEMPORARY_MARKS = OBJ_MARK | OBJ_PICKED | OBJ_DELETE | OBJ_NEW
 // The crawling frame of the rubber band: 4 pixels drawn in 8.
 constexpr int16_t MARQUEE_DASH = 0x0804;
 
-int16_t type_code(const GeomObject* o) { return o && o->type ? o->type->code : 0; }
-
 int distance(Point a, Point b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
 Point pointer_now() {
@@ -57,8 +55,6 @@ void make_only_candidate(GeomObject* object, uint8_t part) {
 bool is_selected(const GeomObject* object) {
     return current_figure && object_list_find(current_figure->selection, object) >= 0;
 }
-
-bool is_kind(const GeomObject* object, int kind_row) { return object && object->kind == &tool_kinds[kind_row]; }
 
 // The tool command whose item names the kind, or 0.
 int32_t tool_command_of_kind(const ToolKind* kind) {
@@ -166,15 +162,14 @@ void construction_click(const Event& event, Point p) {
 // hidden (hide/show), as a null-ended array; null when memory fails.
 GeomObject** collect_fixed_or_hidden(bool fixed) {
     int16_t count = 0;
-    GeomObject* next = nullptr;
     auto wanted = [fixed](const GeomObject* o) {
         return o->number > 2 && (fixed ? (o->flags & OBJ_FIXED) != 0 : (o->flags & OBJ_SHOWN) == 0);
     };
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) count += wanted(o);
+    for (GeomObject* o : figure_objects()) count += wanted(o);
     auto** list = static_cast<GeomObject**>(mem_alloc((count + 1) * static_cast<int32_t>(sizeof(GeomObject*))));
     if (!list) return nullptr;
     int16_t n = 0;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (wanted(o)) list[n++] = o;
     return list;
 }
@@ -400,8 +395,7 @@ void draw_marquee_frame(Point a, Point b) {
 // Held still in pointer mode: the points that can move are shown selected
 // while the button stays down.
 void show_movable_points() {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         if (type_code(o) != TYPE_POINT || !(o->flags & OBJ_SHOWN)) continue;
         const bool free_point = o->kind == &tool_kinds[KIND_PT] && o->number > 1;
         if ((free_point || o->kind == &tool_kinds[KIND_PT_ON]) && !is_selected(o)) select_object(o, 0, 255);
@@ -491,8 +485,7 @@ void marquee_select(const Event& event) {
     const Rect r{std::min(start.x, corner.x), std::min(start.y, corner.y), std::max(start.x, corner.x),
                  std::max(start.y, corner.y)};
     if (current_figure && current_figure->count > 2) {
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+        for (GeomObject* o : figure_objects()) {
             if (o->number < 3 || !(o->flags & OBJ_SHOWN) || (o->flags & (OBJ_MISSING | OBJ_INFINITE))) continue;
             if (!o->type || !o->type->draw) continue;
             if (!is_selected(o) && marquee_takes(o, r)) select_object(o, 0, 255);

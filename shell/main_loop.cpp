@@ -130,8 +130,7 @@ void handle_redraw_event(const Event& event) {
     hide_mouse_cursor();
     set_port(&window->port);
     if (window == drawing_window) {
-        GeomObject* next = nullptr;
-        for (GeomObject* o = current_figure ? first_object() : nullptr; o; o = next_object(o, &next) ? next : nullptr) {
+        for (GeomObject* o : figure_objects()) {
             hide_mouse_cursor();
             draw_object(o);
         }

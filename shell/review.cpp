@@ -30,8 +30,7 @@ bool is_step(const GeomObject* o, ReviewSkips skip) {
 
 // The first step after `from` (or at `from` itself with `inclusive`).
 GeomObject* next_step(GeomObject* from, ReviewSkips skip, bool inclusive) {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = from; o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : objects_from(from)) {
         if ((inclusive || o != from) && is_step(o, skip)) return o;
     }
     return nullptr;
@@ -65,8 +64,7 @@ void step_back_to(GeomObject* from, GeomObject* to) {
     from->colour = 0;
     redraw_object(from);
     from->colour = colour;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         redraw_object(o);
         if (o == to) break;
     }
@@ -82,7 +80,7 @@ void cut_back_to(GeomObject* current) {
     if (run_alert(131) != 1) return;
     reset_undo(0);
     clear_selection();
-    for (GeomObject* o = next; o; o = next_object(o, &next) ? next : nullptr) select_object(o, 0, 255);
+    for (GeomObject* o : objects_from(next)) select_object(o, 0, 255);
     delete_object(nullptr);
 }
 

@@ -100,8 +100,7 @@ void show_hidden_objects() {
     hide_mouse_cursor();
     raster.temporary = 0;
     raster.target = 1;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = current_figure ? first_object() : nullptr; o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (!(o->flags & OBJ_SHOWN)) draw_object(o);
     show_mouse_cursor();
     save_restore_screen(2);

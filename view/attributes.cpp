@@ -47,11 +47,7 @@ constexpr uint8_t UNIT_LENGTH = 1 << 5, UNIT_AREA = 2 << 5, UNIT_ANGLE = 4 << 5;
 // Text-like boxes start in the text font at its own size.
 constexpr int32_t TEXT_FONT = 1;
 
-int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
-
 bool is_text_like_code(int16_t code) { return code >= TYPE_TEXT && code <= TYPE_TABLE; }
-
-bool is_kind(const GeomObject* object, int row) { return object && object->kind == &tool_kinds[row]; }
 
 TextAttributeRecord* number_record(const ToolKind* kind) {
     if (kind == &tool_kinds[KIND_LGTH]) return &default_text_attributes[TEXT_ATTRIBUTES_LENGTH];
@@ -181,8 +177,7 @@ void apply_changes(GeomObject* object, int16_t set, const AttributeRecord& recor
 
 template <typename F>
 void for_each_object(F f) {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) f(o);
+    for (GeomObject* o : figure_objects()) f(o);
 }
 
 // The text that shows the number, or null: the first text in storage order

@@ -211,8 +211,6 @@ constexpr int16_t FILL_BIT = 0x200;
 // value flags of a number shown inside a text
 constexpr uint8_t IN_TEXT = 0x02 | 0x04;
 
-int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
-
 bool made_by(const GeomObject* object, int16_t row) { return object && object->kind == &tool_kinds[row]; }
 
 bool has_parent(const GeomObject* object, const GeomObject* parent, int16_t among) {

@@ -30,8 +30,6 @@ constexpr int16_t TEXT_BOX_HIT = 100;      // hit parts above: the text box or i
 constexpr int32_t TAB = 9;
 constexpr int32_t TABLE_ROW_PAUSE = 10;    // ticks
 
-int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
-
 bool animating() { return tool_mode == 4 || tool_mode == 9; }
 
 bool is_key(const Event& event, int32_t character) {
@@ -84,8 +82,7 @@ const GeomObject* first_marked_parent(const GeomObject* object) {
 // dependent of a marked object is met after it, and the list stays in
 // recomputation order. False when the list could not grow.
 bool list_dependents(const GeomObject* grabbed, bool* table_lists_text) {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         if (o->flags & OBJ_MARK) continue;  // listed already
         const GeomObject* parent = first_marked_parent(o);
         if (parent && takes_dependent(o, parent, grabbed, table_lists_text) && !list_moving_object(o)) return false;

@@ -13,8 +13,7 @@ namespace {
 void draw_whole_frame() {
     raster.temporary = 255;
     raster.target = 1;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) draw_object(o);
+    for (GeomObject* o : figure_objects()) draw_object(o);
     draw_all_springs();
     flush_temporary_drawing();
 }

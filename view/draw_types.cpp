@@ -38,10 +38,6 @@ bool has_values(const GeomObject* object, int16_t count) {
     return object != nullptr && object->values != nullptr && object->value_count >= count;
 }
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 // The nearest whole pixel, kept within int32 for coordinates far outside
 // any view.
 int32_t nearest_pixel(double v) {

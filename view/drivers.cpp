@@ -20,8 +20,6 @@ namespace {
 
 constexpr uint16_t MARKS = SIG_MARK_A | SIG_MARK_B;
 
-int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
-
 uint16_t meaning(uint16_t word) { return word & static_cast<uint16_t>(~MARKS); }
 
 bool is_group(uint16_t word) { return (meaning(word) & 0xF000) == SIG_ANY_OF; }

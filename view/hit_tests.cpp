@@ -28,10 +28,6 @@ constexpr double DEGENERATE_DIRECTION = 1e-10;
 constexpr double ANGLE_DEGENERATE = 2e-10;  // as the angle mark's drawing
 constexpr double LOCUS_LINK = 250.0;        // as the locus's drawing
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 bool has_values(const GeomObject* object, int16_t count) {
     return object != nullptr && object->values != nullptr && object->value_count >= count;
 }

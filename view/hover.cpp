@@ -58,10 +58,6 @@ constexpr const char* SIDE_WORD = "lado";
 
 // ----------------------------------------------------------- small tests
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 bool is_sided(int16_t code) { return code >= TYPE_SEGMENT && code <= TYPE_POLYGON; }
 
 bool in_group(int16_t group, int16_t code) {
@@ -434,8 +430,7 @@ SearchResult search_candidates(Point where) {
     SearchResult found{};
     if (pick_filter == nullptr || current_figure == nullptr) return found;
     const bool implicit = expects_type(expected_types, TYPE_POINT) || is_current(KIND_PT);
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o != nullptr; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         offer_object(o, where, implicit, &found);
     const int16_t crossings = object_list_count(crossing_candidates);
     for (int16_t i = 0; crossings >= 2 && i < crossings && !found.crossing; i++)

@@ -22,10 +22,6 @@ constexpr uint8_t SELECTOR_BITS = 0x7F;  // bit 7 keeps a curve's branch
 // The most sides a polygon parent has (the polygon tool's limit).
 constexpr int16_t MAX_SIDES = 127;
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
 bool is_curve(int16_t code) { return code == TYPE_CIRCLE || code == TYPE_ARC || code == TYPE_CONIC; }
 bool is_polygon(int16_t code) { return code == TYPE_TRIANGLE || code == TYPE_POLYGON; }
 

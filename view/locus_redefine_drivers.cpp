@@ -66,8 +66,6 @@ const char* text(Text which) {
 
 // ------------------------------------------------------------ small tests
 
-int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
-
 GeomObject* after(GeomObject* object) {
     GeomObject* next = nullptr;
     return next_object(object, &next) ? next : nullptr;

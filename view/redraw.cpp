@@ -23,8 +23,7 @@ constexpr int32_t ERASE_MARGIN = 6;
 
 template <typename Visit>
 void for_each_object(Visit visit) {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) visit(o);
+    for (GeomObject* o : figure_objects()) visit(o);
 }
 
 void fill_view_clip() {

@@ -15,12 +15,6 @@ namespace {
 constexpr uint8_t TEMPORARY_MARKS = OBJ_MARK | OBJ_PICKED | OBJ_DELETE | OBJ_NEW;
 constexpr uint16_t MARKS = SIG_MARK_A | SIG_MARK_B;
 
-int16_t type_code(const GeomObject* object) {
-    return object != nullptr && object->type != nullptr ? object->type->code : 0;
-}
-
-bool is_kind(const GeomObject* object, int16_t row) { return object->kind == &tool_kinds[row]; }
-
 ObjectList* picks() { return current_figure->picked; }
 
 // ------------------------------------------------------------- the picks

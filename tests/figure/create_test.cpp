@@ -84,8 +84,7 @@ TEST_F(Construction, NumbersFollowStorageOrderAcrossChunks) {
     }
     EXPECT_TRUE(figure->state & FIGURE_MODIFIED);
     int16_t expected = 1;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         EXPECT_EQ(o->number, expected);
         if (expected > 2) {
             EXPECT_EQ(o->values[0].y, 2 * expected);

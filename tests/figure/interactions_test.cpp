@@ -114,8 +114,7 @@ class Interactions : public ::testing::Test {
     }
 
     static bool nothing_marked() {
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+        for (GeomObject* o : figure_objects())
             if (o->flags & OBJ_MARK) return false;
         return moving_list.count == 0;
     }

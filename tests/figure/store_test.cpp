@@ -22,7 +22,7 @@ TEST_F(Storage, IterationCrossesChunkBordersBothWaysAndChunksComeWithThe11thAnd2
 
     std::vector<GeomObject*> forwards;
     GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) forwards.push_back(o);
+    for (GeomObject* o : figure_objects()) forwards.push_back(o);
     EXPECT_EQ(forwards, made);
 
     std::vector<GeomObject*> backwards{made.back()};

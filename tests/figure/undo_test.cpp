@@ -19,8 +19,7 @@ class Undo : public HandBuiltFigure {
     // parent numbers, in storage order.
     std::vector<std::string> snapshot() {
         std::vector<std::string> lines;
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+        for (GeomObject* o : figure_objects()) {
             std::string line = std::to_string(o->number) + ":" + std::to_string(o->type->code);
             for (int16_t i = 0; i < o->value_count; ++i)
                 line += " " + std::to_string(o->values[i].x) + "," + std::to_string(o->values[i].y);

@@ -56,8 +56,7 @@ class Review : public ::testing::Test {
     }
     std::vector<int16_t> numbers() {
         std::vector<int16_t> n;
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) n.push_back(o->number);
+        for (GeomObject* o : figure_objects()) n.push_back(o->number);
         return n;
     }
 };

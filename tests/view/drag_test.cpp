@@ -62,8 +62,7 @@ class DragAndRedraw : public ::testing::Test {
     // The figure as the program shows it after a change.
     void show_figure() {
         redraw_figure(0);
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) draw_object(o);
+        for (GeomObject* o : figure_objects()) draw_object(o);
     }
 
     GeomObject* fixed_point(double x, double y) {

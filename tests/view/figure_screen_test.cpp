@@ -69,8 +69,7 @@ class FigureOnScreen : public ::testing::Test {
     // The figure drawn as the program draws it: every object in storage
     // order, the hidden ones not at all.
     void draw_figure() {
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o != nullptr; o = next_object(o, &next) ? next : nullptr) draw_object(o);
+        for (GeomObject* o : figure_objects()) draw_object(o);
     }
     static void hide_parents(GeomObject* object) {
         for (int16_t i = 0; i < object->parent_count; i++) object->parents[i]->flags = 0;

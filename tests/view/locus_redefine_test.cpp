@@ -32,8 +32,7 @@ std::vector<GeomObject*> picks() {
 }
 
 bool no_temporary_marks() {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (o->flags & (OBJ_MARK | OBJ_PICKED | OBJ_DELETE | OBJ_NEW)) return false;
     return true;
 }
@@ -46,15 +45,13 @@ bool unmarked(int16_t row) {
 }
 
 void recompute_all() {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) update_object_flags(o);
+    for (GeomObject* o : figure_objects()) update_object_flags(o);
 }
 
 // Every object after its parents, numbered by its place.
 bool in_dependency_order() {
-    GeomObject* next = nullptr;
     int16_t n = 0;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         if (o->number != ++n) return false;
         for (int16_t i = 0; i < o->parent_count; ++i)
             if (o->parents[i]->number >= o->number) return false;
@@ -63,16 +60,14 @@ bool in_dependency_order() {
 }
 
 bool in_figure(const GeomObject* object) {
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (o == object) return true;
     return false;
 }
 
 int free_points_at(double x, double y) {
     int n = 0;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         n += o->kind == &tool_kinds[KIND_PT] && o->values[0].x == x && o->values[0].y == y;
     return n;
 }
@@ -395,8 +390,7 @@ TEST_F(LociAndRedefinition, APointRedefinedOnACircleKeepsWhatIsBuiltOnItAndMoves
     EXPECT_TRUE(no_temporary_marks());
     // The records moved; the segment and its midpoint are found by kind.
     GeomObject *segment = nullptr, *mid = nullptr;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         if (o->kind == &tool_kinds[KIND_SEG]) segment = o;
         if (o->kind == &tool_kinds[KIND_MID]) mid = o;
     }
@@ -463,8 +457,7 @@ TEST_F(LociAndRedefinition, ATransferMergesTheConstructionsItMakesEqual) {
     EXPECT_EQ(count_objects_of_type(TYPE_SEGMENT), 1);
     EXPECT_TRUE(in_dependency_order());
     GeomObject *segment = nullptr, *mid = nullptr;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) {
+    for (GeomObject* o : figure_objects()) {
         if (o->kind == &tool_kinds[KIND_SEG]) segment = o;
         if (o->kind == &tool_kinds[KIND_MID]) mid = o;
     }
@@ -563,8 +556,7 @@ TEST_F(RedefinitionPopup, AsAFreePointThePointStaysWhereItWasAndNoLongerFollowsI
     EXPECT_TRUE(in_dependency_order());
     EXPECT_TRUE(no_temporary_marks());
     GeomObject* segment = nullptr;
-    GeomObject* next = nullptr;
-    for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+    for (GeomObject* o : figure_objects())
         if (o->kind == &tool_kinds[KIND_SEG]) segment = o;
     ASSERT_NE(segment, nullptr);
     GeomObject* free_point = segment->parents[0];

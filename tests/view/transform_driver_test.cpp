@@ -85,8 +85,7 @@ class TransformDriver : public ::testing::Test {
         return true;
     }
     static bool no_temporary_marks() {
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr)
+        for (GeomObject* o : figure_objects())
             if (o->flags & TEMPORARY_MARKS) return false;
         return true;
     }
@@ -99,8 +98,7 @@ class TransformDriver : public ::testing::Test {
         EXPECT_TRUE(no_temporary_marks()) << what;
     }
     static void recompute_figure() {
-        GeomObject* next = nullptr;
-        for (GeomObject* o = first_object(); o; o = next_object(o, &next) ? next : nullptr) update_object_flags(o);
+        for (GeomObject* o : figure_objects()) update_object_flags(o);
     }
     static void expect_at(const ValueRecord& got, const ValueRecord& want, const std::string& what) {
         EXPECT_NEAR(got.x, want.x, NEAR) << what;
