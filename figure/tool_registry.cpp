@@ -1,13 +1,11 @@
 // The tool registry, start-up of the tables, the icons of the tools and the
 // look-ups of kinds and attribute tools by name and file code.
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <string>
 
 #include "figure/figure.h"
 #include "figure/table_init.h"
-#include "platform/keys.h"
 #include "shell/toolbox/menus.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
@@ -48,9 +46,7 @@ bool link_methods(int16_t row) {
 // The texts live for the run in one store; a table row whose text is
 // replaced later (the axes item's name) does not own it.
 const char* keep_text(const char* utf8, bool*) {
-    if (!utf8) return nullptr;
-    static std::deque<std::string> kept;
-    return kept.emplace_back(cp437_from_utf8(utf8)).c_str();
+    return utf8 ? cp437_text(utf8) : nullptr;
 }
 
 // ------------------------------------------------------------- start-up

@@ -2,10 +2,8 @@
 // items' mnemonics, and the order in which everything the bars show is
 // built at start-up.
 #include <cstring>
-#include <deque>
 #include <string>
 
-#include "platform/keys.h"
 #include "shell/toolbox/toolbox.h"
 
 namespace {
@@ -83,10 +81,7 @@ constexpr uint8_t SEPARATOR_GAP = 3;    // units of 3 pixels
 // A code-page-437 copy of a UTF-8 text, kept for the run. The menu items
 // point at these; an item whose text is replaced later (the undo item) does
 // not own it.
-const char* keep_cp437(const char* utf8) {
-    static std::deque<std::string> kept;
-    return kept.emplace_back(cp437_from_utf8(utf8)).c_str();
-}
+const char* keep_cp437(const char* utf8) { return cp437_text(utf8); }
 
 int16_t title_width(const char* title) {
     if (static_cast<uint8_t>(title[0]) == SYMBOL_TITLE) return SYMBOL_TITLE_WIDTH;

@@ -16,7 +16,6 @@
 #include "figure/figure.h"
 #include "figure/method_operations.h"
 #include "platform/host.h"
-#include "platform/keys.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
@@ -36,22 +35,14 @@ enum HoverText : uint8_t {
     SIDE_OF_SEGMENT, SIDE_OF_VECTOR, SIDE_OF_TRIANGLE, SIDE_OF_POLYGON, HOVER_TEXT_COUNT,
 };
 
-// UTF-8 here; hover_text answers them in code page 437.
-constexpr std::array<const char*, HOVER_TEXT_COUNT> hover_text_sources = {
+constexpr MessageTable<HoverText, HOVER_TEXT_COUNT> hover_texts = {{
     "¿Qué objeto?", "Intersección de ...", "Punto en ...", "Punto en esta intersección", "Punto en este objeto",
     "Esta etiqueta", "Editar este número",
     // The sides that a group code picks, for types 2 to 5.
     "Este segmento", "Este vector", "Este lado del triángulo", "Este lado del polígono",
-};
+}};
 
-const char* hover_text(HoverText which) {
-    static const std::array<std::string, HOVER_TEXT_COUNT> texts = [] {
-        std::array<std::string, HOVER_TEXT_COUNT> converted;
-        for (int i = 0; i < HOVER_TEXT_COUNT; i++) converted[i] = cp437_from_utf8(hover_text_sources[i]);
-        return converted;
-    }();
-    return texts[which].c_str();
-}
+const char* hover_text(HoverText which) { return hover_texts[which]; }
 
 // The word of a polygon hint that names its side.
 constexpr const char* SIDE_WORD = "lado";

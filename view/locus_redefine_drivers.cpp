@@ -21,7 +21,6 @@
 
 #include "figure/figure.h"
 #include "figure/method_operations.h"
-#include "platform/keys.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
@@ -48,21 +47,13 @@ constexpr uint8_t TRANSFER_ITEM_GAP = 2;   // the space above the last item
 
 enum Text : uint8_t { MACRO_RESULT, IMPOSSIBLE, TRANSFER_ITEM, TEXT_COUNT };
 
-// UTF-8 here; text() answers them in code page 437.
-constexpr std::array<const char*, TEXT_COUNT> text_sources = {
+constexpr MessageTable<Text, TEXT_COUNT> texts = {{
     "Un punto que es el resultado de una macro no puede ser redefinido.",
     "Esta redefinición es imposible.",
     "Transferir a otro punto",
-};
+}};
 
-const char* text(Text which) {
-    static const std::array<std::string, TEXT_COUNT> texts = [] {
-        std::array<std::string, TEXT_COUNT> converted;
-        for (int i = 0; i < TEXT_COUNT; i++) converted[i] = cp437_from_utf8(text_sources[i]);
-        return converted;
-    }();
-    return texts[which].c_str();
-}
+const char* text(Text which) { return texts[which]; }
 
 // ------------------------------------------------------------ small tests
 

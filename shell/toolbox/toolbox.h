@@ -11,6 +11,7 @@
 #include "shell/toolbox/file_helpers.h"
 #include "shell/toolbox/fonts.h"
 #include "shell/toolbox/menus.h"
+#include "shell/toolbox/messages.h"
 #include "shell/toolbox/ports.h"
 #include "shell/toolbox/raster.h"
 #include "shell/toolbox/text_boxes.h"
