@@ -92,8 +92,8 @@ GeomObject* free_point(double x, double y, uint8_t fixed) {
 GeomObject* build_chain(int n) {
     if (!set_up_screen() || !start_new_figure()) return nullptr;
     set_up_window_port();
-    tool_mode = 2;
-    pointer_variant = 1;
+    tool_state.mode = ToolMode::pointer;
+    tool_state.pointer_variant = 1;
     GeomObject* a = free_point(-150, 40, 0);
     GeomObject* previous = a;
     for (int i = 1; i <= n && previous; ++i) {

@@ -52,7 +52,7 @@ bool build_figure() {
     init_screen_port();
     init_tool_table();
     if (!init_global_lists() || create_origin_and_axes() != 0) return false;
-    tool_mode = 2;
+    tool_state.mode = ToolMode::pointer;
     Positions at;
     int made = 0;
     for (int i = 0; made < 1000; i++) {

@@ -5,29 +5,28 @@
 #include "shell/toolbox/toolbox.h"
 
 namespace {
-constexpr int16_t HIDE_SHOW = static_cast<int16_t>(0x8000);
 }  // namespace
 
 // Names, help lines and icons are filled at start-up.
 constinit AttributeTool attribute_tools[ATTRIBUTE_TOOL_COUNT] = {
-    /*  0 */ {2, 1,         nullptr, nullptr, nullptr, nullptr},
-    /*  1 */ {2, 2,         nullptr, nullptr, nullptr, nullptr},
-    /*  2 */ {2, 3,         nullptr, nullptr, nullptr, nullptr},
-    /*  3 */ {2, 4,         nullptr, nullptr, nullptr, nullptr},
-    /*  4 */ {4, 0,         nullptr, nullptr, nullptr, nullptr},
-    /*  5 */ {9, 0,         nullptr, nullptr, nullptr, nullptr},
-    /*  6 */ {3, 0,         nullptr, nullptr, nullptr, nullptr},
-    /*  7 */ {5, 0,         nullptr, nullptr, nullptr, nullptr},
-    /*  8 */ {6, HIDE_SHOW, nullptr, nullptr, nullptr, nullptr},
-    /*  9 */ {6, 1,         nullptr, nullptr, nullptr, nullptr},
-    /* 10 */ {6, 2,         nullptr, nullptr, nullptr, nullptr},
-    /* 11 */ {6, 0xF8,      nullptr, nullptr, nullptr, nullptr},
-    /* 12 */ {6, 4,         nullptr, nullptr, nullptr, nullptr},
-    /* 13 */ {6, 0x200,     nullptr, nullptr, nullptr, nullptr},
-    /* 14 */ {8, 0,         nullptr, nullptr, nullptr, nullptr},
-    /* 15 */ {7, 1,         nullptr, nullptr, nullptr, nullptr},
-    /* 16 */ {7, 2,         nullptr, nullptr, nullptr, nullptr},
-    /* 17 */ {7, 3,         nullptr, nullptr, nullptr, nullptr},
+    /*  0 */ {ToolMode::pointer, 1,         nullptr, nullptr, nullptr, nullptr},
+    /*  1 */ {ToolMode::pointer, 2,         nullptr, nullptr, nullptr, nullptr},
+    /*  2 */ {ToolMode::pointer, 3,         nullptr, nullptr, nullptr, nullptr},
+    /*  3 */ {ToolMode::pointer, 4,         nullptr, nullptr, nullptr, nullptr},
+    /*  4 */ {ToolMode::animation, 0,         nullptr, nullptr, nullptr, nullptr},
+    /*  5 */ {ToolMode::multiple_animation, 0,         nullptr, nullptr, nullptr, nullptr},
+    /*  6 */ {ToolMode::trace, 0,         nullptr, nullptr, nullptr, nullptr},
+    /*  7 */ {ToolMode::fix_free, 0,         nullptr, nullptr, nullptr, nullptr},
+    /*  8 */ {ToolMode::attribute, HIDE_SHOW, nullptr, nullptr, nullptr, nullptr},
+    /*  9 */ {ToolMode::attribute, 1,         nullptr, nullptr, nullptr, nullptr},
+    /* 10 */ {ToolMode::attribute, 2,         nullptr, nullptr, nullptr, nullptr},
+    /* 11 */ {ToolMode::attribute, 0xF8,      nullptr, nullptr, nullptr, nullptr},
+    /* 12 */ {ToolMode::attribute, 4,         nullptr, nullptr, nullptr, nullptr},
+    /* 13 */ {ToolMode::attribute, 0x200,     nullptr, nullptr, nullptr, nullptr},
+    /* 14 */ {ToolMode::axes_item, 0,         nullptr, nullptr, nullptr, nullptr},
+    /* 15 */ {ToolMode::macro_definition, 1,         nullptr, nullptr, nullptr, nullptr},
+    /* 16 */ {ToolMode::macro_definition, 2,         nullptr, nullptr, nullptr, nullptr},
+    /* 17 */ {ToolMode::macro_definition, 3,         nullptr, nullptr, nullptr, nullptr},
 };
 
 const uint8_t* show_axes_second_icon;

@@ -172,7 +172,7 @@ void drop_new_object(GeomObject* object) {
 void show_hidden_duplicate(GeomObject* existing) {
     if ((existing->flags & OBJ_SHOWN) || reading_figure_file) return;
     GeomObject* list[2] = {existing, nullptr};
-    apply_attributes_to_objects(list, static_cast<int16_t>(0x8000), 0);
+    apply_attributes_to_objects(list, static_cast<int16_t>(0x8000), ToolMode::none);
 }
 
 // A point on a polygon (a point on an object or a transferred measure) whose

@@ -39,7 +39,7 @@ void frame_box(const TextBox* box, uint8_t colour, int16_t dotted) {
     draw_frame_box(box->left, box->top, box->left + box->width, box->top + box->height, colour, dotted);
 }
 
-bool hide_show_tool_current() { return tool_mode == 6 && attribute_flags == static_cast<int16_t>(0x8000); }
+bool hide_show_tool_current() { return tool_state.mode == ToolMode::attribute && tool_state.attribute_flags == static_cast<int16_t>(0x8000); }
 
 void draw_dimmed(GeomObject* object) {
     if (is_text_like_object(object)) {
@@ -132,7 +132,7 @@ void draw_object(GeomObject* object) {
     } else {
         return;
     }
-    if (tool_mode == 5 && (object->flags & OBJ_FIXED)) draw_fixed_mark(object);
+    if (tool_state.mode == ToolMode::fix_free && (object->flags & OBJ_FIXED)) draw_fixed_mark(object);
 }
 
 void redraw_object(GeomObject* object) {
@@ -156,7 +156,7 @@ uint8_t blink_selection() {
     int16_t n = object_list_count(selection);
     if (n <= 0) return 0;
     selection_dash.phase = static_cast<uint8_t>((selection_dash.phase + 1) % selection_dash.period);
-    fills_enabled = 0;
+    tool_state.fills_enabled = 0;
     selection_blinking = 255;
     for (int i = 0; i < n; i++) {
         GeomObject* object = selection->objects[i];
@@ -165,7 +165,7 @@ uint8_t blink_selection() {
         blink_object(object, selection->flags[i], i);
     }
     selection_blinking = 0;
-    fills_enabled = 255;
+    tool_state.fills_enabled = 255;
     raster.dash_phase = 0;
     return 255;
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "figure/tool_state.h"
 #include "shell/toolbox/ports.h"
 
 struct Event;
@@ -178,7 +179,7 @@ struct ExpectedType {
 
 // A tool that is not a construction: its tool mode and attribute bits.
 struct AttributeTool {
-    uint8_t mode;
+    ToolMode mode;
     int16_t attribute;
     const char* name;
     const char* english_name;

@@ -83,7 +83,7 @@ struct Similarity {
 
 bool is_fixed(const GeomObject* o) { return o->flags & OBJ_FIXED; }
 bool has_records(const GeomObject* o, int16_t n) { return o && o->values && o->value_count >= n; }
-bool in_animation() { return tool_mode == 4 || tool_mode == 9; }
+bool in_animation() { return tool_state.mode == ToolMode::animation || tool_state.mode == ToolMode::multiple_animation; }
 bool is_null_event(const Event* e) { return e == nullptr || e->type == NULL_EVENT; }
 bool is_button_down(const Event* e) { return e != nullptr && e->type == MOUSE_DOWN; }
 bool shift_held(const Event* e) { return e != nullptr && (e->modifiers & (RIGHT_SHIFT_KEY | LEFT_SHIFT_KEY)); }
@@ -171,7 +171,7 @@ void take_key_event(const Event* key) {
 }
 
 void install_drag_cursor() {
-    drag_cursor = cursor_on_candidate_pressed;
+    drag_cursor = tool_state.cursor_on_candidate_pressed;
     if (drag_cursor != nullptr) set_mouse_cursor(drag_cursor);
 }
 
@@ -387,7 +387,7 @@ int16_t start_point(GeomObject** reference, const Event* event) {
     const GeomObject* centre = selected_point_as_centre();
     const bool has_centre = centre != nullptr && centre != point;
     const PlaceOperation place = place_operation_of(point);
-    if (pointer_variant != 1 && !has_centre && place == nullptr) return 0;
+    if (tool_state.pointer_variant != 1 && !has_centre && place == nullptr) return 0;
     // On a polygon the steps of an animation fall evenly on its sides.
     if (in_animation() && place == place_point_on_polygon && point->parent_count > 0 &&
         has_records(point->parents[0], 2)) {
@@ -544,7 +544,7 @@ int16_t step_axes(GeomObject* axes, const Event* event) {
     if (pointer_still()) return 2;
     ValueRecord* r = axes->values;
     double vx = drag_x - r[0].x, vy = drag_y - r[0].y;
-    if (shift_held(event) && pointer_variant != 2) {
+    if (shift_held(event) && tool_state.pointer_variant != 2) {
         double length = 0;
         snap_direction(&vx, &vy, &length, 255);
     }
@@ -638,7 +638,7 @@ int16_t drag_transform_step(GeomObject* object, const Event* event, uint8_t whol
     }
     GeomObject* const self = object;
     const PointSet points = whole ? defining_points(object) : PointSet{&self, 1};
-    const int16_t variant = drag_transform.centre_found ? 4 : pointer_variant;
+    const int16_t variant = drag_transform.centre_found ? 4 : tool_state.pointer_variant;
     if (variant == 1) return translate(object, points, whole);
     return transform_about_centre(object, points, variant, event);
 }
@@ -656,7 +656,7 @@ GeomObject* selected_point_as_centre() {
 uint8_t choose_drag_centre(const Event* event) {
     if (moving_list.count == 0) return 0;
     GeomObject* const object = moving_list.objects[0];
-    GeomObject* selected = pointer_variant != 1 ? selected_point_as_centre() : nullptr;
+    GeomObject* selected = tool_state.pointer_variant != 1 ? selected_point_as_centre() : nullptr;
     if (grab.grab == Grab::POINT && selected == object) selected = nullptr;
     if (selected != nullptr) set_centre(selected);
     if (is_button_down(event) && grab.grab == Grab::WHOLE && rests_on_constructed_parent(object)) return 0;
@@ -774,7 +774,7 @@ int16_t interact_free_direction(int16_t phase, GeomObject** object, const Event*
             return drag_transform_step(o, event, 255);
         return pointer_still() ? 2 : aim_direction(o, event);
     }
-    if (pointer_variant != 1) return start_whole(object, event);
+    if (tool_state.pointer_variant != 1) return start_whole(object, event);
     reset_drag_transform();
     if (!is_button_down(event) || is_fixed(o) || !has_records(o, 2) || !has_position(o)) return 0;
     const ValueRecord& base = o->values[0];

@@ -123,8 +123,8 @@ GeomObject* create_implicit_object() {
     clear_object_flag_all(OBJ_PICKED);
     GeomObject* object = nullptr;
     uint8_t created = 0;
-    int16_t selector = implicit_selector;
-    implicit_selector = 0;
+    int16_t selector = tool_state.implicit_selector;
+    tool_state.implicit_selector = 0;
     if (selector == 1) {
         ToolKind* kind = &tool_kinds[KIND_INT];
         enter_sub_construction(kind);
@@ -165,14 +165,14 @@ GeomObject* create_implicit_object() {
 
 uint8_t next_parent_from_click(GeomObject** implicit) {
     *implicit = nullptr;
-    if (implicit_pending) {
-        implicit_pending = 0;
-        enter_sub_construction(&tool_kinds[implicit_pending_kind == 2 ? KIND_PT_ON : KIND_INT]);
+    if (tool_state.implicit_pending) {
+        tool_state.implicit_pending = 0;
+        enter_sub_construction(&tool_kinds[tool_state.implicit_pending_kind == 2 ? KIND_PT_ON : KIND_INT]);
         object_list_clear(candidates);
         return 0;
     }
-    if (object_list_count(candidates) == 0 || implicit_selector != 0) {
-        if ((expects_points() && implicit_points_allowed) || implicit_selector != 0 ||
+    if (object_list_count(candidates) == 0 || tool_state.implicit_selector != 0) {
+        if ((expects_points() && implicit_points_allowed) || tool_state.implicit_selector != 0 ||
             current_kind == &tool_kinds[KIND_PT]) {
             GeomObject* object = create_implicit_object();
             if (object != nullptr) {
@@ -183,9 +183,9 @@ uint8_t next_parent_from_click(GeomObject** implicit) {
         // A click that yields nothing gives no parent.
         return object_list_count(candidates) > 0 ? 255 : 0;
     }
-    if (candidates_ambiguous) {
+    if (tool_state.candidates_ambiguous) {
         choose_ambiguous_object();
-        if (candidates_ambiguous) {
+        if (tool_state.candidates_ambiguous) {
             if (in_sub_construction && sub_construction_restart) {
                 int16_t n = object_list_count(current_figure->picked);
                 for (int i = 0; i < n; i++)
@@ -203,9 +203,9 @@ void undo_last_parent() {
     Figure* figure = current_figure;
     int16_t n = object_list_count(figure->picked);
     if (n == 0) return;
-    implicit_selector = 0;
-    candidates_ambiguous = 0;
-    implicit_pending = 0;
+    tool_state.implicit_selector = 0;
+    tool_state.candidates_ambiguous = 0;
+    tool_state.implicit_pending = 0;
     reset_driver_state();  // a placement click waiting is given up with the pick
 
     ObjectList* copy = object_list_create();

@@ -12,7 +12,6 @@
 #include "view/view.h"
 
 int32_t last_tool_command = POINTER_COMMAND;
-int16_t pointer_variant = 1;
 uint8_t unit_choice;
 uint8_t last_colour = 15;
 uint8_t reverting;
@@ -21,14 +20,13 @@ const std::array<uint16_t, 3> dash_patterns = {0x0101, 0x0805, 0x0E08};
 
 namespace {
 
-constexpr int16_t HIDE_SHOW = static_cast<int16_t>(0x8000);
 constexpr int16_t FILL_BIT = 0x200;
 constexpr int16_t MESSAGE_LINES = 51;  // the message window's height on the screen
 constexpr int16_t DRAWING_BOTTOM = 478;  // screen bottom of the drawing window's content
 
 // -------------------------------------------------------------- helpers
 
-bool hide_show_current() { return tool_mode == 6 && attribute_flags == HIDE_SHOW; }
+bool hide_show_current() { return tool_state.mode == ToolMode::attribute && tool_state.attribute_flags == HIDE_SHOW; }
 
 template <typename F>
 void for_each_object(F f) {
@@ -349,7 +347,7 @@ void run_attribute_cell(int16_t menu, int16_t n) {
     int16_t mask = cell.mask;
     switch (menu) {
         case 1001:
-            if (attribute_flags & FILL_BIT) {
+            if (tool_state.attribute_flags & FILL_BIT) {
                 a.colour = static_cast<uint8_t>((a.colour & 0x0F) | n << 4);
                 mask = FILL_BIT;  // the selected objects change their fill, not their lines
             } else {
@@ -366,9 +364,9 @@ void run_attribute_cell(int16_t menu, int16_t n) {
         apply_colour_to_text(1001);
     }
     ObjectList* selection = current_figure ? current_figure->selection : nullptr;
-    if (tool_mode == 2 && object_list_count(selection) > 0) {
+    if (tool_state.mode == ToolMode::pointer && object_list_count(selection) > 0) {
         reset_undo(0);
-        apply_attributes_to_objects(selection->objects, mask, 0);
+        apply_attributes_to_objects(selection->objects, mask, ToolMode::none);
     }
 }
 
@@ -394,7 +392,7 @@ void dispatch_menu_command(int32_t command) {
     if (is_tool_menu && item == 0) return;
 
     const bool hide_show_on_entry = hide_show_current();
-    const bool fix_free_on_entry = tool_mode == 5;
+    const bool fix_free_on_entry = tool_state.mode == ToolMode::fix_free;
     const int32_t tool_on_entry = last_tool_command;
     if (is_tool_menu) last_tool_command = command;
 
@@ -414,7 +412,7 @@ void dispatch_menu_command(int32_t command) {
     }
 
     if (hide_show_on_entry && !hide_show_current()) refresh_hidden_or_fixed(255);
-    if (fix_free_on_entry && tool_mode != 5) refresh_hidden_or_fixed(0);
+    if (fix_free_on_entry && tool_state.mode != ToolMode::fix_free) refresh_hidden_or_fixed(0);
 }
 
 void reset_interaction_after_command() {
@@ -432,8 +430,8 @@ void reset_interaction_after_command() {
     reset_temporary_drawing();
     if (current_kind) clear_variant_type_marks(current_kind);
     if (leave_sub_construction() && current_kind) clear_variant_type_marks(current_kind);
-    tool_mode = 2;
-    attribute_flags = 0;
+    tool_state.mode = ToolMode::pointer;
+    tool_state.attribute_flags = 0;
     current_kind = nullptr;
     reset_driver_state();
     reset_redefine_state();
@@ -445,13 +443,13 @@ void reset_interaction_after_command() {
 void refresh_hidden_or_fixed(uint8_t show) {
     if (!current_figure || current_figure->count == 0) return;
     hide_mouse_cursor();
-    const uint8_t mode = tool_mode;
-    const int16_t selector = attribute_flags;
-    tool_mode = show ? 6 : 5;
-    if (show) attribute_flags = HIDE_SHOW;
+    const ToolMode mode = tool_state.mode;
+    const int16_t selector = tool_state.attribute_flags;
+    tool_state.mode = show ? ToolMode::attribute : ToolMode::fix_free;
+    if (show) tool_state.attribute_flags = HIDE_SHOW;
     walk_figure_objects(show);
-    tool_mode = mode;
-    attribute_flags = selector;
+    tool_state.mode = mode;
+    tool_state.attribute_flags = selector;
     draw_every_object_twice();
     show_mouse_cursor();
 }

@@ -33,9 +33,6 @@ inline constexpr int32_t POINTER_COMMAND = command_code(FIRST_TOOL_MENU, 1);
 // pointer): the tool to go back to after a temporary action, and the start
 // of the arrow keys' moves.
 extern int32_t last_tool_command;
-// Pointer sub-mode (tool mode 2): 1 pointer, 2 rotation, 3 dilation,
-// 4 rotation and dilation.
-extern int16_t pointer_variant;
 // The code of the last unit chosen in the unit pop-up (row * 32 + column).
 extern uint8_t unit_choice;
 // The last colour cell chosen, 1..15.

@@ -99,7 +99,7 @@ bool figure_takes_key(const Event& event, char c) {
         }
         return true;
     }
-    if (tool_mode == 2 && c != BACKSPACE && c != ENTER && selection_has_boxed_object()) {
+    if (tool_state.mode == ToolMode::pointer && c != BACKSPACE && c != ENTER && selection_has_boxed_object()) {
         const ObjectList* selection = f->selection;
         for (int16_t i = 0; i < object_list_count(selection); ++i)
             if (is_boxed_object(selection->objects[i])) drag_loop(&event, selection->objects[i]);
@@ -111,7 +111,7 @@ bool figure_takes_key(const Event& event, char c) {
 void backspace_key() {
     if (current_kind && !text_box_tool_current() && object_list_count(current_figure->picked) > 0) {
         undo_last_parent();
-    } else if (tool_mode == 2) {
+    } else if (tool_state.mode == ToolMode::pointer) {
         reset_undo(0);
         delete_object(nullptr);
     }
@@ -132,7 +132,7 @@ void step_to_neighbour_tool(int32_t key) {
 void on_button_down(const Event& event) {
     Window* window = nullptr;
     int16_t part = window_part_at(event.where, &window);
-    const uint8_t extend = (event.modifiers & (LEFT_SHIFT_KEY | RIGHT_SHIFT_KEY)) || tool_mode == 7 || tool_mode == 3;
+    const uint8_t extend = (event.modifiers & (LEFT_SHIFT_KEY | RIGHT_SHIFT_KEY)) || tool_state.mode == ToolMode::macro_definition || tool_state.mode == ToolMode::trace;
     switch (part) {
         case IN_CONTENT:
             if (!window) break;
@@ -159,7 +159,7 @@ void on_button_down(const Event& event) {
         case IN_CLOSE_BOX:
             if (window && window == palette_window) {
                 palette_close();
-                if (tool_mode == 6) dispatch_menu_command(0);
+                if (tool_state.mode == ToolMode::attribute) dispatch_menu_command(0);
             } else if (window && window == drawing_window) {
                 close_figure(0);
             }
@@ -203,7 +203,7 @@ void on_key_down(const Event& event) {
         return;
     }
     if (c == ENTER) {
-        if (tool_mode == 9) drag_loop(&event, nullptr);
+        if (tool_state.mode == ToolMode::multiple_animation) drag_loop(&event, nullptr);
         else evaluate_calculator_expression();
         return;
     }

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int16_t HIDE_SHOW = static_cast<int16_t>(0x8000);
 constexpr uint8_t TEMPORARY_MARKS = OBJ_MARK | OBJ_PICKED | OBJ_DELETE | OBJ_NEW;
 // The crawling frame of the rubber band: 4 pixels drawn in 8.
 constexpr int16_t MARQUEE_DASH = 0x0804;
@@ -175,21 +174,21 @@ GeomObject** collect_fixed_or_hidden(bool fixed) {
 }
 
 void attribute_click(bool extend) {
-    if (candidates_ambiguous) choose_ambiguous_object();
+    if (tool_state.candidates_ambiguous) choose_ambiguous_object();
     if (first_candidate()) {
         if (undo_step_due) {
             reset_undo(0);
             undo_step_due = 0;
         }
         hide_cursor_hint();
-        apply_attributes_to_objects(candidates->objects, attribute_flags, tool_mode);
+        apply_attributes_to_objects(candidates->objects, tool_state.attribute_flags, tool_state.mode);
         wait_for_release();
         return;
     }
-    if (!extend || !(tool_mode == 5 || attribute_flags == HIDE_SHOW)) return;
-    GeomObject** list = collect_fixed_or_hidden(tool_mode == 5);
+    if (!extend || !(tool_state.mode == ToolMode::fix_free || tool_state.attribute_flags == HIDE_SHOW)) return;
+    GeomObject** list = collect_fixed_or_hidden(tool_state.mode == ToolMode::fix_free);
     if (!list) return;
-    apply_attributes_to_objects(list, attribute_flags, tool_mode);
+    apply_attributes_to_objects(list, tool_state.attribute_flags, tool_state.mode);
     void* block = list;
     mem_free(&block);
 }
@@ -211,7 +210,7 @@ int text_kind_for(const GeomObject* object) {
 void start_text_editing(GeomObject* object) {
     clear_selection();
     reset_interaction_after_command();
-    tool_mode = 1;
+    tool_state.mode = ToolMode::construction;
     current_kind = &tool_kinds[text_kind_for(object)];
     highlight_command(tool_command_of_kind(current_kind));
     set_text_focus(object);
@@ -226,14 +225,14 @@ bool press_becomes_drag(Point from, int32_t since) {
 }
 
 void pointer_click(const Event& event, Point p, bool extend) {
-    if (candidates_ambiguous) {
+    if (tool_state.candidates_ambiguous) {
         choose_ambiguous_object();
         if (GeomObject* chosen = first_candidate()) select_object(chosen, first_candidate_part(), extend);
         return;
     }
     if (GeomObject* candidate = first_candidate()) {
         const uint8_t part = first_candidate_part();
-        if (cursor_on_candidate_pressed) set_mouse_cursor(cursor_on_candidate_pressed);
+        if (tool_state.cursor_on_candidate_pressed) set_mouse_cursor(tool_state.cursor_on_candidate_pressed);
         if (press_becomes_drag(p, get_tick_count())) {
             hide_cursor_hint();
             drag_loop(&event, candidate);
@@ -241,22 +240,22 @@ void pointer_click(const Event& event, Point p, bool extend) {
         }
         hide_cursor_hint();
         const bool edits_text = is_text_like_object(candidate) && (type_code(candidate) != TYPE_NUMBER || part > 100);
-        if (tool_mode == 2 && is_selected(candidate) && !extend && edits_text) {
+        if (tool_state.mode == ToolMode::pointer && is_selected(candidate) && !extend && edits_text) {
             start_text_editing(candidate);
             return;
         }
         select_object(candidate, part, extend);
         return;
     }
-    if (!extend || tool_mode == 7 || tool_mode == 3) clear_selection();
+    if (!extend || tool_state.mode == ToolMode::macro_definition || tool_state.mode == ToolMode::trace) clear_selection();
     marquee_select(event);
 }
 
 // --------------------------------------------------------- press and hold
 
 bool may_become_temporary_pointer() {
-    if (candidates_ambiguous) return false;
-    if (tool_mode == 2 || tool_mode == 3 || tool_mode == 4 || tool_mode == 7 || tool_mode == 9) return false;
+    if (tool_state.candidates_ambiguous) return false;
+    if (tool_state.mode == ToolMode::pointer || tool_state.mode == ToolMode::trace || tool_state.mode == ToolMode::animation || tool_state.mode == ToolMode::macro_definition || tool_state.mode == ToolMode::multiple_animation) return false;
     if (current_kind == &tool_kinds[KIND_TEXT] || current_kind == &tool_kinds[KIND_REDEFINE]) return false;
     if (current_kind == &tool_kinds[KIND_TABLE] && current_figure && current_figure->table) return false;
     if (!current_figure || object_list_count(current_figure->picked) > 0) return false;
@@ -277,17 +276,17 @@ bool press_is_held(Point from, int32_t since) {
 // A construction tool held down on an object drags it as the pointer would,
 // and comes back afterwards.
 void run_temporary_pointer(const Event& event, Point p, bool extend) {
-    const uint8_t mode = tool_mode;
-    const int16_t variant = pointer_variant;
+    const ToolMode mode = tool_state.mode;
+    const int16_t variant = tool_state.pointer_variant;
     ToolKind* kind = current_kind;
-    tool_mode = 2;
-    pointer_variant = 1;
+    tool_state.mode = ToolMode::pointer;
+    tool_state.pointer_variant = 1;
     current_kind = nullptr;
     configure_tool(nullptr);
     hover_dirty = 255;
     track_mouse_idle(p);
-    tool_mode = mode;
-    pointer_variant = variant;
+    tool_state.mode = mode;
+    tool_state.pointer_variant = variant;
     current_kind = kind;
 
     GeomObject* candidate = first_candidate();
@@ -318,11 +317,11 @@ void drawing_window_click(const Event& event, Point p, bool extend) {
         return;
     }
     end_frame_fully();
-    switch (tool_mode) {
-        case 1: construction_click(event, p); break;
-        case 5:
-        case 6: attribute_click(extend); break;
-        case 8: break;
+    switch (tool_state.mode) {
+        case ToolMode::construction: construction_click(event, p); break;
+        case ToolMode::fix_free:
+        case ToolMode::attribute: attribute_click(extend); break;
+        case ToolMode::axes_item: break;
         default: pointer_click(event, p, extend); break;
     }
 }
@@ -457,7 +456,7 @@ void marquee_select(const Event& event) {
     const Point start = global_to_local(event.where);
     const int32_t since = get_tick_count();
     bool moved = false;
-    while (tool_mode == 2 && is_mouse_button_down()) {
+    while (tool_state.mode == ToolMode::pointer && is_mouse_button_down()) {
         if (distance(pointer_now(), start) > 4) {
             moved = true;
             break;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int16_t HIDE_SHOW = static_cast<int16_t>(0x8000);
 constexpr uint8_t MACRO_SAVED = 0x04;  // MacroBody.options: save the macro to a file
 
 // The help line of the tool chosen, shown at once when the message window is open.
@@ -83,7 +82,7 @@ void toggle_axes(int32_t command, int32_t tool_on_entry) {
         if (third && third->type && third->type->code == TYPE_GRID &&
             (third->flags & OBJ_SHOWN) == (list[1]->flags & OBJ_SHOWN))
             list[2] = third;
-        apply_attributes_to_objects(list, HIDE_SHOW, 0);
+        apply_attributes_to_objects(list, HIDE_SHOW, ToolMode::none);
     }
     const AxesItem where = find_axes_item();
     set_axes_item(where, axes_shown());
@@ -116,30 +115,30 @@ void define_macro_command() {
 }
 
 void run_attribute_tool(const AttributeTool& row, int32_t command, int32_t tool_on_entry) {
-    if (row.mode == 8) {
+    if (row.mode == ToolMode::axes_item) {
         toggle_axes(command, tool_on_entry);
         return;
     }
     Figure* f = current_figure;
-    tool_mode = row.mode;
+    tool_state.mode = row.mode;
     switch (row.mode) {
-        case 2:
-            if (row.attribute) pointer_variant = row.attribute;
+        case ToolMode::pointer:
+            if (row.attribute) tool_state.pointer_variant = row.attribute;
             break;
-        case 3:
+        case ToolMode::trace:
             if (f) set_temporary_selection(f->redraw_list);
             break;
-        case 5:
+        case ToolMode::fix_free:
             redraw_figure(0);
             undo_step_due = 255;
             break;
-        case 6:
-            if (row.attribute) attribute_flags = row.attribute;
-            if (attribute_flags == HIDE_SHOW) show_hidden_objects();
-            else palette_groups(attribute_flags);
+        case ToolMode::attribute:
+            if (row.attribute) tool_state.attribute_flags = row.attribute;
+            if (tool_state.attribute_flags == HIDE_SHOW) show_hidden_objects();
+            else palette_groups(tool_state.attribute_flags);
             undo_step_due = 255;
             break;
-        case 7:
+        case ToolMode::macro_definition:
             if (row.attribute == 1 && f) set_temporary_selection(f->macro_initial);
             if (row.attribute == 2 && f) set_temporary_selection(f->macro_final);
             if (row.attribute == 3) define_macro_command();
@@ -156,7 +155,7 @@ void run_tool_command(int32_t command, int32_t tool_on_entry) {
     if (ToolKind* kind = find_tool_by_name(nullptr, command)) {
         current_kind = kind;
         if (current_figure) set_temporary_selection(current_figure->picked);
-        tool_mode = 1;
+        tool_state.mode = ToolMode::construction;
         show_help(kind->help);
         return;
     }

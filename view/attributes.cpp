@@ -15,7 +15,6 @@ TextAttributeRecord* current_text_attributes = &default_text_attributes[TEXT_ATT
 
 namespace {
 
-constexpr int16_t HIDE_SHOW = static_cast<int16_t>(0x8000);
 
 // Attribute bits of a change set.
 enum : int16_t {
@@ -266,11 +265,11 @@ bool send_axes_style(GeomObject** list, uint8_t style) {
     return only_axes;
 }
 
-void change_listed(GeomObject** list, int16_t set, uint8_t mode, bool* first_was_shown) {
+void change_listed(GeomObject** list, int16_t set, ToolMode mode, bool* first_was_shown) {
     *first_was_shown = (list[0]->flags & OBJ_SHOWN) != 0;
     for (GeomObject** p = list; *p; ++p) {
         GeomObject* object = *p;
-        if (mode == 5) object->flags ^= OBJ_FIXED;
+        if (mode == ToolMode::fix_free) object->flags ^= OBJ_FIXED;
         else if (set == HIDE_SHOW) object->flags ^= OBJ_SHOWN;
         else apply_changes(object, set, *current_attributes);
     }
@@ -355,14 +354,14 @@ void apply_default_attributes(GeomObject* object) {
 }
 
 void show_object_attributes(const AttributeRecord* record) {
-    if (attribute_flags == HIDE_SHOW || !record) return;
-    const bool fill = (attribute_flags & CHANGE_FILL) != 0;
+    if (tool_state.attribute_flags == HIDE_SHOW || !record) return;
+    const bool fill = (tool_state.attribute_flags & CHANGE_FILL) != 0;
     const std::array<int16_t, 8> choice = button_choices(*record, fill);
     for (int16_t i = 0; i < static_cast<int16_t>(choice.size()); ++i) set_button_choice(i, choice[i]);
-    attribute_flags = armed_change_set(fill);
+    tool_state.attribute_flags = armed_change_set(fill);
 }
 
-void apply_attributes_to_objects(GeomObject** list, int16_t set, uint8_t mode) {
+void apply_attributes_to_objects(GeomObject** list, int16_t set, ToolMode mode) {
     if (!list || !list[0] || !current_figure) return;
     current_figure->state |= FIGURE_MODIFIED;
     if (set != HIDE_SHOW && (set & CHANGE_AXES_STYLE) && send_axes_style(list, current_attributes->style[STYLE_AXES]))
@@ -377,13 +376,13 @@ void apply_attributes_to_objects(GeomObject** list, int16_t set, uint8_t mode) {
     clear_object_flag_all(OBJ_MARK | OBJ_PICKED | OBJ_DELETE | OBJ_NEW);
     draw_listed_frame(list, side);
 
-    if (set != HIDE_SHOW) set = static_cast<int16_t>(set | attribute_flags);
+    if (set != HIDE_SHOW) set = static_cast<int16_t>(set | tool_state.attribute_flags);
     bool first_was_shown = false;
     change_listed(list, set, mode, &first_was_shown);
-    if (mode != 5 && set == HIDE_SHOW) {
+    if (mode != ToolMode::fix_free && set == HIDE_SHOW) {
         for (GeomObject** p = list; *p; ++p)
             if (type_code(*p) == TYPE_TEXT) set_shown_with_numbers(*p, !first_was_shown);
-    } else if (mode != 5 && (set & CHANGE_AXES_STYLE) && holds_axes(list)) {
+    } else if (mode != ToolMode::fix_free && (set & CHANGE_AXES_STYLE) && holds_axes(list)) {
         recompute_figure();
     }
 

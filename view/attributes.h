@@ -73,6 +73,6 @@ extern TextAttributeRecord* current_text_attributes;
 void default_attributes_for_kind(int16_t type_code, const ToolKind* kind, AttributeRecord** geometric,
                                  TextAttributeRecord** text);
 // Shows the record's values as the current choices of the eight attribute
-// buttons and rebuilds attribute_flags from the groups shown in the
-// palette; nothing while attribute_flags is the hide/show selector 0x8000.
+// buttons and rebuilds tool_state.attribute_flags from the groups shown in the
+// palette; nothing while tool_state.attribute_flags is the hide/show selector 0x8000.
 void show_object_attributes(const AttributeRecord* record);

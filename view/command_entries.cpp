@@ -28,10 +28,10 @@ GeomObject* single_number_in_focus() {
 void reset_hover_state() {
     for (ObjectList* list : {candidates, point_on_object_candidates, crossing_candidates})
         if (list) object_list_clear(list);
-    implicit_selector = 0;
-    implicit_pending = 0;
-    implicit_pending_kind = 0;
-    candidates_ambiguous = 0;
+    tool_state.implicit_selector = 0;
+    tool_state.implicit_pending = 0;
+    tool_state.implicit_pending_kind = 0;
+    tool_state.candidates_ambiguous = 0;
 }
 
 void flush_animation_rects() {}

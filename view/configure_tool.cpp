@@ -206,7 +206,6 @@ constinit const Cursor paint_pot_cursor = make_cursor({
 
 namespace {
 
-constexpr int16_t HIDE_SHOW = static_cast<int16_t>(0x8000);
 constexpr int16_t FILL_BIT = 0x200;
 // value flags of a number shown inside a text
 constexpr uint8_t IN_TEXT = 0x02 | 0x04;
@@ -327,7 +326,7 @@ uint8_t pick_filter_redefine(GeomObject* object, Point where) {
 
 uint8_t pick_filter_attribute(GeomObject* object, Point where) {
     if (!is_visible_object(object) || !current_attributes) return 0;
-    if (has_attributes_of(object, attribute_flags, *current_attributes)) return 0;
+    if (has_attributes_of(object, tool_state.attribute_flags, *current_attributes)) return 0;
     return hit(object, where);
 }
 
@@ -403,7 +402,7 @@ bool kind_is(const ToolKind* kind, int16_t row) { return kind == &tool_kinds[row
 
 void set_cursors(const ToolCursors& cursors) {
     cursor_on_candidate = cursors.candidate;
-    cursor_on_candidate_pressed = cursors.pressed;
+    tool_state.cursor_on_candidate_pressed = cursors.pressed;
     cursor_on_empty = cursors.empty;
 }
 
@@ -474,31 +473,31 @@ void configure_kind(ToolKind* kind) {
 }
 
 PickFilter mode_filter() {
-    switch (tool_mode) {
-        case 2:
-        case 3:
-        case 4:
-        case 7:
-        case 9: return pick_filter_default;
+    switch (tool_state.mode) {
+        case ToolMode::pointer:
+        case ToolMode::trace:
+        case ToolMode::animation:
+        case ToolMode::macro_definition:
+        case ToolMode::multiple_animation: return pick_filter_default;
         default: break;
     }
-    if (attribute_flags == HIDE_SHOW) return pick_filter_hide_show;
-    return tool_mode == 5 ? pick_filter_fix_free : pick_filter_attribute;
+    if (tool_state.attribute_flags == HIDE_SHOW) return pick_filter_hide_show;
+    return tool_state.mode == ToolMode::fix_free ? pick_filter_fix_free : pick_filter_attribute;
 }
 
 void configure_mode() {
     current_attributes = &palette_attributes;
-    const bool fill = tool_mode == 6 && (attribute_flags & FILL_BIT);
-    if (tool_mode == 5) append_types(&expected_types, fix_free_types);
+    const bool fill = tool_state.mode == ToolMode::attribute && (tool_state.attribute_flags & FILL_BIT);
+    if (tool_state.mode == ToolMode::fix_free) append_types(&expected_types, fix_free_types);
     else if (fill) append_types(&expected_types, fill_types);
     else append_types(&expected_types, mode_types);
     // Trace takes only the geometric types, macro definition no tables.
-    if (tool_mode != 3) append_types(&expected_types, {TYPE_TEXT});
-    if (tool_mode != 7) append_types(&expected_types, {TYPE_TABLE});
+    if (tool_state.mode != ToolMode::trace) append_types(&expected_types, {TYPE_TEXT});
+    if (tool_state.mode != ToolMode::macro_definition) append_types(&expected_types, {TYPE_TABLE});
     append_types(&expected_types, {TYPE_EQUATION, TYPE_PROPERTY, TYPE_NUMBER});
 
     pick_filter = mode_filter();
-    if (tool_mode == 6 && attribute_flags != HIDE_SHOW) set_cursors(fill ? paint_pot_cursors : brush_cursors);
+    if (tool_state.mode == ToolMode::attribute && tool_state.attribute_flags != HIDE_SHOW) set_cursors(fill ? paint_pot_cursors : brush_cursors);
     else set_cursors(picking_cursors);
     show_object_attributes(current_attributes);
 }
@@ -601,9 +600,9 @@ void choose_ambiguous_object() {
     const int16_t chosen = object_list_count(candidates) > 0 ? popup_candidates(&items) : 0;
     if (chosen >= 1 && chosen <= items) {
         keep_only_candidate(static_cast<int16_t>(chosen - 1));
-        candidates_ambiguous = 0;
+        tool_state.candidates_ambiguous = 0;
     } else {
         object_list_clear(candidates);
-        candidates_ambiguous = 255;
+        tool_state.candidates_ambiguous = 255;
     }
 }

@@ -1,8 +1,8 @@
 // The current tool's pick state: the pick filters, the pointer shapes of the
 // tools, and the labels of the ambiguity pop-up (included by view.h).
 //
-// configure_tool (create_entries.h) rebuilds, from current_kind, tool_mode,
-// attribute_flags, the figure and the preferences: expected_types,
+// configure_tool (create_entries.h) rebuilds, from current_kind, tool_state.mode,
+// tool_state.attribute_flags, the figure and the preferences: expected_types,
 // point_on_object_types and intersection_types (figure/tables.h), the pick
 // filter, the three cursors, current_attributes and tool_fresh. Running it
 // twice leaves the same state; it never touches the construction under way.
@@ -25,7 +25,7 @@ using PickFilter = uint8_t (*)(GeomObject* object, Point where);
 extern PickFilter pick_filter;
 
 // The shapes over a candidate with the button up, and over empty space
-// (the pressed shape is cursor_on_candidate_pressed). Null until a tool has
+// (the pressed shape is tool_state.cursor_on_candidate_pressed). Null until a tool has
 // been configured.
 extern const Cursor* cursor_on_candidate;
 extern const Cursor* cursor_on_empty;

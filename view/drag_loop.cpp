@@ -30,7 +30,7 @@ constexpr int16_t TEXT_BOX_HIT = 100;      // hit parts above: the text box or i
 constexpr int32_t TAB = 9;
 constexpr int32_t TABLE_ROW_PAUSE = 10;    // ticks
 
-bool animating() { return tool_mode == 4 || tool_mode == 9; }
+bool animating() { return tool_state.mode == ToolMode::animation || tool_state.mode == ToolMode::multiple_animation; }
 
 bool is_key(const Event& event, int32_t character) {
     return event.type == KEY_DOWN && (event.message & 0xFF) == character;
@@ -131,7 +131,7 @@ Event peek_drag_event() {
 
 // 1 moved, 2 nothing to do, 0 the drag is over.
 int16_t step_grabbed_object(const Event& event) {
-    if (tool_mode == 9) return step_springs();
+    if (tool_state.mode == ToolMode::multiple_animation) return step_springs();
     drag_step_state(&event);
     GeomObject* grabbed = first_moving();
     if (box_drag) return text_object_interaction_dispatch(255, &grabbed, &event);
@@ -230,7 +230,7 @@ void draw_first_frame(const Event& event, GeomObject* object) {
     for (int16_t i = 0; i < moving_list.count; ++i) draw_object(moving_list.objects[i]);
     flush_temporary_drawing();
     drag_first_step = 255;
-    if (tool_mode != 9) drag_start_state(&event, object);
+    if (tool_state.mode != ToolMode::multiple_animation) drag_start_state(&event, object);
     put_back_drag_cursor();
 }
 
@@ -256,7 +256,7 @@ enum class DragEnd : uint8_t { refused, done, springs_kept };
 // A drag through its end; *object becomes the object the drag was decided
 // for.
 DragEnd run_drag(const Event& event, GeomObject** object) {
-    if (tool_mode == 9) {
+    if (tool_state.mode == ToolMode::multiple_animation) {
         const int16_t start = start_multiple_animation(&event, *object);
         if (start == SPRING_PULLED) return DragEnd::springs_kept;
         if (start != SPRINGS_RELEASED) return DragEnd::refused;
@@ -265,7 +265,7 @@ DragEnd run_drag(const Event& event, GeomObject** object) {
         if (!start_drag(event, object)) return DragEnd::refused;
     }
     save_undo_before_drag();
-    if (tool_mode == 4) pull_spring(&event);
+    if (tool_state.mode == ToolMode::animation) pull_spring(&event);
     draw_background();
     draw_first_frame(event, *object);
     run_drag_steps();
@@ -286,7 +286,7 @@ uint8_t collect_dependents(const Event* event, GeomObject* object, uint8_t start
         const InteractOperation interact = interaction_of(object);
         if (!interact || (object->flags & OBJ_FIXED)) return 0;
         if (!interact(0, &object, event) || moving_list.count == 0) return refuse_drag();
-        if (tool_mode == 9) return choose_drag_centre(event) ? 255 : refuse_drag();
+        if (tool_state.mode == ToolMode::multiple_animation) return choose_drag_centre(event) ? 255 : refuse_drag();
     }
     bool table_lists_text = false;
     if (!list_dependents(object, &table_lists_text)) return refuse_drag();
@@ -323,7 +323,7 @@ void drag_step_state(const Event* event) {
     }
     const Point where = global_to_local(event->where);
     double x = where.x, y = where.y;
-    if ((pointer_variant == 2 || snap_to_steps) && shift_held(*event)) {
+    if ((tool_state.pointer_variant == 2 || snap_to_steps) && shift_held(*event)) {
         double dx = x - drag_transform.centre_x, dy = y - drag_transform.centre_y, length = 0;
         snap_direction(&dx, &dy, &length, 255);
         x = drag_transform.centre_x + dx;

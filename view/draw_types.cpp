@@ -258,7 +258,7 @@ DrawContext object_draw_context(GeomObject* object) {
     context.fill_colour = static_cast<uint8_t>(object->colour >> 4);
     context.pen = object->thickness;
     context.dash = &object->dash;
-    context.fill = object->style != 0 && fills_enabled && (object->flags & OBJ_SHOWN) ? 255 : 0;
+    context.fill = object->style != 0 && tool_state.fills_enabled && (object->flags & OBJ_SHOWN) ? 255 : 0;
     context.held = remember_dash_pattern();
     raster.dash_on = 0;
     context.target = current_draw_target();

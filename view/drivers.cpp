@@ -109,7 +109,7 @@ int16_t match_construction_args(ToolKind* kind, GeomObject* object, uint8_t firs
 
 ClickParent take_click_parent(GeomObject** implicit) {
     const uint8_t nested = in_sub_construction;
-    const uint8_t pending = implicit_pending;
+    const uint8_t pending = tool_state.implicit_pending;
     const uint8_t answer = next_parent_from_click(implicit);
     if (!nested && in_sub_construction) {
         // The driver of the auxiliary kind takes this same click, once.
@@ -117,7 +117,7 @@ ClickParent take_click_parent(GeomObject** implicit) {
         return ClickParent::none;
     }
     if (answer) return object_list_count(candidates) > 0 ? ClickParent::candidate : ClickParent::empty;
-    if (pending || nested != in_sub_construction || candidates_ambiguous) return ClickParent::none;
+    if (pending || nested != in_sub_construction || tool_state.candidates_ambiguous) return ClickParent::none;
     return ClickParent::empty;
 }
 

@@ -99,7 +99,7 @@ bool near_arc(const ValueRecord* v, Point where) {
 // ------------------------------------------------------------------ axes
 
 const char* axes_hint(bool tick) {
-    if (tick && tool_mode == 2) return THIS_UNIT;
+    if (tick && tool_state.mode == ToolMode::pointer) return THIS_UNIT;
     return current_kind != nullptr ? THIS_AXIS : THESE_AXES;
 }
 

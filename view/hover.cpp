@@ -388,9 +388,9 @@ bool part_on_box(const GeomObject* object, uint8_t part) {
 void forget_candidates() {
     for (ObjectList* list : {candidates, point_on_object_candidates, crossing_candidates})
         if (list != nullptr) object_list_clear(list);
-    implicit_selector = 0;
-    candidates_ambiguous = 0;
-    implicit_pending = 0;
+    tool_state.implicit_selector = 0;
+    tool_state.candidates_ambiguous = 0;
+    tool_state.implicit_pending = 0;
 }
 
 // The pick hint of a candidate, with its name.
@@ -440,7 +440,7 @@ struct HoverLook {
 };
 
 HoverLook ambiguous_look() {
-    candidates_ambiguous = 255;
+    tool_state.candidates_ambiguous = 255;
     return {hover_text(WHICH_OBJECT), 15, &question_cursor};
 }
 
@@ -465,26 +465,26 @@ HoverLook look_without_single_candidate(const SearchResult& found, Point where) 
     const bool plain_choice = (on_objects >= 2 && found.crossing_choice) || (on_objects == 0 && !found.crossing);
     if (count >= 2 && plain_choice) {
         if (!candidates_cross(where)) return ambiguous_look();
-        implicit_selector = 1;
+        tool_state.implicit_selector = 1;
         return implicit_look(hover_text(POINT_AT_CROSSING));
     }
     if (found.crossing) {
         if (found.crossing_choice) {
-            implicit_pending = 255;
-            implicit_pending_kind = 1;
+            tool_state.implicit_pending = 255;
+            tool_state.implicit_pending_kind = 1;
             return implicit_look(hover_text(INTERSECTION_OF));
         }
-        implicit_selector = 1;
+        tool_state.implicit_selector = 1;
         return implicit_look(hover_text(POINT_AT_CROSSING));
     }
     if (on_objects >= 2) {
         if (count >= 2) return ambiguous_look();
-        implicit_pending = 255;
-        implicit_pending_kind = 2;
+        tool_state.implicit_pending = 255;
+        tool_state.implicit_pending_kind = 2;
         return implicit_look(hover_text(POINT_ON));
     }
     if (on_objects == 1) {
-        implicit_selector = 2;
+        tool_state.implicit_selector = 2;
         return implicit_look(hint_point_on_object(point_on_object_candidates->objects[0]));
     }
     return {nullptr, 0, cursor_on_empty};
@@ -504,7 +504,7 @@ HoverLook look_of_single_candidate(const char* hint) {
     if (hint == nullptr) hint = object_name(object) != nullptr ? object_name(object) : object->type->hint_name;
     if (on_box && !is_text_like_object(object) && (current_kind == nullptr || is_current(KIND_LABEL)))
         hint = hover_text(THIS_LABEL);
-    const Cursor* cursor = is_mouse_button_down() ? cursor_on_candidate_pressed : cursor_on_candidate;
+    const Cursor* cursor = is_mouse_button_down() ? tool_state.cursor_on_candidate_pressed : cursor_on_candidate;
     return {hint, static_cast<uint8_t>(object->colour & 0x0F), cursor};
 }
 
@@ -520,7 +520,7 @@ bool resolve_by_selection() {
         const uint8_t part = candidates->flags[i];
         object_list_clear(candidates);
         object_list_append(candidates, object, part);
-        candidates_ambiguous = 0;
+        tool_state.candidates_ambiguous = 0;
         return true;
     }
     return false;
@@ -532,7 +532,7 @@ HoverLook look_of_search(Point where) {
     if (found.several_points) look = ambiguous_look();
     else if (object_list_count(candidates) == 1) look = look_of_single_candidate(found.hint);
     else look = look_without_single_candidate(found, where);
-    if (candidates_ambiguous && resolve_by_selection())
+    if (tool_state.candidates_ambiguous && resolve_by_selection())
         look = look_of_single_candidate(candidate_hint(candidates->objects[0]));
     return look;
 }

@@ -6,7 +6,7 @@
 // track_mouse_idle (create_entries.h) fills `candidates` (with the part hit
 // of each, bit 7 set when a group code matched), point_on_object_candidates
 // and crossing_candidates (with the side or axis of each), and sets
-// candidates_ambiguous, implicit_selector and implicit_pending; they stay
+// tool_state.candidates_ambiguous, tool_state.implicit_selector and tool_state.implicit_pending; they stay
 // valid until its next search, and the click handling reads them. What it
 // draws is temporary drawing, taken back at its next pass.
 #pragma once

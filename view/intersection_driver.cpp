@@ -393,7 +393,7 @@ uint8_t build_all_sides(const Run& run) {
 // auxiliary construction. Either way nothing is picked yet.
 bool called_for_implicit_point() {
     if (object_list_count(picks()) != 0) return false;
-    if (implicit_selector == 1) return true;
+    if (tool_state.implicit_selector == 1) return true;
     return in_sub_construction && object_list_count(candidates) >= 2 && object_list_count(crossing_candidates) >= 2 &&
            candidates->objects[0] == crossing_candidates->objects[0] &&
            candidates->objects[1] == crossing_candidates->objects[1];
@@ -439,7 +439,7 @@ uint8_t tool_intersection(int16_t* method, GeomObject** object) {
     bool implicit = called_for_implicit_point();
     int16_t m = 0;
     if (implicit) {
-        implicit_selector = 0;
+        tool_state.implicit_selector = 0;
         if (!pick_both_candidates(&m)) {
             clear_marks();
             object_list_clear(picks());
@@ -448,7 +448,7 @@ uint8_t tool_intersection(int16_t* method, GeomObject** object) {
     } else {
         // A crossing offered while a pick is made already is no implicit
         // point of its own: the click picks the object under it.
-        if (implicit_selector == 1) implicit_selector = 0;
+        if (tool_state.implicit_selector == 1) tool_state.implicit_selector = 0;
         if (!tool_generic(&m, object)) return 0;
         *object = nullptr;
     }

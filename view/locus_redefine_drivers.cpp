@@ -269,9 +269,9 @@ void redefine_as_free_point(GeomObject* point) {
 // First click: the point to redefine, and the pop-up of its new
 // definitions.
 uint8_t pick_point_to_redefine(GeomObject** object) {
-    if (candidates_ambiguous) {
+    if (tool_state.candidates_ambiguous) {
         choose_ambiguous_object();
-        if (!candidates_ambiguous && object_list_count(candidates) > 0)
+        if (!tool_state.candidates_ambiguous && object_list_count(candidates) > 0)
             select_object(candidates->objects[0], candidates->flags[0], 0);
         return 0;
     }

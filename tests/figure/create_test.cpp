@@ -30,9 +30,9 @@ class Construction : public ::testing::Test {
         figure = current_figure;
         last_modifiers = 0;
         implicit_points_allowed = 0;
-        implicit_selector = 0;
-        candidates_ambiguous = 0;
-        implicit_pending = 0;
+        tool_state.implicit_selector = 0;
+        tool_state.candidates_ambiguous = 0;
+        tool_state.implicit_pending = 0;
     }
     void TearDown() override { memory_reserve.reserve_spent = 0; }
 
@@ -440,7 +440,7 @@ TEST_F(Construction, ADismissedChoiceOrAPendingPointGivesNoParent) {
     GeomObject* implicit = nullptr;
     object_list_append(candidates, a, 0);
     object_list_append(candidates, b, 0);
-    candidates_ambiguous = 255;
+    tool_state.candidates_ambiguous = 255;
     EXPECT_EQ(next_parent_from_click(&implicit), 0);
 
     EXPECT_EQ(object_list_count(candidates), 0);  // a dismissal keeps none
@@ -455,11 +455,11 @@ TEST_F(Construction, ADismissedChoiceOrAPendingPointGivesNoParent) {
     EXPECT_EQ(current_kind, &tool_kinds[KIND_SEG]);
     EXPECT_FALSE(a->flags & OBJ_PICKED);
 
-    candidates_ambiguous = 0;
-    implicit_pending = 255;
-    implicit_pending_kind = 2;
+    tool_state.candidates_ambiguous = 0;
+    tool_state.implicit_pending = 255;
+    tool_state.implicit_pending_kind = 2;
     EXPECT_EQ(next_parent_from_click(&implicit), 0);
-    EXPECT_FALSE(implicit_pending);
+    EXPECT_FALSE(tool_state.implicit_pending);
     EXPECT_TRUE(in_sub_construction);
     EXPECT_EQ(current_kind, &tool_kinds[KIND_PT_ON]);
     EXPECT_EQ(object_list_count(candidates), 0);
@@ -527,8 +527,8 @@ class Drawing : public ::testing::Test {
         for (int i = 0; i < TYPE_COUNT; i++)
             rows[i] = ObjectType{static_cast<int16_t>(i + 1), "", "", recording_draw, nullptr};
         drawn = {};
-        tool_mode = 2;
-        attribute_flags = 0;
+        tool_state.mode = ToolMode::pointer;
+        tool_state.attribute_flags = 0;
         show_intermediate_objects = 0;
     }
     GeomObject make(int16_t code, uint8_t flags, int16_t number = 3, int16_t dash = 0x0101) {
@@ -569,8 +569,8 @@ TEST_F(Drawing, WhatIsDrawnAndHow) {
     for (const Case& c : cases) {
         GeomObject o = make(TYPE_SEGMENT, c.flags, c.number);
         o.final_step = c.final_step;
-        tool_mode = c.mode;
-        attribute_flags = c.attributes;
+        tool_state.mode = static_cast<ToolMode>(c.mode);
+        tool_state.attribute_flags = c.attributes;
         show_intermediate_objects = c.show_intermediate;
         drawn = {};
         raster.dash_phase = 3;
@@ -616,7 +616,7 @@ TEST_F(Drawing, BlinkStepsEachObjectByItsOwnDashPeriod) {
         EXPECT_EQ(drawn.colour, (step % 5) % 2 ? 0x30 : 0x35);
         EXPECT_EQ(drawn.dash_phase, step % 5);
     }
-    EXPECT_EQ(fills_enabled, 255);
+    EXPECT_EQ(tool_state.fills_enabled, 255);
     object_list_clear(current_figure->selection);
 }
 

@@ -57,7 +57,7 @@ class Interactions : public ::testing::Test {
     void SetUp() override {
         init_screen_port();
         ASSERT_TRUE(start_figure());
-        pointer_variant = 1;
+        tool_state.pointer_variant = 1;
         key_pending = 0;
         flush_events(EVERY_EVENT);
     }
@@ -65,8 +65,8 @@ class Interactions : public ::testing::Test {
     void TearDown() override {
         end_drag_free_moving_list();
         fail_allocation(0);
-        pointer_variant = 1;
-        tool_mode = 2;
+        tool_state.pointer_variant = 1;
+        tool_state.mode = ToolMode::pointer;
         flush_events(EVERY_EVENT);
         init_screen_port();
     }
@@ -210,7 +210,7 @@ TEST_F(Interactions, RefusedDragsLeaveNothingMarkedOrListed) {
          0},
         {"the selected centre is not the fixed end",
          [] {
-             pointer_variant = 2;
+             tool_state.pointer_variant = 2;
              GeomObject* a = point(100, 100);
              a->flags |= OBJ_FIXED;
              select(point(0, 0));
@@ -234,7 +234,7 @@ TEST_F(Interactions, RefusedDragsLeaveNothingMarkedOrListed) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(start_figure());
-        pointer_variant = 1;
+        tool_state.pointer_variant = 1;
         GeomObject* grabbed = c.grabbed();
         ASSERT_NE(grabbed, nullptr) << c.what;
         fail_allocation(c.failing_allocation);
@@ -248,7 +248,7 @@ TEST_F(Interactions, RefusedDragsLeaveNothingMarkedOrListed) {
 // ----------------------------------------------- rotation and dilation
 
 TEST_F(Interactions, TheRotateVariantTurnsAPolygonAboutTheSelectedPoint) {
-    pointer_variant = 2;
+    tool_state.pointer_variant = 2;
     GeomObject* a = point(100, 100);
     GeomObject* b = point(200, 120);
     GeomObject* c = point(150, 200);
@@ -264,7 +264,7 @@ TEST_F(Interactions, TheRotateVariantTurnsAPolygonAboutTheSelectedPoint) {
 }
 
 TEST_F(Interactions, ShiftPutsTheGrabbedSideOfAPolygonOnAnAngleStep) {
-    pointer_variant = 2;
+    tool_state.pointer_variant = 2;
     GeomObject* a = point(100, 100);
     GeomObject* b = point(200, 120);
     GeomObject* t = triangle_of(a, b, point(150, 200));
@@ -282,7 +282,7 @@ TEST_F(Interactions, ShiftPutsTheGrabbedSideOfAPolygonOnAnAngleStep) {
 }
 
 TEST_F(Interactions, TheDilateVariantPassesThroughTheCentreToTheOtherSide) {
-    pointer_variant = 3;
+    tool_state.pointer_variant = 3;
     select(point(100, 100));
     GeomObject* a = point(150, 100);
     GeomObject* b = point(200, 100);

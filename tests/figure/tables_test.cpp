@@ -492,7 +492,7 @@ TEST_F(Tables, AttributeToolRows) {
     };
     for (const Case& c : cases) {
         const AttributeTool& t = attribute_tools[c.row];
-        EXPECT_EQ(t.mode, c.mode) << c.row;
+        EXPECT_EQ(static_cast<int>(t.mode), c.mode) << c.row;
         EXPECT_EQ(static_cast<uint16_t>(t.attribute), c.attribute) << c.row;
         EXPECT_EQ(std::string(t.name), cp437(c.name)) << c.row;
         EXPECT_STREQ(t.english_name, c.english);

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int32_t code(int32_t menu, int32_t item) { return menu << 16 | item; }
-constexpr int16_t HIDE_SHOW = static_cast<int16_t>(0x8000);
 
 // The program as start-up leaves it: tables, the first figure with its
 // undo partner, the menus, the drawing window, the pointer.
@@ -75,7 +74,7 @@ struct ToolCase {
     const char* item;  // the item's text, to tie the case to the tool bar
     int32_t remembered;  // last_tool_command afterwards
     uint8_t mode;
-    int16_t variant;   // pointer_variant in mode 2, attribute_flags in mode 6
+    int16_t variant;   // tool_state.pointer_variant in mode 2, tool_state.attribute_flags in mode 6
     int16_t kind_row;  // -1: no tool kind
 };
 
@@ -104,12 +103,12 @@ TEST_F(Commands, EachToolItemSetsItsModeAndOnlyTheConstructionsATool) {
         dispatch_menu_command(0);
         ASSERT_EQ(item_text(c.command), cp437_from_utf8(c.item));
         dispatch_menu_command(c.command);
-        EXPECT_EQ(tool_mode, c.mode);
+        EXPECT_EQ(static_cast<int>(tool_state.mode), c.mode);
         if (c.mode == 2) {
-            EXPECT_EQ(pointer_variant, c.variant);
+            EXPECT_EQ(tool_state.pointer_variant, c.variant);
         }
         if (c.mode == 6) {
-            EXPECT_EQ(attribute_flags, c.variant);
+            EXPECT_EQ(tool_state.attribute_flags, c.variant);
         }
         EXPECT_EQ(current_kind, c.kind_row < 0 ? nullptr : &tool_kinds[c.kind_row]);
         EXPECT_EQ(last_tool_command, c.remembered);
@@ -143,14 +142,14 @@ TEST_F(Commands, UnknownItemsBringThePointerAndAToolButtonWithoutAnItemDoesNothi
 
     dispatch_menu_command(code(129, 0));  // no item: not a command
     EXPECT_EQ(current_kind, &tool_kinds[KIND_PT]);
-    EXPECT_EQ(tool_mode, 1);
+    EXPECT_EQ(tool_state.mode, ToolMode::construction);
     EXPECT_EQ(last_tool_command, code(129, 1));
 
     for (int32_t command : {code(131, 9), code(1000, 1), code(1, 0), code(4, 7)}) {
         SCOPED_TRACE(command);
         dispatch_menu_command(code(129, 1));
         dispatch_menu_command(command);
-        EXPECT_EQ(tool_mode, 2);
+        EXPECT_EQ(tool_state.mode, ToolMode::pointer);
         EXPECT_EQ(current_kind, nullptr);
         EXPECT_EQ(last_tool_command, POINTER_COMMAND);
         EXPECT_EQ(current_tool_menu, menu_by_id(128));
@@ -178,7 +177,7 @@ TEST_F(Commands, TheEditCommandsOnTheToolInProgressKeepIt) {
         marquee_valid = 255;
         dispatch_menu_command(c.command);
         EXPECT_EQ(current_kind, c.keeps ? &tool_kinds[KIND_PT] : nullptr);
-        EXPECT_EQ(tool_mode, c.keeps ? 1 : 2);
+        EXPECT_EQ(tool_state.mode, c.keeps ? ToolMode::construction : ToolMode::pointer);
         if (!c.keeps) {
             EXPECT_EQ(marquee_valid, 0);
         }
@@ -186,8 +185,8 @@ TEST_F(Commands, TheEditCommandsOnTheToolInProgressKeepIt) {
     // The review keeps the hide/show tool, which shows what it steps through.
     dispatch_menu_command(code(138, 1));
     dispatch_menu_command(code(2, 7));
-    EXPECT_EQ(tool_mode, 6);
-    EXPECT_EQ(attribute_flags, HIDE_SHOW);
+    EXPECT_EQ(tool_state.mode, ToolMode::attribute);
+    EXPECT_EQ(tool_state.attribute_flags, HIDE_SHOW);
     testing::internal::GetCapturedStderr();
 }
 
@@ -297,7 +296,7 @@ TEST_F(Commands, AttributeCellsChangeOneFieldOfTheCurrentRecord) {
     for (const CellCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.command << " selector " << c.selector);
         *current_attributes = start;
-        attribute_flags = c.selector;
+        tool_state.attribute_flags = c.selector;
         dispatch_menu_command(c.command);
         const AttributeRecord& a = *current_attributes;
         EXPECT_EQ(a.colour, c.expected.colour);
@@ -410,7 +409,7 @@ TEST_F(Commands, TheAxesItemFollowsTheAxesAndGivesBackTheToolInUse) {
     // Remembered as the tool itself, it gives the pointer instead of itself.
     last_tool_command = axes_item;
     dispatch_menu_command(axes_item);
-    EXPECT_EQ(tool_mode, 2);
+    EXPECT_EQ(tool_state.mode, ToolMode::pointer);
     EXPECT_EQ(last_tool_command, POINTER_COMMAND);
 }
 

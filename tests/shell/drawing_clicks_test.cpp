@@ -77,7 +77,7 @@ class Marquee : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(figure_builder::start_figure());
-        tool_mode = 2;
+        tool_state.mode = ToolMode::pointer;
         init_mouse();
         flush_events(EVERY_EVENT);
     }

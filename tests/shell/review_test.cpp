@@ -32,7 +32,7 @@ class Review : public ::testing::Test {
         show_window(drawing_window);
         init_mouse();
         flush_events(EVERY_EVENT);
-        attribute_flags = 0;
+        tool_state.attribute_flags = 0;
         last_modifiers = 0;
     }
     void TearDown() override {
@@ -95,11 +95,11 @@ TEST_F(Review, HiddenObjectsAreStepsOnlyUnderHideShow) {
     point(200, 100)->flags &= static_cast<uint8_t>(~OBJ_SHOWN);
     point(300, 100);
     const std::string cut_after_one_step = "wait 10\nkey Right\nwait 10\nkey Enter\nwait 20\nclick 389 272\nwait 10\n";
-    attribute_flags = static_cast<int16_t>(0x8000);
+    tool_state.attribute_flags = static_cast<int16_t>(0x8000);
     review(cut_after_one_step);  // the hidden point is the second step
     EXPECT_EQ(numbers(), (std::vector<int16_t>{1, 2, 3, 4}));
     perform_undo();
-    attribute_flags = 0;
+    tool_state.attribute_flags = 0;
     review(cut_after_one_step);  // the hidden point is passed over
     EXPECT_EQ(numbers(), (std::vector<int16_t>{1, 2, 3, 4, 5}));
 }

@@ -55,7 +55,7 @@ class Attributes : public ::testing::Test {
         preferences = saved_preferences;
         init_default_attributes();
         shown.fill(0);
-        attribute_flags = 0;
+        tool_state.attribute_flags = 0;
         last_modifiers = 0;
     }
     // An object of the type and kind that create_object would hand over.
@@ -230,29 +230,29 @@ TEST_F(Attributes, TheButtonsShowTheRecordAndTheShownGroupsMakeTheChangeSet) {
     };
     const AttributeRecord record = {0x3A, 2, 0x0805, {4, 0x12, 3, 1, 2}};
     shown[1] = shown[6] = 255;
-    attribute_flags = 0;
+    tool_state.attribute_flags = 0;
     show_object_attributes(&record);
     EXPECT_EQ(choices(), (std::array<int16_t, 8>{10, 3, 2, 5, 3, 4, 2, 3}));
-    EXPECT_EQ(attribute_flags, 0x41);
+    EXPECT_EQ(tool_state.attribute_flags, 0x41);
 
     // The fill tool shows the fill colour; a dash pair no cell offers shows none.
     const AttributeRecord other = {0x3A, 0, 0x0303, {0, 0, 0, 0, 0}};
     shown.fill(0);
     shown[0] = 255;
-    attribute_flags = 0x200;
+    tool_state.attribute_flags = 0x200;
     show_object_attributes(&other);
     EXPECT_EQ(choices(), (std::array<int16_t, 8>{3, 1, 0, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(attribute_flags, 0x200);
+    EXPECT_EQ(tool_state.attribute_flags, 0x200);
     shown[0] = 0;
-    attribute_flags = 0;
+    tool_state.attribute_flags = 0;
     show_object_attributes(&other);
-    EXPECT_EQ(attribute_flags, 0);
+    EXPECT_EQ(tool_state.attribute_flags, 0);
 
     const std::array<int16_t, 8> before = choices();
-    attribute_flags = static_cast<int16_t>(0x8000);
+    tool_state.attribute_flags = static_cast<int16_t>(0x8000);
     show_object_attributes(&record);
     EXPECT_EQ(choices(), before);
-    EXPECT_EQ(attribute_flags, static_cast<int16_t>(0x8000));
+    EXPECT_EQ(tool_state.attribute_flags, static_cast<int16_t>(0x8000));
 
     for (Menu*& menu : side_bar_list) {
         if (menu) free_menu(menu, 0);
@@ -280,16 +280,16 @@ TEST_F(Attributes, HideShowOnATextTakesItsNumbersAlong) {
     ASSERT_NE(text, nullptr);
     GeomObject* list[] = {text, nullptr};
     current_figure->state = 0;
-    apply_attributes_to_objects(list, static_cast<int16_t>(0x8000), 6);
+    apply_attributes_to_objects(list, static_cast<int16_t>(0x8000), ToolMode::attribute);
     for (GeomObject* o : {text, a, b}) EXPECT_EQ(o->flags & OBJ_SHOWN, 0);
     EXPECT_TRUE(current_figure->state & FIGURE_MODIFIED);
-    apply_attributes_to_objects(list, static_cast<int16_t>(0x8000), 6);
+    apply_attributes_to_objects(list, static_cast<int16_t>(0x8000), ToolMode::attribute);
     for (GeomObject* o : {text, a, b}) EXPECT_NE(o->flags & OBJ_SHOWN, 0);
     for (GeomObject* o : {text, a, b}) EXPECT_EQ(o->flags & OBJ_MARK, 0);
 
     // A number alone hides alone.
     GeomObject* only_a[] = {a, nullptr};
-    apply_attributes_to_objects(only_a, static_cast<int16_t>(0x8000), 0);
+    apply_attributes_to_objects(only_a, static_cast<int16_t>(0x8000), ToolMode::none);
     EXPECT_EQ(a->flags & OBJ_SHOWN, 0);
     EXPECT_NE(text->flags & OBJ_SHOWN, 0);
     EXPECT_NE(b->flags & OBJ_SHOWN, 0);
@@ -302,18 +302,18 @@ TEST_F(Attributes, AFillTwiceTakesItOffAndAltKeepsTheFlag) {
     palette_attributes.colour = 0x5F;
     current_attributes = &palette_attributes;
     GeomObject* list[] = {disc, dot, nullptr};
-    apply_attributes_to_objects(list, 0x200, 6);
+    apply_attributes_to_objects(list, 0x200, ToolMode::attribute);
     EXPECT_EQ(disc->colour, 0x5F);
     EXPECT_EQ(disc->style, 1);
     EXPECT_EQ(dot->colour, 15);  // points take no fill
     EXPECT_EQ(dot->style, 2);
-    apply_attributes_to_objects(list, 0x200, 6);
+    apply_attributes_to_objects(list, 0x200, ToolMode::attribute);
     EXPECT_EQ(disc->colour, 0x0F);
     EXPECT_EQ(disc->style, 0);
 
-    apply_attributes_to_objects(list, 0x200, 6);
+    apply_attributes_to_objects(list, 0x200, ToolMode::attribute);
     last_modifiers = ALT_KEY;
-    apply_attributes_to_objects(list, 0x200, 6);
+    apply_attributes_to_objects(list, 0x200, ToolMode::attribute);
     EXPECT_EQ(disc->colour, 0x0F);
     EXPECT_EQ(disc->style, 1);
 }
@@ -330,7 +330,7 @@ TEST_F(Attributes, EachTypeTakesTheAttributesItCarries) {
     palette_attributes = {0x09, 2, 0x0805, {4, 0x13, 3, 1, 0}};
     current_attributes = &palette_attributes;
     GeomObject* list[] = {dot, side, number, text, nullptr};
-    apply_attributes_to_objects(list, 0x04 | 0x01 | 0x02 | 0x08 | 0x20 | 0x80, 6);
+    apply_attributes_to_objects(list, 0x04 | 0x01 | 0x02 | 0x08 | 0x20 | 0x80, ToolMode::attribute);
 
     EXPECT_EQ(dot->colour, 9);
     EXPECT_EQ(dot->style, 4);
@@ -347,7 +347,7 @@ TEST_F(Attributes, EachTypeTakesTheAttributesItCarries) {
     EXPECT_EQ(text->colour, 0x09);
 
     // Fix/free toggles the fixed bit and nothing else.
-    apply_attributes_to_objects(list, 0x04, 5);
+    apply_attributes_to_objects(list, 0x04, ToolMode::fix_free);
     EXPECT_NE(dot->flags & OBJ_FIXED, 0);
     EXPECT_EQ(dot->colour, 9);
 }
@@ -360,7 +360,7 @@ TEST_F(Attributes, AnAxesStyleGoesToAxesInAMixedList) {
     current_attributes = &palette_attributes;
     palette_attributes.style[3] = 1;
     GeomObject* list[] = {axes, side, nullptr};
-    apply_attributes_to_objects(list, 0x40, 6);
+    apply_attributes_to_objects(list, 0x40, ToolMode::attribute);
     EXPECT_EQ(axes->style, 1);
     EXPECT_EQ(side->style, 0);
 }

@@ -65,18 +65,18 @@ class ToolConfiguration : public ::testing::Test {
         calculator_object = nullptr;
         current_attributes = &palette_attributes;
         current_kind = nullptr;
-        tool_mode = 2;
-        attribute_flags = 0;
+        tool_state.mode = ToolMode::pointer;
+        tool_state.attribute_flags = 0;
     }
     static void configure_kind(int16_t row) {
         current_kind = &tool_kinds[row];
-        tool_mode = 1;
+        tool_state.mode = ToolMode::construction;
         configure_tool(current_kind);
     }
     static void configure_mode(uint8_t mode, int16_t flags) {
         current_kind = nullptr;
-        tool_mode = mode;
-        attribute_flags = flags;
+        tool_state.mode = static_cast<ToolMode>(mode);
+        tool_state.attribute_flags = flags;
         configure_tool(nullptr);
     }
     static bool implicit_points_offered() {
@@ -114,7 +114,7 @@ TEST_F(ToolConfiguration, EachKindTakesItsCursorsFilterAndImplicitPoints) {
         configure_kind(c.row);
         EXPECT_EQ(tool_fresh, 255);
         EXPECT_EQ(cursor_on_candidate, c.candidate);
-        EXPECT_EQ(cursor_on_candidate_pressed, c.pressed);
+        EXPECT_EQ(tool_state.cursor_on_candidate_pressed, c.pressed);
         EXPECT_EQ(cursor_on_empty, c.empty);
         EXPECT_EQ(pick_filter, c.filter);
         EXPECT_EQ(implicit_points_offered(), c.implicit);
@@ -239,7 +239,7 @@ TEST_F(ToolConfiguration, EachModeToolPicksItsTypesWithItsFilterAndCursors) {
         EXPECT_EQ(codes_of(expected_types), c.types);
         EXPECT_EQ(pick_filter, c.filter);
         EXPECT_EQ(cursor_on_candidate, c.candidate);
-        EXPECT_EQ(cursor_on_candidate_pressed, c.candidate == &pointing_hand_cursor ? &grabbing_hand_cursor : c.candidate);
+        EXPECT_EQ(tool_state.cursor_on_candidate_pressed, c.candidate == &pointing_hand_cursor ? &grabbing_hand_cursor : c.candidate);
         EXPECT_EQ(cursor_on_empty, &cross_cursor);
         EXPECT_EQ(current_attributes, &palette_attributes);
         EXPECT_FALSE(implicit_points_offered());
@@ -335,7 +335,7 @@ TEST_F(ToolConfiguration, AttributeToolsOfferOnlyObjectsTheClickWouldChange) {
     for (const Case& k : cases) {
         for (GeomObject* o : {p, s, c}) o->colour = 15, o->thickness = 0, o->dash = 0x0101, o->style = 0;
         if (k.set) k.set(k.object);
-        attribute_flags = k.flags;
+        tool_state.attribute_flags = k.flags;
         EXPECT_EQ(pick_filter_attribute(k.object, k.where) != 0, k.candidate) << k.what;
     }
 }
@@ -458,12 +458,12 @@ class AmbiguityPopup : public ToolConfiguration {
             objects[i]->colour = static_cast<uint8_t>(i + 3);
             object_list_append(candidates, objects[i], static_cast<uint8_t>(10 + i));
         }
-        candidates_ambiguous = 255;
+        tool_state.candidates_ambiguous = 255;
     }
     void TearDown() override {
         stop_headless_script();
         object_list_clear(candidates);
-        candidates_ambiguous = 0;
+        tool_state.candidates_ambiguous = 0;
         std::filesystem::remove_all(dump_dir);
         ToolConfiguration::TearDown();
     }
@@ -500,13 +500,13 @@ TEST_F(AmbiguityPopup, TheChosenCandidateBecomesTheOnlyOne) {
     ASSERT_EQ(object_list_count(candidates), 1);
     EXPECT_EQ(candidates->objects[0], objects[1]);
     EXPECT_EQ(candidates->flags[0], 11);
-    EXPECT_EQ(candidates_ambiguous, 0);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 0);
 }
 
 TEST_F(AmbiguityPopup, DismissedItLeavesNoCandidate) {
     choose("move 600 100\nwait 10\nup 600 100\nwait 5\ndown 600 100\nwait 10\nup 600 100\n");
     EXPECT_EQ(object_list_count(candidates), 0);
-    EXPECT_EQ(candidates_ambiguous, 255);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 255);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class DragAndRedraw : public ::testing::Test {
         ASSERT_TRUE(start_figure());
         set_up_view_port(&port, LEFT, TOP, WIDTH, HEIGHT);
         init_mouse();
-        pointer_variant = 1;
+        tool_state.pointer_variant = 1;
         clear_duration = 0;
         prefer_full_clear = force_full_clear = 0;
     }

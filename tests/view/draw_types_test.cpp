@@ -214,13 +214,13 @@ TEST_F(TypeDrawing, CirclesReachTheirExtremePointsAndFillWhenAllowed) {
     };
     for (const Case& k : cases) {
         clear_screen();
-        fills_enabled = k.fills;
+        tool_state.fills_enabled = k.fills;
         c->flags = k.flags;
         draw(c);
         EXPECT_EQ(vga_pixel(320, 240), k.centre) << k.what;
         EXPECT_EQ(vga_pixel(370, 240), BLACK) << k.what;
     }
-    fills_enabled = 255;
+    tool_state.fills_enabled = 255;
 }
 
 TEST_F(TypeDrawing, HugeCirclesAreTheirTangentNearTheView) {
@@ -362,13 +362,13 @@ TEST_F(TypeDrawing, HiddenObjectsShowDimmedUnderTheHideShowTool) {
     GeomObject* s = segment(100, 350, 140, 350);
     s->flags = 0;
     for (GeomObject* end : {s->parents[0], s->parents[1]}) end->flags = 0;
-    tool_mode = 6;
-    attribute_flags = static_cast<int16_t>(0x8000);
+    tool_state.mode = ToolMode::attribute;
+    tool_state.attribute_flags = static_cast<int16_t>(0x8000);
     draw_object(s);
     for (int x = 100; x <= 140; x++) EXPECT_EQ(vga_pixel(x, 350), (x - 100) % 4 ? WHITE : BLACK) << x;
     EXPECT_EQ(s->dash, 0x0101);
 
-    tool_mode = 2;
+    tool_state.mode = ToolMode::pointer;
     clear_screen();
     draw_object(s);
     EXPECT_EQ(ink(), 0) << "hidden, other tools";
@@ -382,7 +382,7 @@ TEST_F(TypeDrawing, TheSelectionBlinksFilledShapesAsOutlines) {
     EXPECT_EQ(blink_selection(), 255);
     EXPECT_EQ(vga_pixel(200, 150), WHITE) << "inside";
     EXPECT_EQ(vga_pixel(100, 100), BLACK) << "vertex";
-    EXPECT_EQ(fills_enabled, 255);
+    EXPECT_EQ(tool_state.fills_enabled, 255);
     draw_object(t);
     EXPECT_EQ(vga_pixel(200, 150), colour_map[3]);
 }

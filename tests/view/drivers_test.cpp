@@ -45,7 +45,7 @@ class Drivers : public ::testing::Test {
         object_list_clear(current_figure->picked);
         for (ToolKind& kind : tool_kinds) clear_variant_type_marks(&kind);
         current_kind = nullptr;
-        tool_mode = 2;
+        tool_state.mode = ToolMode::pointer;
         init_screen_port();
     }
 
@@ -220,8 +220,8 @@ TEST_F(Drivers, AnAuxiliaryConstructionTheClickOpensTakesTheSameClick) {
     GeomObject* c = circle(50, 50, 20);
     use(KIND_SEG);
     click(a);
-    implicit_pending = 255;
-    implicit_pending_kind = 2;
+    tool_state.implicit_pending = 255;
+    tool_state.implicit_pending_kind = 2;
     Answer answer = click(c);
     EXPECT_EQ(answer.complete, 0);
     EXPECT_EQ(answer.object, nullptr);
@@ -240,7 +240,7 @@ TEST_F(Drivers, AnAuxiliaryConstructionTheClickOpensTakesTheSameClick) {
 
     // Opened under the redefinition tool, it waits for the next click.
     use(KIND_REDEFINE);
-    implicit_pending = 255;
+    tool_state.implicit_pending = 255;
     GeomObject* made = nullptr;
     EXPECT_EQ(take_click_parent(&made), ClickParent::none);
     EXPECT_TRUE(in_sub_construction);

@@ -25,9 +25,9 @@ inline bool start_figure() {
     }
     if (!init_global_lists() || create_origin_and_axes() != 0) return false;
     current_kind = nullptr;
-    tool_mode = 2;
-    attribute_flags = 0;
-    fills_enabled = 255;
+    tool_state.mode = ToolMode::pointer;
+    tool_state.attribute_flags = 0;
+    tool_state.fills_enabled = 255;
     point_on_object_list_built = 0;
     show_intermediate_objects = 0;
     return true;
@@ -36,12 +36,12 @@ inline bool start_figure() {
 // Tool mode 1 with no construction under way: no implicit point, no
 // choice pending, the drivers' state reset.
 inline void reset_construction_state() {
-    tool_mode = 1;
+    tool_state.mode = ToolMode::construction;
     last_modifiers = 0;
     is_double_click = 0;
-    implicit_selector = 0;
-    implicit_pending = 0;
-    candidates_ambiguous = 0;
+    tool_state.implicit_selector = 0;
+    tool_state.implicit_pending = 0;
+    tool_state.candidates_ambiguous = 0;
     tool_reconfigure_requested = 0;
     reset_driver_state();
 }

@@ -22,7 +22,7 @@ class HitTesting : public ::testing::Test {
     }
     void TearDown() override {
         current_kind = nullptr;
-        tool_mode = 2;
+        tool_state.mode = ToolMode::pointer;
         init_screen_port();
     }
     static uint8_t hit(GeomObject* object, int x, int y) {
@@ -189,7 +189,7 @@ TEST_F(HitTesting, AxesReportTheAxisOrTickAndLeaveAHint) {
         {"a tick, a kind current", 1, KIND_SEG, 360, 240, 3, 2, "Este eje"},
     };
     for (const Case& c : cases) {
-        tool_mode = c.mode;
+        tool_state.mode = static_cast<ToolMode>(c.mode);
         current_kind = c.kind >= 0 ? &tool_kinds[c.kind] : nullptr;
         axes->hit_hint = nullptr;
         hit_tick = 0;
@@ -202,7 +202,7 @@ TEST_F(HitTesting, AxesReportTheAxisOrTickAndLeaveAHint) {
         EXPECT_EQ(axes->own_name, nullptr) << c.what;
     }
     current_kind = nullptr;
-    tool_mode = 2;
+    tool_state.mode = ToolMode::pointer;
 
     axes->style = 1;  // the first axis only
     EXPECT_EQ(hit(axes, 300, 180), 0);

@@ -231,12 +231,12 @@ class HoverTest : public ::testing::Test {
         preferences.automatic_points = 255;
         reset_hover_state();
         current_kind = nullptr;
-        tool_mode = 2;
+        tool_state.mode = ToolMode::pointer;
         configure_tool(nullptr);
         init_screen_port();
     }
     static void use_tool(int16_t row) {
-        tool_mode = 1;
+        tool_state.mode = ToolMode::construction;
         current_kind = &tool_kinds[row];
         configure_tool(current_kind);
     }
@@ -256,8 +256,8 @@ TEST_F(HoverTest, APointOnALineIsOfferedAloneToTheSegmentTool) {
     pass(302, 201);
     ASSERT_EQ(object_list_count(candidates), 1);
     EXPECT_EQ(candidate(0), p);
-    EXPECT_EQ(candidates_ambiguous, 0);
-    EXPECT_EQ(implicit_selector, 0);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 0);
+    EXPECT_EQ(tool_state.implicit_selector, 0);
     EXPECT_EQ(hint(), text(p->type->hint_name));
     EXPECT_EQ(hint_colour, 3);
     EXPECT_EQ(input.current_cursor, cursor_on_candidate);
@@ -295,10 +295,10 @@ TEST_F(HoverTest, CurvesUnderThePointerOfferAPointOnThemOrWhereTheyCross) {
         pass(300, 200);
         EXPECT_EQ(object_list_count(candidates), 0) << c.what;
         EXPECT_EQ(hint(), c.hint ? cp(c.hint) : text(nullptr)) << c.what;
-        EXPECT_EQ(implicit_selector, c.selector) << c.what;
-        EXPECT_EQ(implicit_pending, c.pending) << c.what;
+        EXPECT_EQ(tool_state.implicit_selector, c.selector) << c.what;
+        EXPECT_EQ(tool_state.implicit_pending, c.pending) << c.what;
         if (c.pending) {
-            EXPECT_EQ(implicit_pending_kind, c.pending_kind) << c.what;
+            EXPECT_EQ(tool_state.implicit_pending_kind, c.pending_kind) << c.what;
         }
         const bool implicit = c.selector != 0 || c.pending != 0;
         EXPECT_EQ(input.current_cursor, implicit ? &pencil_point_cursor : cursor_on_empty) << c.what;
@@ -315,7 +315,7 @@ TEST_F(HoverTest, WithoutAutomaticPointsCurvesOfferNothing) {
     use_tool(KIND_SEG);
     pass(300, 200);
     EXPECT_EQ(object_list_count(crossing_candidates), 0);
-    EXPECT_EQ(implicit_selector, 0);
+    EXPECT_EQ(tool_state.implicit_selector, 0);
     EXPECT_EQ(hint_text, nullptr);
 }
 
@@ -325,8 +325,8 @@ TEST_F(HoverTest, TheIntersectionToolTakesTwoCrossingCurvesAsOnePoint) {
     use_tool(KIND_INT);
     pass(301, 201);
     ASSERT_EQ(object_list_count(candidates), 2);
-    EXPECT_EQ(candidates_ambiguous, 0);
-    EXPECT_EQ(implicit_selector, 1);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 0);
+    EXPECT_EQ(tool_state.implicit_selector, 1);
     EXPECT_EQ(hint(), cp("Punto en esta intersección"));
     EXPECT_EQ(object_list_find(crossing_candidates, a), 0);
     EXPECT_EQ(object_list_find(crossing_candidates, b), 1);
@@ -337,8 +337,8 @@ TEST_F(HoverTest, TheIntersectionToolTakesTwoCrossingCurvesAsOnePoint) {
     line(0, 202, 100, -1);
     use_tool(KIND_INT);
     pass(300, 200);
-    EXPECT_EQ(candidates_ambiguous, 255);
-    EXPECT_EQ(implicit_selector, 0);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 255);
+    EXPECT_EQ(tool_state.implicit_selector, 0);
     EXPECT_EQ(hint(), cp("¿Qué objeto?"));
     EXPECT_EQ(input.current_cursor, &question_cursor);
 }
@@ -358,25 +358,25 @@ TEST_F(HoverTest, SeveralPointsAskWhichUnlessOneIsSelected) {
     use_tool(KIND_SEG);
     pass(301, 200);
     EXPECT_EQ(object_list_count(candidates), 2);
-    EXPECT_EQ(candidates_ambiguous, 255);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 255);
     EXPECT_EQ(hint(), cp("¿Qué objeto?"));
     EXPECT_EQ(hint_colour, 15);
     EXPECT_EQ(input.current_cursor, &question_cursor);
 
     // In the pointer tool the selected one is meant, unless Shift is held.
-    tool_mode = 2;
+    tool_state.mode = ToolMode::pointer;
     current_kind = nullptr;
     configure_tool(nullptr);
     select_object(b, 0, 0);
     pass(301, 200);
     ASSERT_EQ(object_list_count(candidates), 1);
     EXPECT_EQ(candidate(0), b);
-    EXPECT_EQ(candidates_ambiguous, 0);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 0);
     EXPECT_EQ(hint(), text(b->type->hint_name));
     last_modifiers = LEFT_SHIFT_KEY;
     pass(301, 200);
     EXPECT_EQ(object_list_count(candidates), 2);
-    EXPECT_EQ(candidates_ambiguous, 255);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 255);
     EXPECT_NE(object_list_find(candidates, a), -1);
     clear_selection();
 }
@@ -426,7 +426,7 @@ TEST_F(HoverTest, OutsideTheWindowThePointerIsClampedAndNothingIsSearched) {
     point(599, 200);
     ToolKind probe = tool_kinds[KIND_SEG];
     probe.preview = record_preview;
-    tool_mode = 1;
+    tool_state.mode = ToolMode::construction;
     current_kind = &probe;
     configure_tool(current_kind);
     previews = 0;
@@ -554,7 +554,7 @@ class BalloonTest : public HoverTest {
         set_port(&drawing_window->port);
         save_restore_screen(2);  // the temporary drawing restores this picture
         headless_set_ticks(1000);
-        tool_mode = 2;
+        tool_state.mode = ToolMode::pointer;
         configure_tool(nullptr);
     }
     void TearDown() override {

@@ -244,12 +244,12 @@ class IntersectionTool : public ::testing::Test {
     }
     void TearDown() override {
         in_sub_construction = 0;
-        implicit_selector = 0;
+        tool_state.implicit_selector = 0;
         restore_saved_selection();
     }
     void choose_tool() {
         current_kind = &tool_kinds[KIND_INT];
-        tool_mode = 1;
+        tool_state.mode = ToolMode::construction;
         tool_fresh = 255;
         set_temporary_selection(current_figure->picked);
     }
@@ -259,8 +259,8 @@ class IntersectionTool : public ::testing::Test {
     uint8_t click(GeomObject* object, uint8_t part, Point where) {
         current_kind = &tool_kinds[KIND_INT];
         last_hover_point = where;
-        implicit_selector = 0;
-        candidates_ambiguous = 0;
+        tool_state.implicit_selector = 0;
+        tool_state.candidates_ambiguous = 0;
         object_list_clear(candidates);
         object_list_append(candidates, object, part);
         out = nullptr;
@@ -278,7 +278,7 @@ class IntersectionTool : public ::testing::Test {
         object_list_clear(candidates);
         object_list_append(candidates, a, 0);
         object_list_append(candidates, b, 0);
-        implicit_selector = 1;
+        tool_state.implicit_selector = 1;
         out = nullptr;
         return tool_intersection(&method, &out);
     }
@@ -425,7 +425,7 @@ TEST_F(IntersectionTool, AnImplicitCrossingIsTheBranchUnderTheClickOrTheNearestO
         ASSERT_EQ(made.size(), 1u) << c.what;
         EXPECT_EQ(out, made[0]) << c.what;
         EXPECT_TRUE(near(made[0], CROSSING_X, c.y)) << c.what;
-        EXPECT_EQ(implicit_selector, 0);
+        EXPECT_EQ(tool_state.implicit_selector, 0);
         EXPECT_EQ(object_list_count(current_figure->picked), 0);
     }
 }
@@ -453,7 +453,7 @@ TEST_F(IntersectionTool, AClickOnACrossingGivesAnotherToolItsPoint) {
     object_list_append(crossing_candidates, c1, 0);
     object_list_append(crossing_candidates, c2, 0);
     object_list_clear(candidates);
-    implicit_selector = 1;
+    tool_state.implicit_selector = 1;
     last_hover_point = at_point(CROSSING_X - 2, LOWER_Y + 1);
     int16_t before = current_figure->count;
     GeomObject* implicit = nullptr;

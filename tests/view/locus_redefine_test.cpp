@@ -101,7 +101,7 @@ class LociAndRedefinition : public ::testing::Test {
         reset_redefine_state();
         preferences = kept_preferences;
         current_kind = nullptr;
-        tool_mode = 2;
+        tool_state.mode = ToolMode::pointer;
         init_screen_port();
     }
 

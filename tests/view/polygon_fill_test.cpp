@@ -138,13 +138,13 @@ TEST_F(PolygonFilling, OutlineOnlyWhenNotFilledOrNotShownOrBlinking) {
         GeomObject* t = filled({at(100, 100), at(300, 100), at(200, 300)});
         t->style = c.style;
         t->flags = c.flags;
-        fills_enabled = c.fills;
+        tool_state.fills_enabled = c.fills;
         draw_polygon(t);
         EXPECT_EQ(vga_pixel(200, 150), c.centre) << c.what;
         EXPECT_EQ(vga_pixel(200, 100), BLACK) << c.what;
         EXPECT_EQ(vga_pixel(250, 200), BLACK) << c.what;
     }
-    fills_enabled = 255;
+    tool_state.fills_enabled = 255;
 }
 
 TEST_F(PolygonFilling, APolygonWithoutRoomForItsEdgesIsOutlined) {

@@ -47,7 +47,7 @@ class TransformDriver : public ::testing::Test {
         object_list_clear(current_figure->picked);
         for (ToolKind& kind : tool_kinds) clear_variant_type_marks(&kind);
         current_kind = nullptr;
-        tool_mode = 2;
+        tool_state.mode = ToolMode::pointer;
         init_screen_port();
     }
 
