@@ -200,7 +200,7 @@ GeomObject* find_equal_object(GeomObject* object) {
 }
 
 void reuse_common_parent(GeomObject* object) {
-    if (object == nullptr || (last_modifiers & ALT_KEY) == 0 || object->parent_count != 2) return;
+    if (object == nullptr || (input.last_modifiers & ALT_KEY) == 0 || object->parent_count != 2) return;
     GeomObject* a = object->parents[0];
     GeomObject* b = object->parents[1];
     for (int j = 0; j < 2; j++) {

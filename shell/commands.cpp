@@ -16,7 +16,6 @@ uint8_t unit_choice;
 uint8_t last_colour = 15;
 uint8_t reverting;
 uint8_t undo_step_due;
-const std::array<uint16_t, 3> dash_patterns = {0x0101, 0x0805, 0x0E08};
 
 namespace {
 

@@ -43,8 +43,6 @@ extern uint8_t reverting;
 // coordinates) and 255 while it is kept for the clipboard picture.
 extern Rect marquee_rect;
 extern uint8_t marquee_valid;
-// The dash words of the dash attribute cells 1, 2, 3.
-extern const std::array<uint16_t, 3> dash_patterns;
 // 255 once fix/free or an attribute tool was chosen: the first change a click
 // makes takes an undo step first (and clears it).
 extern uint8_t undo_step_due;

@@ -17,12 +17,6 @@
 #include "view/view.h"
 
 uint8_t quit_requested;
-int32_t last_up_time;
-Point last_up_where;
-int32_t last_down_time;
-int32_t double_click_time = 10;
-uint8_t is_double_click;
-int16_t last_modifiers;
 
 namespace {
 
@@ -58,8 +52,8 @@ bool edited_by_number_tool(const GeomObject* number) {
 void main_loop_pass() {
     Event event;
     while (!get_next_event(EVERY_EVENT, &event)) {
-        if (event.modifiers != last_modifiers) {
-            last_modifiers = event.modifiers;
+        if (event.modifiers != input.last_modifiers) {
+            input.last_modifiers = event.modifiers;
             hover_dirty = 255;
         }
         Point where;
@@ -100,15 +94,15 @@ void idle_step(uint8_t idle) {
 void dispatch_event(const Event& event) {
     switch (event.type) {
         case MOUSE_DOWN: {
-            int distance = std::abs(event.where.x - last_up_where.x) + std::abs(event.where.y - last_up_where.y);
-            last_down_time = event.when;
-            is_double_click = last_down_time - last_up_time < double_click_time && distance < 5 ? 255 : 0;
+            int distance = std::abs(event.where.x - input.last_up_where.x) + std::abs(event.where.y - input.last_up_where.y);
+            input.last_down_time = event.when;
+            input.is_double_click = input.last_down_time - input.last_up_time < input.double_click_time && distance < 5 ? 255 : 0;
             on_button_down(event);
             break;
         }
         case MOUSE_UP:
-            last_up_time = event.when;
-            last_up_where = event.where;
+            input.last_up_time = event.when;
+            input.last_up_where = event.where;
             break;
         case KEY_DOWN:
             on_key_down(event);

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "shell/shell.h"
+#include "view/redraw.h"
 #include "shell/toolbox/toolbox.h"
 
 uint8_t outline_shown;

@@ -88,7 +88,7 @@ void cut_back_to(GeomObject* current) {
 void review_construction() {
     Figure* figure = current_figure;
     if (!figure || !drawing_window || figure->count < 2) return;
-    const ReviewSkips skip = {tool_state.attribute_flags != HIDE_SHOW, (last_modifiers & ALT_KEY) == 0};
+    const ReviewSkips skip = {tool_state.attribute_flags != HIDE_SHOW, (input.last_modifiers & ALT_KEY) == 0};
     reviewing = 255;
     const uint8_t showed_intermediate = show_intermediate_objects;
     show_intermediate_objects = 255;

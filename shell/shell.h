@@ -10,20 +10,9 @@ struct GeomObject;
 
 extern uint8_t quit_requested;
 
-// Double clicks: a press within double_click_time ticks of the last release
-// and less than 5 pixels from it (|dx| + |dy|).
-extern int32_t last_up_time;
-extern Point last_up_where;
-extern int32_t last_down_time;
-extern int32_t double_click_time;
-extern uint8_t is_double_click;
-
-extern int16_t last_modifiers;       // modifier word last seen by the idle loop
 extern char* program_directory;      // DOS form, no trailing backslash
 extern uint8_t critical_error_seen;  // set by the critical-error handler
 
-extern Window* drawing_window;
-extern Window* tool_bar_window;
 
 // The program: runs the start-up, then the main loop; ends the process.
 [[noreturn]] void start_program(int argc, char** argv);

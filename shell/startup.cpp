@@ -21,8 +21,6 @@
 
 char* program_directory;
 uint8_t critical_error_seen;
-Window* drawing_window;
-Window* tool_bar_window;
 
 namespace {
 

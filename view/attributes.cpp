@@ -139,7 +139,7 @@ void toggle_fill(GeomObject* object, uint8_t fill) {
     if (!is_fillable(type_code(object))) return;
     if ((object->colour >> 4) == fill) {
         object->colour &= 0x0F;
-        if (!(last_modifiers & ALT_KEY)) set_fill_flag(object, false);
+        if (!(input.last_modifiers & ALT_KEY)) set_fill_flag(object, false);
         return;
     }
     object->colour = static_cast<uint8_t>((object->colour & 0x0F) | fill << 4);

@@ -23,6 +23,9 @@ struct AttributeRecord {
     std::array<uint8_t, 5> style;
 };
 
+// The dash words of the dash attribute cells 1, 2, 3.
+inline constexpr std::array<uint16_t, 3> dash_patterns = {0x0101, 0x0805, 0x0E08};
+
 // The default record of a text-like type. Its first five bytes go into an
 // object's colour, thickness, dash and style as those of an AttributeRecord
 // do; for numbers and equations the thickness is the number of decimals

@@ -236,8 +236,8 @@ bool is_number_in_text(const GeomObject* object) {
 // object; with Alt only those that carry the state, with Alt and Shift only
 // those that do not.
 bool modifiers_admit(bool carries_state) {
-    if (!(last_modifiers & ALT_KEY)) return true;
-    const bool shift = (last_modifiers & (RIGHT_SHIFT_KEY | LEFT_SHIFT_KEY)) != 0;
+    if (!(input.last_modifiers & ALT_KEY)) return true;
+    const bool shift = (input.last_modifiers & (RIGHT_SHIFT_KEY | LEFT_SHIFT_KEY)) != 0;
     return shift ? !carries_state : carries_state;
 }
 

@@ -30,7 +30,7 @@ void fill_word(int16_t method, int word) { current_kind->methods[method]->signat
 // with Alt held.
 void allow_implicit_points_after(int16_t picks) {
     allow_implicit_points();
-    if (picked_count() == picks && !(last_modifiers & ALT_KEY)) implicit_points_allowed = 0;
+    if (picked_count() == picks && !(input.last_modifiers & ALT_KEY)) implicit_points_allowed = 0;
 }
 
 uint8_t complete(int16_t* method, int16_t index) {
@@ -116,7 +116,7 @@ uint8_t tool_polygon(int16_t* method, GeomObject** object) {
     *method = 0;
     *object = nullptr;
     const int16_t vertices = picked_count();
-    if (is_double_click && vertices > 0) return close_polygon(method, vertices);
+    if (input.is_double_click && vertices > 0) return close_polygon(method, vertices);
     allow_implicit_points();
     if (take_click_parent(object) != ClickParent::candidate) return 0;
     // The first vertex is left unmarked, so that a click on it can close.

@@ -75,7 +75,7 @@ bool expects_type(const ExpectedTypeList& list, int16_t code) {
 
 bool is_current(int16_t kind_row) { return current_kind == &tool_kinds[kind_row]; }
 
-bool shift_held() { return (last_modifiers & (RIGHT_SHIFT_KEY | LEFT_SHIFT_KEY)) != 0; }
+bool shift_held() { return (input.last_modifiers & (RIGHT_SHIFT_KEY | LEFT_SHIFT_KEY)) != 0; }
 
 // The name a hint shows for the object: the hint its hit test left, else
 // its own name; null when it has neither.
@@ -658,7 +658,7 @@ HoverLook look_without_search(const Cursor* cursor) {
 
 HoverLook look_at(Point where, bool outside) {
     if (outside || point_in_floating_window(where) || figure_is_empty()) return look_without_search(&arrow_cursor);
-    if (last_modifiers & CTRL_KEY)
+    if (input.last_modifiers & CTRL_KEY)
         return look_without_search(is_mouse_button_down() ? &closed_hand_cursor : &open_hand_cursor);
     return look_of_search(where);
 }

@@ -66,7 +66,7 @@ const ValueRecord* picked_point(int16_t i) {
     return &o->values[0];
 }
 
-bool shift_held() { return (last_modifiers & (RIGHT_SHIFT_KEY | LEFT_SHIFT_KEY)) != 0; }
+bool shift_held() { return (input.last_modifiers & (RIGHT_SHIFT_KEY | LEFT_SHIFT_KEY)) != 0; }
 
 const AttributeRecord& record_of(int16_t group) { return default_attributes[group]; }
 

@@ -11,6 +11,7 @@
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 
+Window* drawing_window;
 int32_t clear_duration;
 uint8_t prefer_full_clear;
 uint8_t force_full_clear;

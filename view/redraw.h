@@ -30,6 +30,11 @@
 
 struct Event;
 struct GeomObject;
+struct Window;
+
+// The window the figure is drawn in; null until the application makes it
+// at start-up.
+extern Window* drawing_window;
 
 // ------------------------------------------------------------ drag state
 // One drag at a time; the state lives from the start of drag_loop to its

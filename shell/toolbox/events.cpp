@@ -10,6 +10,8 @@
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
 
+extern Window* drawing_window;  // the application's drawing window, until the toolbox no longer names it
+
 InputState input;
 
 namespace {

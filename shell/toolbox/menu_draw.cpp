@@ -13,6 +13,7 @@
 #include "shell/toolbox/windows.h"
 
 Window* side_bar_window;
+Window* tool_bar_window;
 
 namespace {
 

@@ -101,6 +101,7 @@ extern int16_t first_visible, last_visible, highlighted;
 extern uint8_t menu_editor_mode;   // 255 while the configuration editor runs
 
 extern Window* side_bar_window;
+extern Window* tool_bar_window;
 
 // ------------------------------------------------------ records and lists
 

@@ -9,6 +9,8 @@
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
 
+extern Window* drawing_window;  // the application's drawing window, until the toolbox no longer names it
+
 const std::array<uint8_t, 16> colour_map = {15, 14, 4, 12, 13, 3, 9, 11, 10, 2, 5, 6, 7, 1, 8, 0};
 
 Port screen_port;

@@ -108,6 +108,15 @@ struct InputState {
     const Cursor* current_cursor;
     int32_t tick_origin;
     bool tick_origin_set;
+    // Double clicks, as the main loop reads them: a press within
+    // double_click_time ticks of the last release and less than 5 pixels
+    // from it (|dx| + |dy|).
+    int32_t last_up_time;
+    Point last_up_where;
+    int32_t last_down_time;
+    int32_t double_click_time = 10;
+    uint8_t is_double_click;  // 255: the press being handled is a double click
+    int16_t last_modifiers;   // the modifier word the idle loop last saw
 };
 
 extern InputState input;

@@ -12,6 +12,8 @@
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
 
+extern Window* drawing_window;  // the application's drawing window, until the toolbox no longer names it
+
 Window* window_list;
 
 namespace {

@@ -28,7 +28,7 @@ class Construction : public ::testing::Test {
         ASSERT_TRUE(init_global_lists());
         ASSERT_EQ(create_origin_and_axes(), 0);
         figure = current_figure;
-        last_modifiers = 0;
+        input.last_modifiers = 0;
         implicit_points_allowed = 0;
         tool_state.implicit_selector = 0;
         tool_state.candidates_ambiguous = 0;
@@ -341,7 +341,7 @@ TEST_F(Construction, AltTakesThePolygonCommonToTwoPointsOnIt) {
     GeomObject* plain = build(KIND_LGTH, 1, {{on_side0, 0}, {on_side1, 0}});
     EXPECT_EQ(plain->parent_count, 2);
 
-    last_modifiers = ALT_KEY;
+    input.last_modifiers = ALT_KEY;
     GeomObject* along = build(KIND_LGTH, 1, {{on_side1, 0}, {on_side0, 0}});
     ASSERT_EQ(along->parent_count, 3);
     EXPECT_EQ(along->parents[2], triangle);

@@ -17,8 +17,8 @@ class MainLoop : public ::testing::Test {
         init_mouse();
         flush_events(EVERY_EVENT);
         headless_set_ticks(600);
-        last_up_time = 0;
-        last_up_where = {0, 0};
+        input.last_up_time = 0;
+        input.last_up_where = {0, 0};
     }
     // A press and release taken by the loop at the current tick.
     void click_at(int x, int y) {
@@ -41,7 +41,7 @@ TEST_F(MainLoop, DoubleClickIsWithinTenTicksAndFivePixels) {
         click_at(200, 200);
         headless_advance_ticks(c.ticks);
         click_at(200 + c.dx, 200 + c.dy);
-        EXPECT_EQ(is_double_click, c.double_click) << c.ticks << " ticks, " << c.dx << "," << c.dy;
+        EXPECT_EQ(input.is_double_click, c.double_click) << c.ticks << " ticks, " << c.dx << "," << c.dy;
         headless_advance_ticks(100);
     }
 }
@@ -52,10 +52,10 @@ TEST_F(MainLoop, FirstPressComparesWithTimeZeroAtTheOrigin) {
     press.where = {2, 1};
     press.when = 9;
     dispatch_event(press);
-    EXPECT_EQ(is_double_click, 255);
+    EXPECT_EQ(input.is_double_click, 255);
     press.when = 10;
     dispatch_event(press);
-    EXPECT_EQ(is_double_click, 0);
+    EXPECT_EQ(input.is_double_click, 0);
 }
 
 TEST_F(MainLoop, LowMemoryWarningsFollowTheBlocksMissing) {

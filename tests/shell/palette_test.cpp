@@ -16,6 +16,7 @@
 #include "platform/vga.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/redraw.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ class Review : public ::testing::Test {
         init_mouse();
         flush_events(EVERY_EVENT);
         tool_state.attribute_flags = 0;
-        last_modifiers = 0;
+        input.last_modifiers = 0;
     }
     void TearDown() override {
         stop_headless_script();

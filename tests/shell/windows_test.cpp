@@ -15,6 +15,7 @@
 #include "platform/vga.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/redraw.h"
 #include "shell/toolbox/windows.h"
 
 

@@ -49,14 +49,14 @@ class Attributes : public ::testing::Test {
         saved_preferences = preferences;
         init_default_attributes();
         shown.fill(0);
-        last_modifiers = 0;
+        input.last_modifiers = 0;
     }
     void TearDown() override {
         preferences = saved_preferences;
         init_default_attributes();
         shown.fill(0);
         tool_state.attribute_flags = 0;
-        last_modifiers = 0;
+        input.last_modifiers = 0;
     }
     // An object of the type and kind that create_object would hand over.
     static GeomObject probe(int16_t code, int row, GeomObject** parents = nullptr, int16_t count = 0) {
@@ -312,7 +312,7 @@ TEST_F(Attributes, AFillTwiceTakesItOffAndAltKeepsTheFlag) {
     EXPECT_EQ(disc->style, 0);
 
     apply_attributes_to_objects(list, 0x200, ToolMode::attribute);
-    last_modifiers = ALT_KEY;
+    input.last_modifiers = ALT_KEY;
     apply_attributes_to_objects(list, 0x200, ToolMode::attribute);
     EXPECT_EQ(disc->colour, 0x0F);
     EXPECT_EQ(disc->style, 1);
@@ -470,11 +470,11 @@ TEST_F(Previews, ALineKeepsItsDirectionAtThirtyPixelsAndNoneOnItsPoint) {
     expect_record(1, 10, -10);
     EXPECT_EQ(count_in(pixels_of(5), 0, 0, 99, 399), 0);  // a ray starts at its point
 
-    last_modifiers = LEFT_SHIFT_KEY;
+    input.last_modifiers = LEFT_SHIFT_KEY;
     frame(preview_line, 200, 104);
     expect_record(1, 30, 0);
     expect_record(0, 200, 100);
-    last_modifiers = 0;
+    input.last_modifiers = 0;
 
     frame(preview_line, 100, 100);
     expect_record(1, 0, 0);
@@ -488,7 +488,7 @@ TEST_F(Previews, ACircleShowsItsRadiusAndShiftMakesItWholeUnits) {
     EXPECT_NEAR(construction_block[1].z, 42, 1e-9);
     EXPECT_GT(count_in(pixels_of(6), 240, 195, 244, 205), 0);
 
-    last_modifiers = RIGHT_SHIFT_KEY;
+    input.last_modifiers = RIGHT_SHIFT_KEY;
     frame(preview_circle, 242, 200);  // 1.4 units
     EXPECT_NEAR(construction_block[1].z, 30, 1e-9);
     expect_record(1, 230, 200);
@@ -500,7 +500,7 @@ TEST_F(Previews, ACircleShowsItsRadiusAndShiftMakesItWholeUnits) {
 
 TEST_F(Previews, ShiftSnapsASegmentEndAndMarksTheNewPoint) {
     pick(100, 100);
-    last_modifiers = LEFT_SHIFT_KEY;
+    input.last_modifiers = LEFT_SHIFT_KEY;
     frame(preview_segment, 200, 197);  // 44 degrees
     const ValueRecord& end = construction_block[0];
     EXPECT_EQ(end.x - 100, end.y - 100);

@@ -54,14 +54,14 @@ class ToolConfiguration : public ::testing::Test {
         ASSERT_TRUE(start_figure());
         preferences.automatic_points = 255;
         in_sub_construction = 0;
-        last_modifiers = 0;
+        input.last_modifiers = 0;
         calculator_object = nullptr;
         for (ToolKind& kind : tool_kinds) clear_variant_type_marks(&kind);
     }
     void TearDown() override {
         for (ToolKind& kind : tool_kinds) clear_variant_type_marks(&kind);
         in_sub_construction = 0;
-        last_modifiers = 0;
+        input.last_modifiers = 0;
         calculator_object = nullptr;
         current_attributes = &palette_attributes;
         current_kind = nullptr;
@@ -275,12 +275,12 @@ TEST_F(ToolConfiguration, HideShowOffersHiddenObjectsAndTheModifiersNarrowIt) {
         bool shown, hidden;
     } cases[] = {{0, true, true}, {LEFT_SHIFT_KEY, true, true}, {ALT_KEY, true, false}, {shift_alt, false, true}};
     for (const Case& c : cases) {
-        last_modifiers = c.modifiers;
+        input.last_modifiers = c.modifiers;
         EXPECT_EQ(pick_filter_hide_show(shown, at_point(100, 100)) != 0, c.shown) << c.modifiers;
         EXPECT_EQ(pick_filter_hide_show(hidden, at_point(200, 100)) != 0, c.hidden) << c.modifiers;
         EXPECT_EQ(pick_filter_hide_show(origin, at_point(300, 100)), 0) << c.modifiers;
     }
-    last_modifiers = 0;
+    input.last_modifiers = 0;
     hidden->flags = OBJ_MISSING;
     EXPECT_EQ(pick_filter_hide_show(hidden, at_point(200, 100)), 0);
 }
@@ -294,11 +294,11 @@ TEST_F(ToolConfiguration, FixFreeWithAltOffersFixedObjectsAndWithShiftFreeOnes) 
         bool fixed, free;
     } cases[] = {{0, true, true}, {ALT_KEY, true, false}, {ALT_KEY | RIGHT_SHIFT_KEY, false, true}};
     for (const Case& c : cases) {
-        last_modifiers = c.modifiers;
+        input.last_modifiers = c.modifiers;
         EXPECT_EQ(pick_filter_fix_free(fixed, at_point(100, 100)) != 0, c.fixed) << c.modifiers;
         EXPECT_EQ(pick_filter_fix_free(free, at_point(200, 100)) != 0, c.free) << c.modifiers;
     }
-    last_modifiers = 0;
+    input.last_modifiers = 0;
     free->flags = 0;
     EXPECT_EQ(pick_filter_fix_free(free, at_point(200, 100)), 0);
 }

@@ -306,7 +306,7 @@ TEST_F(Drivers, ALineTakesThePointersDirectionOrASecondPoint) {
     // With Alt, empty space gives the second point.
     use(KIND_RAY);
     GeomObject* q = click_at(10, 10).object;
-    last_modifiers = ALT_KEY;
+    input.last_modifiers = ALT_KEY;
     answer = click_at(40, 40);
     EXPECT_EQ(answer.complete, 255);
     EXPECT_EQ(answer.method, 1);
@@ -377,9 +377,9 @@ TEST_F(Drivers, APolygonClosesOnItsFirstVertexOrADoubleClickFromThreeVertices) {
     click(a);
     click(b);
     EXPECT_EQ(click(a).complete, 0);  // two vertices do not close
-    is_double_click = 255;
+    input.is_double_click = 255;
     EXPECT_EQ(click().complete, 0);
-    is_double_click = 0;
+    input.is_double_click = 0;
     EXPECT_EQ(picks(), (std::vector<GeomObject*>{a, b}));
     EXPECT_EQ(global_value_count, 3);
     click(c);
@@ -395,7 +395,7 @@ TEST_F(Drivers, APolygonClosesOnItsFirstVertexOrADoubleClickFromThreeVertices) {
     click(a);
     click(b);
     click(c);
-    is_double_click = 255;
+    input.is_double_click = 255;
     answer = click();
     EXPECT_EQ(answer.complete, 255);
     EXPECT_EQ(global_value_count, 4);

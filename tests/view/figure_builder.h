@@ -37,8 +37,8 @@ inline bool start_figure() {
 // choice pending, the drivers' state reset.
 inline void reset_construction_state() {
     tool_state.mode = ToolMode::construction;
-    last_modifiers = 0;
-    is_double_click = 0;
+    input.last_modifiers = 0;
+    input.is_double_click = 0;
     tool_state.implicit_selector = 0;
     tool_state.implicit_pending = 0;
     tool_state.candidates_ambiguous = 0;

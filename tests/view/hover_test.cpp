@@ -220,14 +220,14 @@ class HoverTest : public ::testing::Test {
         ASSERT_TRUE(start_figure());
         set_up_view_port(&port, LEFT, TOP, WIDTH, HEIGHT);
         preferences.automatic_points = 255;
-        last_modifiers = 0;
+        input.last_modifiers = 0;
     }
     void TearDown() override {
         reset_temporary_drawing();
         raster.temporary = 0;
         help_balloon = HelpBalloon{};
         hint_text = nullptr;
-        last_modifiers = 0;
+        input.last_modifiers = 0;
         preferences.automatic_points = 255;
         reset_hover_state();
         current_kind = nullptr;
@@ -373,7 +373,7 @@ TEST_F(HoverTest, SeveralPointsAskWhichUnlessOneIsSelected) {
     EXPECT_EQ(candidate(0), b);
     EXPECT_EQ(tool_state.candidates_ambiguous, 0);
     EXPECT_EQ(hint(), text(b->type->hint_name));
-    last_modifiers = LEFT_SHIFT_KEY;
+    input.last_modifiers = LEFT_SHIFT_KEY;
     pass(301, 200);
     EXPECT_EQ(object_list_count(candidates), 2);
     EXPECT_EQ(tool_state.candidates_ambiguous, 255);
@@ -407,7 +407,7 @@ TEST_F(HoverTest, APointerAtRestIsNotSearchedAgain) {
 TEST_F(HoverTest, ControlShowsTheHandAndSearchesNothing) {
     point(300, 200);
     use_tool(KIND_SEG);
-    last_modifiers = CTRL_KEY;
+    input.last_modifiers = CTRL_KEY;
     pass(300, 200);
     EXPECT_EQ(object_list_count(candidates), 0);
     EXPECT_EQ(input.current_cursor, &open_hand_cursor);
