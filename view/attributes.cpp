@@ -4,7 +4,7 @@
 // tool and the hide/show toggle.
 #include <algorithm>
 
-#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 
 std::array<AttributeRecord, GEOMETRIC_RECORD_COUNT> default_attributes;

@@ -10,7 +10,6 @@
 
 #include "calc/calc.h"
 #include "figure/figure.h"
-#include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"

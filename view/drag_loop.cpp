@@ -5,7 +5,6 @@
 #include "figure/figure.h"
 #include "figure/interactions.h"
 #include "figure/method_operations.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/redraw.h"
 #include "view/view.h"

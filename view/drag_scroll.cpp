@@ -2,7 +2,6 @@
 // pointer as temporary drawing over an empty off-screen copy, and the copy
 // is rebuilt at the new origin when the button comes up.
 #include "figure/figure.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/redraw.h"
 #include "view/view.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "figure/figure.h"
-#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 
 namespace {

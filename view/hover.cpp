@@ -16,7 +16,6 @@
 #include "figure/figure.h"
 #include "figure/method_operations.h"
 #include "platform/host.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 

@@ -21,7 +21,6 @@
 
 #include "figure/figure.h"
 #include "figure/method_operations.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 

@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "figure/method_operations.h"
-#include "shell/shell.h"
+#include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 
 double length_scale = 30.0;

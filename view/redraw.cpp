@@ -7,7 +7,6 @@
 
 #include "figure/figure.h"
 #include "figure/interactions.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 
