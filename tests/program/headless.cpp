@@ -33,8 +33,9 @@ RunFolders run_folders;
 
 std::string new_run_folder() {
     if (run_folders.root.empty()) {
-        char pattern[] = "/tmp/plexo2-runs-XXXXXX";
-        run_folders.root = mkdtemp(pattern);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/plexo2-runs-XXXXXX";
+        run_folders.root = mkdtemp(pattern.data());
     }
     std::string pattern = run_folders.root + "/run-XXXXXX";
     return mkdtemp(pattern.data());
