@@ -147,10 +147,10 @@ void construction_click(const Event& event, Point p) {
             return;
         }
         set_text_focus(nullptr);
-        if (!tool_reconfigure_requested) return;
-        tool_reconfigure_requested = 0;
+        if (!driver_state.reconfigure_requested) return;
+        driver_state.reconfigure_requested = 0;
         configure_tool(current_kind);
-        hover_dirty = 255;
+        hover_state.dirty = 255;
         track_mouse_idle(p);
     }
 }
@@ -283,7 +283,7 @@ void run_temporary_pointer(const Event& event, Point p, bool extend) {
     tool_state.pointer_variant = 1;
     current_kind = nullptr;
     configure_tool(nullptr);
-    hover_dirty = 255;
+    hover_state.dirty = 255;
     track_mouse_idle(p);
     tool_state.mode = mode;
     tool_state.pointer_variant = variant;

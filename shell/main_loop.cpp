@@ -54,7 +54,7 @@ void main_loop_pass() {
     while (!get_next_event(EVERY_EVENT, &event)) {
         if (event.modifiers != input.last_modifiers) {
             input.last_modifiers = event.modifiers;
-            hover_dirty = 255;
+            hover_state.dirty = 255;
         }
         Point where;
         get_mouse_position(&where);
@@ -65,7 +65,7 @@ void main_loop_pass() {
     flush_temporary_drawing();
     full_restore = 0;
     idle_step(0);
-    hover_dirty = 255;
+    hover_state.dirty = 255;
     reset_hover_state();
     dispatch_event(event);
     configure_tool(current_kind);

@@ -3,8 +3,6 @@
 // view.h, each answering plainly.
 #include "view/create_entries.h"
 
-uint8_t hover_dirty;
-uint8_t tool_reconfigure_requested;
 
 
 

@@ -13,11 +13,6 @@ struct ToolKind;
 
 // ----------------------------------------------- tool state and hover state
 
-// Set when the modifier keys alone changed: the next idle pass searches the
-// candidates afresh.
-extern uint8_t hover_dirty;
-// Set by a driver whose tool must be configured again before it goes on.
-extern uint8_t tool_reconfigure_requested;
 
 // The pick lists, filter and cursors of the tool kind (null: the mode tool).
 void configure_tool(ToolKind* kind);

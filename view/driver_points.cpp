@@ -90,25 +90,25 @@ uint8_t tool_axes(int16_t* method, GeomObject** object) {
     *method = 0;
     *object = nullptr;
     // A first axis outlives no origin (taken back, or a construction left).
-    if (picked_count() == 0) axes_first_direction_set = 0;
+    if (picked_count() == 0) driver_state.axes_first_direction_set = 0;
     allow_implicit_points_after(1);
     const ClickParent parent = take_click_parent(object);
     if (parent == ClickParent::none) return 0;
     if (parent == ClickParent::candidate) return pick_next_point(method);
     if (picked_count() != 1) return 0;
     const ValueRecord* u = &construction_block[1];
-    if (axes_first_direction_set) {
+    if (driver_state.axes_first_direction_set) {
         // Two axes along one line, either way, make no axes.
         const ValueRecord* v = &construction_block[2];
         if (is_zero_vector(v->x, v->y) || point_pair_measure_1(u, v) < GEOM_EPSILON) return 0;
-        axes_first_direction_set = 0;
+        driver_state.axes_first_direction_set = 0;
         return complete(method, 0);
     }
     if (is_zero_vector(u->x, u->y)) return 0;
     // The origin now takes directions only.
     fill_word(1, 1);
     fill_word(1, 2);
-    axes_first_direction_set = 255;
+    driver_state.axes_first_direction_set = 255;
     return 0;
 }
 

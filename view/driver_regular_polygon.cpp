@@ -13,7 +13,6 @@
 #include "figure/figure.h"
 #include "view/view.h"
 
-int16_t max_regular_sides = 12;
 double star_angles[STAR_CAPACITY];
 int16_t star_sides[STAR_CAPACITY];
 int16_t star_count;
@@ -196,7 +195,7 @@ RegularPolygonChoice compute_regular_polygon(double cx, double cy, double ax, do
     const double theta = angle_at_centre(r, std::hypot(px - cx, py - cy), std::hypot(px - ax, py - ay));
     const double alpha = std::atan2(ay - cy, ax - cx);
     const double beta = std::atan2(py - cy, px - cx);
-    const int16_t most = std::clamp<int16_t>(max_regular_sides, MIN_SIDES, MAX_REGULAR_SIDES);
+    const int16_t most = std::clamp<int16_t>(driver_state.max_regular_sides, MIN_SIDES, MAX_REGULAR_SIDES);
     const int16_t stars = std::min(star_entries, star_count);
     int16_t sides = 0;
     double step = 0;

@@ -9,12 +9,7 @@
 #include "figure/figure.h"
 #include "view/view.h"
 
-uint8_t placement_pending;
-int16_t pending_method;
-int16_t placement_box_width;
-int16_t placement_box_height;
-Rect new_box;
-uint8_t axes_first_direction_set;
+DriverState driver_state;
 
 namespace {
 
@@ -113,7 +108,7 @@ ClickParent take_click_parent(GeomObject** implicit) {
     const uint8_t answer = next_parent_from_click(implicit);
     if (!nested && in_sub_construction) {
         // The driver of the auxiliary kind takes this same click, once.
-        if (sub_construction_restart) tool_reconfigure_requested = 255;
+        if (sub_construction_restart) driver_state.reconfigure_requested = 255;
         return ClickParent::none;
     }
     if (answer) return object_list_count(candidates) > 0 ? ClickParent::candidate : ClickParent::empty;
@@ -138,9 +133,9 @@ bool pick_once(GeomObject* object) {
 }
 
 void reset_driver_state() {
-    placement_pending = 0;
-    pending_method = 0;
-    axes_first_direction_set = 0;
+    driver_state.placement_pending = 0;
+    driver_state.pending_method = 0;
+    driver_state.axes_first_direction_set = 0;
 }
 
 // ------------------------------------------------------------ the drivers

@@ -15,32 +15,32 @@
 #include "figure/figure.h"
 #include "shell/toolbox/ports.h"
 
-// ------------------------------------------------------ the placement click
+// -------------------------------------------------------- driver state
 
-// A construction complete but for one more click that places its text
-// (property checks, macros that build texts, a transfer's direction): that
-// click completes with pending_method whatever lies under the pointer.
-extern uint8_t placement_pending;
-extern int16_t pending_method;
-// The box the placement preview centres on the pointer (pixels).
-extern int16_t placement_box_width;
-extern int16_t placement_box_height;
-// Where the next text-like object is placed (drawing-window pixels).
-extern Rect new_box;
-
-// ------------------------------------------------------------------ axes
-
-// The first axis of an axes construction has been fixed by a click on
-// empty space; the next such click gives the second.
-extern uint8_t axes_first_direction_set;
+// What the drivers keep between the clicks of a construction.
+struct DriverState {
+    // A construction complete but for one more click that places its text
+    // (property checks, macros that build texts, a transfer's direction):
+    // that click completes with pending_method whatever lies under the pointer.
+    uint8_t placement_pending;
+    int16_t pending_method;         // the method the placement click completes
+    int16_t placement_box_width;    // the box the placement preview centres on the pointer (pixels)
+    int16_t placement_box_height;
+    Rect new_box;                   // where the next text-like object is placed (drawing-window pixels)
+    // The first axis of an axes construction has been fixed by a click on
+    // empty space; the next such click gives the second.
+    uint8_t axes_first_direction_set;
+    // The most sides the regular polygon's preview offers: 12 until fewer
+    // than 12 were shown or the pointer touched the marked vertex, then
+    // MAX_REGULAR_SIDES.
+    int16_t max_regular_sides = 12;
+    uint8_t reconfigure_requested;  // the tool must be configured again before it goes on
+};
+extern DriverState driver_state;
 
 // ------------------------------------------------------ regular polygons
 
 inline constexpr int16_t MAX_REGULAR_SIDES = 30;
-// The most sides the preview offers: 12 until fewer than 12 were shown or
-// the pointer touched the marked vertex, then MAX_REGULAR_SIDES.
-extern int16_t max_regular_sides;
-
 // The star polygons {n/j} with 3 <= n <= 30, 2 <= j < n / 2 and j prime to
 // n, by ascending step angle 2 pi j / n; star_count is 0 until
 // build_star_table has run.
@@ -89,8 +89,8 @@ void reset_driver_state();
 // What a click gives the driver that asks for its parent.
 enum class ClickParent : uint8_t {
     none,       // nothing: an auxiliary construction began (its own driver
-                // takes the click: tool_reconfigure_requested is set when it
-                // may), or the choice among candidates was dismissed
+                // takes the click: driver_state.reconfigure_requested is set
+                // when it may), or the choice among candidates was dismissed
     empty,      // no candidate: a click on empty space that made no point
     candidate,  // candidates[0]
 };

@@ -19,11 +19,7 @@
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 
-Point last_hover_point = {INT16_MIN, INT16_MIN};
-uint8_t matched_by_group;
-const char* hint_text;
-uint8_t hint_colour;
-HelpBalloon help_balloon;
+HoverState hover_state;
 
 namespace {
 
@@ -399,7 +395,7 @@ const char* candidate_hint(const GeomObject* object) {
 
 void offer_object(GeomObject* object, Point where, bool implicit, SearchResult* found) {
     const bool wanted = !(object->flags & OBJ_PICKED) && type_matches_expected(expected_types, object);
-    const uint8_t group = matched_by_group ? 0x80 : 0;
+    const uint8_t group = hover_state.matched_by_group ? 0x80 : 0;
     const bool on_object = implicit && type_matches_expected(point_on_object_types, object);
     const bool crossing = implicit && type_matches_expected(intersection_types, object);
     if (!(wanted || on_object || crossing) || !pick_filter(object, where)) return;
@@ -416,7 +412,7 @@ void offer_object(GeomObject* object, Point where, bool implicit, SearchResult* 
 
 SearchResult search_candidates(Point where) {
     forget_candidates();
-    hover_dirty = 0;
+    hover_state.dirty = 0;
     SearchResult found{};
     if (pick_filter == nullptr || current_figure == nullptr) return found;
     const bool implicit = expects_type(expected_types, TYPE_POINT) || is_current(KIND_PT);
@@ -539,8 +535,8 @@ HoverLook look_of_search(Point where) {
 // ---------------------------------------------------------------- balloon
 
 void clear_balloon() {
-    help_balloon.menu = nullptr;
-    help_balloon.text = nullptr;
+    hover_state.balloon.menu = nullptr;
+    hover_state.balloon.text = nullptr;
 }
 
 // The tool-bar button under the screen point, or null.
@@ -577,39 +573,39 @@ const char* button_tool_name(Menu* menu) {
 void follow_balloon(Point screen) {
     Menu* button = tool_button_at(screen);
     const int32_t now = get_tick_count();
-    if (button != help_balloon.menu) {
+    if (button != hover_state.balloon.menu) {
         clear_balloon();
-        help_balloon.menu = button;
-        help_balloon.rest_since = now;
+        hover_state.balloon.menu = button;
+        hover_state.balloon.rest_since = now;
         return;
     }
     if (button == nullptr) return;
-    if (help_balloon.text != nullptr) {
+    if (hover_state.balloon.text != nullptr) {
         // The keys may change the button's tool under the resting pointer.
-        help_balloon.text = button_tool_name(button);
+        hover_state.balloon.text = button_tool_name(button);
         return;
     }
-    if (now - help_balloon.rest_since <= BALLOON_DELAY) return;
-    help_balloon.text = button_tool_name(button);
+    if (now - hover_state.balloon.rest_since <= BALLOON_DELAY) return;
+    hover_state.balloon.text = button_tool_name(button);
     const int16_t bar_bottom = tool_bar_window ? get_window_content_rect(tool_bar_window).bottom : screen.y;
-    help_balloon.where = {screen.x, static_cast<int16_t>(bar_bottom + 2)};
+    hover_state.balloon.where = {screen.x, static_cast<int16_t>(bar_bottom + 2)};
 }
 
 // The balloon below the tool bar, kept inside the drawing window's width.
 void draw_balloon() {
     constexpr int32_t MARGIN = 2;
     select_font(1, 15);
-    const int32_t width = text_width(help_balloon.text) + 2 * MARGIN + 2;
+    const int32_t width = text_width(hover_state.balloon.text) + 2 * MARGIN + 2;
     const int32_t height = font_metrics.ascent + font_metrics.descent + 2 * MARGIN + 2;
-    int32_t left = help_balloon.where.x;
+    int32_t left = hover_state.balloon.where.x;
     const Rect limits = drawing_window ? get_window_content_rect(drawing_window) : Rect{0, 0, 640, 480};
     if (left + width > limits.right) left = limits.right - width;
     if (left < limits.left) left = limits.left;
-    help_balloon.where.x = static_cast<int16_t>(left);
-    const int32_t top = help_balloon.where.y;
+    hover_state.balloon.where.x = static_cast<int16_t>(left);
+    const int32_t top = hover_state.balloon.where.y;
     draw_raster_rect(RECT_CLEAR, COORD_SCREEN, left, top, left + width, top + height, 0);
     draw_raster_rect(RECT_FRAME, COORD_SCREEN, left, top, left + width, top + height, 15);
-    draw_text(COORD_SCREEN, left + 1 + MARGIN, top + 1 + MARGIN + font_metrics.ascent, help_balloon.text);
+    draw_text(COORD_SCREEN, left + 1 + MARGIN, top + 1 + MARGIN + font_metrics.ascent, hover_state.balloon.text);
 }
 
 // -------------------------------------------------------------- the pass
@@ -631,7 +627,7 @@ bool figure_is_empty() { return current_figure == nullptr || current_figure->cou
 void run_preview() {
     if (current_kind == nullptr || current_kind->preview == nullptr) return;
     hide_mouse_cursor();
-    current_kind->preview(last_hover_point);
+    current_kind->preview(hover_state.last_point);
     show_mouse_cursor();
 }
 
@@ -644,7 +640,7 @@ void pace_idle_pass(int32_t began) {
 // The hint of the pass, the end of its frame, and the wait.
 void finish_pass(Point where) {
     const int32_t began = get_tick_count();
-    show_cursor_hint(hint_text, where, hint_colour);
+    show_cursor_hint(hover_state.hint_text, where, hover_state.hint_colour);
     flush_temporary_drawing();
     pace_idle_pass(began);
 }
@@ -665,7 +661,7 @@ HoverLook look_at(Point where, bool outside) {
 void hover_at(Point where) {
     Point clamped = where;
     const bool outside = clamp_point_to_rect(&clamped, current_port->port_rect) != 0;
-    last_hover_point = clamped;
+    hover_state.last_point = clamped;
     const Point screen = local_to_global(where);
     HoverLook look;
     if (outside && object_list_count(current_figure ? current_figure->picked : nullptr) == 0 && in_tool_bar(screen)) {
@@ -674,12 +670,12 @@ void hover_at(Point where) {
     } else {
         clear_balloon();
         run_preview();
-        look = look_at(last_hover_point, outside);
+        look = look_at(hover_state.last_point, outside);
     }
     if (look.cursor != nullptr) set_mouse_cursor(look.cursor);
-    hint_text = look.hint;
-    hint_colour = look.colour;
-    finish_pass(last_hover_point);
+    hover_state.hint_text = look.hint;
+    hover_state.hint_colour = look.colour;
+    finish_pass(hover_state.last_point);
 }
 
 }  // namespace
@@ -696,12 +692,12 @@ constinit const Cursor table_cell_cursor = make_cursor(table_cell_rows, 7, 7);
 // -------------------------------------------------------------- type tests
 
 uint8_t type_matches_expected(const ExpectedTypeList& list, const GeomObject* object) {
-    matched_by_group = 0;
+    hover_state.matched_by_group = 0;
     const int16_t code = type_code(object);
     for (const ExpectedType* e = list.entries; e != nullptr && e->code != 0 && code != 0; e++) {
         if (e->code == code) return 255;
         if (in_group(e->code, code)) {
-            matched_by_group = 255;
+            hover_state.matched_by_group = 255;
             return 255;
         }
     }
@@ -818,10 +814,10 @@ uint8_t clamp_point_to_rect(Point* point, const Rect& rect) {
 }
 
 void show_cursor_hint(const char* text, Point where, uint8_t colour) {
-    if (help_balloon.text != nullptr) draw_balloon();
+    if (hover_state.balloon.text != nullptr) draw_balloon();
     if (text != nullptr && text[0] == 1) text++;
-    hint_colour = colour;
-    hint_text = text;
+    hover_state.hint_colour = colour;
+    hover_state.hint_text = text;
     if (text == nullptr) return;
     const Cursor* cursor = input.current_cursor;
     Point offset = {10, -5};
@@ -845,7 +841,7 @@ void hide_cursor_hint() {
     raster.temporary = 255;
     raster.target = 1;
     clear_balloon();
-    hint_text = nullptr;
+    hover_state.hint_text = nullptr;
     run_preview();
     flush_temporary_drawing();
     raster.temporary = 0;
@@ -863,7 +859,8 @@ void track_mouse_idle(Point where) {
     raster.temporary = 255;
     raster.target = 1;
     const bool blinked = blink_selection() != 0;
-    if (blinked || hover_dirty || where.x != last_hover_point.x || where.y != last_hover_point.y) hover_at(where);
+    const Point last = hover_state.last_point;
+    if (blinked || hover_state.dirty || where.x != last.x || where.y != last.y) hover_at(where);
     raster.temporary = 0;
     if (port != saved) set_port(saved);
 }

@@ -23,16 +23,6 @@ struct ObjectList;
 
 // ------------------------------------------------------------ hover state
 
-// The last pointer position handled, local to the drawing window and
-// clamped into it.
-extern Point last_hover_point;
-// The last type test matched through a group code (100 or 101).
-extern uint8_t matched_by_group;
-// The hint shown beside the pointer (code page 437, a leading byte 1
-// skipped when drawn), or null; and its logical colour.
-extern const char* hint_text;
-extern uint8_t hint_colour;
-
 // The help balloon of the tool-bar button under the pointer.
 struct HelpBalloon {
     Menu* menu;          // the button the pointer is on, or null
@@ -40,7 +30,19 @@ struct HelpBalloon {
     int32_t rest_since;  // tick at which the pointer came onto the button
     Point where;         // screen position of the balloon's top left
 };
-extern HelpBalloon help_balloon;
+
+// What the idle passes keep between events.
+struct HoverState {
+    // The last pointer position handled, local to the drawing window and
+    // clamped into it; none at start.
+    Point last_point = {INT16_MIN, INT16_MIN};
+    uint8_t matched_by_group;  // the last type test matched through a group code (100 or 101)
+    const char* hint_text;     // the hint beside the pointer (code page 437, leading byte 1 not drawn), or null
+    uint8_t hint_colour;       // the hint's logical colour
+    HelpBalloon balloon;       // the help balloon over the tool bar
+    uint8_t dirty;             // the modifier keys alone changed: the next idle pass searches afresh
+};
+extern HoverState hover_state;
 
 // The pointer rests this long on a button (ticks, more than) before its
 // balloon shows; an idle pass that draws lasts at least IDLE_PASS_TICKS.
@@ -68,7 +70,7 @@ extern const Cursor table_cell_cursor;
 
 // The object's type code is an entry's code, or an entry's group code
 // covers it (100: types 2-5; 101: types 2-5, 7, 8, 12), which sets
-// matched_by_group.
+// hover_state.matched_by_group.
 uint8_t type_matches_expected(const ExpectedTypeList& list, const GeomObject* object);
 // The pick hint of the first entry that matches the object and has one;
 // through a group code, a segment's, vector's or polygon side's own text,
@@ -93,7 +95,7 @@ uint8_t candidate_list_accepts(const GeomObject* object, ObjectList* list);
 // temporary intersection points by the intersection computes.
 uint8_t intersection_candidate(GeomObject* curve, uint8_t side, const ObjectList* list, Point where);
 // Draws the hint (and the balloon) as temporary drawing in the current port;
-// with no text only the balloon. Sets hint_text and hint_colour.
+// with no text only the balloon. Sets hover_state.hint_text and hint_colour.
 void show_cursor_hint(const char* text, Point where, uint8_t colour);
 // Moves the point into the rectangle (edges included); 255 when it had to.
 uint8_t clamp_point_to_rect(Point* point, const Rect& rect);

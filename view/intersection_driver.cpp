@@ -128,7 +128,7 @@ int16_t side_count(const GeomObject* polygon) {
 
 // ------------------------------------------------- distances to the click
 
-Point click_point() { return last_hover_point; }
+Point click_point() { return hover_state.last_point; }
 
 // |dx| + |dy| from the click; the largest double for a point that does not
 // exist or has no position.

@@ -270,8 +270,8 @@ void preview_regular_shape(const ValueRecord& centre, const ValueRecord& first, 
     const ValueRecord& marked = v[choice.density > 1 ? n : 2];
     draw_thin(centre.x, centre.y, marked.x, marked.y, line_colour(record), SOLID);
     draw_point_marker(marked.x, marked.y, line_colour(record), current_point_glyph());
-    if ((max_regular_sides != MAX_REGULAR_SIDES && n < 12) || point_near_point(marked, where))
-        max_regular_sides = MAX_REGULAR_SIDES;
+    if ((driver_state.max_regular_sides != MAX_REGULAR_SIDES && n < 12) || point_near_point(marked, where))
+        driver_state.max_regular_sides = MAX_REGULAR_SIDES;
     draw_regular_polygon_symbol(centre, choice);
 }
 
@@ -348,9 +348,9 @@ void preview_ray(Point where) { preview_straight(where, true, AXES_MODE_NONE); }
 
 void preview_axes(Point where) {
     const int16_t picks = picked_count();
-    if (picks == 0) axes_first_direction_set = 0;
+    if (picks == 0) driver_state.axes_first_direction_set = 0;
     const ValueRecord* origin = picked_point(0);
-    if (!origin || !(axes_first_direction_set || picks >= 2) || !construction_block) {
+    if (!origin || !(driver_state.axes_first_direction_set || picks >= 2) || !construction_block) {
         preview_straight(where, false, AXES_MODE_FIRST);
         return;
     }
@@ -411,7 +411,7 @@ void preview_regular_polygon(Point where) {
     store_pointer(where);
     if (star_count == 0 && build_star_table() == 0) return;
     const int16_t picks = picked_count();
-    if (picks == 0) max_regular_sides = 12;
+    if (picks == 0) driver_state.max_regular_sides = 12;
     const ValueRecord* centre = picked_point(0);
     if (!centre) return;
     if (picks == 1) {

@@ -535,7 +535,7 @@ TEST_F(Previews, ThePolygonsClosingEdgeIsDottedOnlyFromTheSecondVertex) {
 
 TEST_F(Previews, TheAxesKeepTheirFirstDirectionAndShowTheSecond) {
     pick(300, 200);
-    axes_first_direction_set = 255;
+    driver_state.axes_first_direction_set = 255;
     construction_block[1] = at(30, 0);
     frame(preview_axes, 300, 150);
     expect_record(1, 30, 0);
@@ -545,7 +545,7 @@ TEST_F(Previews, TheAxesKeepTheirFirstDirectionAndShowTheSecond) {
 
     object_list_clear(current_figure->picked);
     frame(preview_axes, 300, 150);
-    EXPECT_EQ(axes_first_direction_set, 0);
+    EXPECT_EQ(driver_state.axes_first_direction_set, 0);
 }
 
 TEST_F(Previews, TheArcBendsAtSixPixelsAndStartsAgainCloseToItsStart) {
@@ -602,7 +602,7 @@ TEST_F(RegularPolygonPreview, TheSymbolNamesTheConvexPolygonOrTheStar) {
     frame(preview_regular_polygon, p.x, p.y);
     EXPECT_EQ(construction_block[2].x, 6);
     EXPECT_EQ(construction_block[2].y, 1);
-    EXPECT_EQ(max_regular_sides, MAX_REGULAR_SIDES);  // fewer than 12 sides were shown
+    EXPECT_EQ(driver_state.max_regular_sides, MAX_REGULAR_SIDES);  // fewer than 12 sides were shown
     const Pixels hexagon = pixels_of(15);
     EXPECT_FALSE(hexagon.empty());
     EXPECT_EQ(hexagon, symbol_alone(" {6}", cx, cy));

@@ -34,7 +34,7 @@ class Drivers : public ::testing::Test {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(start_figure());
         reset_construction_state();
-        max_regular_sides = 12;
+        driver_state.max_regular_sides = 12;
         for (ToolKind& kind : tool_kinds) clear_variant_type_marks(&kind);
         limit = extender_limit();
     }
@@ -227,14 +227,14 @@ TEST_F(Drivers, AnAuxiliaryConstructionTheClickOpensTakesTheSameClick) {
     EXPECT_EQ(answer.object, nullptr);
     EXPECT_TRUE(in_sub_construction);
     EXPECT_EQ(current_kind, &tool_kinds[KIND_PT_ON]);
-    EXPECT_EQ(tool_reconfigure_requested, 255);
+    EXPECT_EQ(driver_state.reconfigure_requested, 255);
 
     // The auxiliary kind's driver, called again for the click, completes.
-    tool_reconfigure_requested = 0;
+    driver_state.reconfigure_requested = 0;
     answer = click(c);
     EXPECT_EQ(answer.complete, 255);
     EXPECT_EQ(answer.method, 3);
-    EXPECT_EQ(tool_reconfigure_requested, 0);
+    EXPECT_EQ(driver_state.reconfigure_requested, 0);
     leave_sub_construction();
     EXPECT_EQ(picks(), (std::vector<GeomObject*>{a}));
 
@@ -244,7 +244,7 @@ TEST_F(Drivers, AnAuxiliaryConstructionTheClickOpensTakesTheSameClick) {
     GeomObject* made = nullptr;
     EXPECT_EQ(take_click_parent(&made), ClickParent::none);
     EXPECT_TRUE(in_sub_construction);
-    EXPECT_EQ(tool_reconfigure_requested, 0);
+    EXPECT_EQ(driver_state.reconfigure_requested, 0);
 }
 
 TEST_F(Drivers, TheFirstPickOfATwoParentAuxiliaryConstructionIsNoResult) {
@@ -336,7 +336,7 @@ TEST_F(Drivers, AxesTakeTwoDirectionsThatDoNotLieOnOneLine) {
     click(origin);
     construction_block[1] = at(30, 0);
     EXPECT_EQ(click_at(230, 200).complete, 0);
-    EXPECT_EQ(axes_first_direction_set, 255);
+    EXPECT_EQ(driver_state.axes_first_direction_set, 255);
     expected_type_list_clear(&expected_types);
     build_expected_type_list(&expected_types, current_kind);
     EXPECT_EQ(expected_types.entries[0].code, 0);  // no more points
@@ -348,7 +348,7 @@ TEST_F(Drivers, AxesTakeTwoDirectionsThatDoNotLieOnOneLine) {
     construction_block[2] = at(0, -30);
     Answer answer = click_at(200, 170);
     EXPECT_EQ(answer.method, 0);
-    EXPECT_EQ(axes_first_direction_set, 0);
+    EXPECT_EQ(driver_state.axes_first_direction_set, 0);
     GeomObject* axes = finish(answer);
     ASSERT_NE(axes, nullptr);
     EXPECT_FALSE(axes->flags & OBJ_MISSING);
@@ -450,7 +450,7 @@ TEST_F(Drivers, ThePointersAngleAtTheCentreChoosesTheSides) {
         {"the pointer on the centre", 12, at(100, 100), 3, 1},
     };
     for (const Case& t : cases) {
-        max_regular_sides = t.most;
+        driver_state.max_regular_sides = t.most;
         ValueRecord block[MAX_REGULAR_SIDES + 2] = {};
         RegularPolygonChoice choice = compute_regular_polygon(100, 100, 160, 100, t.pointer.x, t.pointer.y, star_count, block);
         EXPECT_EQ(choice.sides, t.sides) << t.what;
@@ -460,7 +460,7 @@ TEST_F(Drivers, ThePointersAngleAtTheCentreChoosesTheSides) {
         EXPECT_NEAR(block[choice.sides + 1].y, 100, 1e-9) << t.what;
     }
 
-    max_regular_sides = 12;
+    driver_state.max_regular_sides = 12;
     ValueRecord square[6] = {};
     compute_regular_polygon(100, 100, 160, 100, 100, 160, star_count, square);
     EXPECT_NEAR(square[2].x, 100, 1e-9);

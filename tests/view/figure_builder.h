@@ -42,7 +42,7 @@ inline void reset_construction_state() {
     tool_state.implicit_selector = 0;
     tool_state.implicit_pending = 0;
     tool_state.candidates_ambiguous = 0;
-    tool_reconfigure_requested = 0;
+    driver_state.reconfigure_requested = 0;
     reset_driver_state();
 }
 

@@ -121,9 +121,9 @@ TEST_F(HintTexts, GroupCodesMatchTheirTypesAndNameTheSideOrTheLine) {
     };
     for (const Case& c : cases) {
         const GeomObject o = bare(c.code);
-        matched_by_group = 0;
+        hover_state.matched_by_group = 0;
         EXPECT_EQ(type_matches_expected(list, &o) != 0, c.matches) << c.code;
-        EXPECT_EQ(matched_by_group != 0, c.matches) << c.code;
+        EXPECT_EQ(hover_state.matched_by_group != 0, c.matches) << c.code;
         EXPECT_EQ(text(hint_for_expected_type(list, &o)), c.hint ? cp(c.hint) : text(nullptr)) << c.code;
     }
     // The intersection tool shows the entry's own hint.
@@ -137,7 +137,7 @@ TEST_F(HintTexts, AnExactEntryWithoutHintGivesWayToALaterOne) {
     expect(TYPE_POINT, "Por este punto");
     const GeomObject p = bare(TYPE_POINT);
     EXPECT_NE(type_matches_expected(list, &p), 0);
-    EXPECT_EQ(matched_by_group, 0);
+    EXPECT_EQ(hover_state.matched_by_group, 0);
     EXPECT_EQ(text(hint_for_expected_type(list, &p)), cp("Por este punto"));
 }
 
@@ -225,8 +225,8 @@ class HoverTest : public ::testing::Test {
     void TearDown() override {
         reset_temporary_drawing();
         raster.temporary = 0;
-        help_balloon = HelpBalloon{};
-        hint_text = nullptr;
+        hover_state.balloon = HelpBalloon{};
+        hover_state.hint_text = nullptr;
         input.last_modifiers = 0;
         preferences.automatic_points = 255;
         reset_hover_state();
@@ -241,11 +241,11 @@ class HoverTest : public ::testing::Test {
         configure_tool(current_kind);
     }
     static void pass(int x, int y) {
-        hover_dirty = 255;
+        hover_state.dirty = 255;
         track_mouse_idle(at_point(x, y));
     }
     static GeomObject* candidate(int i) { return candidates->objects[i]; }
-    static std::string hint() { return text(hint_text); }
+    static std::string hint() { return text(hover_state.hint_text); }
 };
 
 TEST_F(HoverTest, APointOnALineIsOfferedAloneToTheSegmentTool) {
@@ -259,7 +259,7 @@ TEST_F(HoverTest, APointOnALineIsOfferedAloneToTheSegmentTool) {
     EXPECT_EQ(tool_state.candidates_ambiguous, 0);
     EXPECT_EQ(tool_state.implicit_selector, 0);
     EXPECT_EQ(hint(), text(p->type->hint_name));
-    EXPECT_EQ(hint_colour, 3);
+    EXPECT_EQ(hover_state.hint_colour, 3);
     EXPECT_EQ(input.current_cursor, cursor_on_candidate);
     EXPECT_EQ(object_list_find(point_on_object_candidates, through), 0);
 }
@@ -303,7 +303,7 @@ TEST_F(HoverTest, CurvesUnderThePointerOfferAPointOnThemOrWhereTheyCross) {
         const bool implicit = c.selector != 0 || c.pending != 0;
         EXPECT_EQ(input.current_cursor, implicit ? &pencil_point_cursor : cursor_on_empty) << c.what;
         if (implicit) {
-            EXPECT_EQ(hint_colour, default_attributes[ATTRIBUTES_POINT].colour & 0x0F) << c.what;
+            EXPECT_EQ(hover_state.hint_colour, default_attributes[ATTRIBUTES_POINT].colour & 0x0F) << c.what;
         }
     }
 }
@@ -316,7 +316,7 @@ TEST_F(HoverTest, WithoutAutomaticPointsCurvesOfferNothing) {
     pass(300, 200);
     EXPECT_EQ(object_list_count(crossing_candidates), 0);
     EXPECT_EQ(tool_state.implicit_selector, 0);
-    EXPECT_EQ(hint_text, nullptr);
+    EXPECT_EQ(hover_state.hint_text, nullptr);
 }
 
 TEST_F(HoverTest, TheIntersectionToolTakesTwoCrossingCurvesAsOnePoint) {
@@ -360,7 +360,7 @@ TEST_F(HoverTest, SeveralPointsAskWhichUnlessOneIsSelected) {
     EXPECT_EQ(object_list_count(candidates), 2);
     EXPECT_EQ(tool_state.candidates_ambiguous, 255);
     EXPECT_EQ(hint(), cp("¿Qué objeto?"));
-    EXPECT_EQ(hint_colour, 15);
+    EXPECT_EQ(hover_state.hint_colour, 15);
     EXPECT_EQ(input.current_cursor, &question_cursor);
 
     // In the pointer tool the selected one is meant, unless Shift is held.
@@ -398,10 +398,10 @@ TEST_F(HoverTest, APointerAtRestIsNotSearchedAgain) {
     object_list_clear(candidates);
     track_mouse_idle(at_point(300, 200));
     EXPECT_EQ(object_list_count(candidates), 0) << "at rest: no search";
-    hover_dirty = 255;  // the modifier keys changed
+    hover_state.dirty = 255;  // the modifier keys changed
     track_mouse_idle(at_point(300, 200));
     EXPECT_EQ(object_list_count(candidates), 1);
-    EXPECT_EQ(hover_dirty, 0);
+    EXPECT_EQ(hover_state.dirty, 0);
 }
 
 TEST_F(HoverTest, ControlShowsTheHandAndSearchesNothing) {
@@ -411,7 +411,7 @@ TEST_F(HoverTest, ControlShowsTheHandAndSearchesNothing) {
     pass(300, 200);
     EXPECT_EQ(object_list_count(candidates), 0);
     EXPECT_EQ(input.current_cursor, &open_hand_cursor);
-    EXPECT_EQ(hint_text, nullptr);
+    EXPECT_EQ(hover_state.hint_text, nullptr);
 }
 
 // A kind whose preview records where it was asked to draw.
@@ -431,8 +431,8 @@ TEST_F(HoverTest, OutsideTheWindowThePointerIsClampedAndNothingIsSearched) {
     configure_tool(current_kind);
     previews = 0;
     pass(650, 200);
-    EXPECT_EQ(last_hover_point.x, WIDTH);
-    EXPECT_EQ(last_hover_point.y, 200);
+    EXPECT_EQ(hover_state.last_point.x, WIDTH);
+    EXPECT_EQ(hover_state.last_point.y, 200);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(previewed.x, WIDTH);
     EXPECT_EQ(object_list_count(candidates), 0);
@@ -453,7 +453,7 @@ TEST_F(HoverTest, TheHintIsDrawnBesideThePointerAndTakenBackNextPass) {
     EXPECT_GT(pixels_of(ink, x, y - 12, x + 80, y + 4), 10);
     EXPECT_EQ(pixels_of(ink, LEFT, TOP, x - 1, TOP + HEIGHT), 0) << "nothing left of the hint";
     pass(100, 100);
-    EXPECT_EQ(hint_text, nullptr);
+    EXPECT_EQ(hover_state.hint_text, nullptr);
     EXPECT_EQ(pixels_of(ink, LEFT + 300, TOP + 180, LEFT + 400, TOP + 220), 0);
 }
 
@@ -486,7 +486,7 @@ TEST_F(HoverTest, HidingTheHintTakesItOff) {
     pass(300, 200);
     ASSERT_GT(pixels_of(colour_map[3], LEFT + 300, TOP + 180, LEFT + 400, TOP + 220), 10);
     hide_cursor_hint();
-    EXPECT_EQ(hint_text, nullptr);
+    EXPECT_EQ(hover_state.hint_text, nullptr);
     EXPECT_EQ(pixels_of(colour_map[3], LEFT + 300, TOP + 180, LEFT + 400, TOP + 220), 0);
 }
 
@@ -598,16 +598,16 @@ TEST_F(BalloonTest, AButtonsBalloonShowsAfterARestAndGoesWhenThePointerLeaves) {
     const Point on_button = at_point(points->origin_x + 8, points->origin_y + 8);
     const std::vector<uint8_t> before = below_bar(on_button);
     pass_on_screen(on_button);
-    EXPECT_EQ(help_balloon.menu, points);
-    EXPECT_EQ(help_balloon.text, nullptr);
+    EXPECT_EQ(hover_state.balloon.menu, points);
+    EXPECT_EQ(hover_state.balloon.text, nullptr);
     headless_advance_ticks(BALLOON_DELAY);
     pass_on_screen(on_button);
-    EXPECT_EQ(help_balloon.text, nullptr) << "not after 30 ticks";
+    EXPECT_EQ(hover_state.balloon.text, nullptr) << "not after 30 ticks";
     EXPECT_EQ(input.current_cursor, &arrow_cursor);
     headless_advance_ticks(1);
     pass_on_screen(on_button);
-    ASSERT_NE(help_balloon.text, nullptr);
-    EXPECT_EQ(std::string(help_balloon.text), std::string(tool_kinds[KIND_PT].name));
+    ASSERT_NE(hover_state.balloon.text, nullptr);
+    EXPECT_EQ(std::string(hover_state.balloon.text), std::string(tool_kinds[KIND_PT].name));
     // Framed in black just below the tool bar, at the pointer's x, white inside.
     const int top = get_window_content_rect(tool_bar_window).bottom + 2;
     EXPECT_EQ(pixels_of(colour_map[15], on_button.x, top, on_button.x + 30, top + 1), 30);
@@ -617,18 +617,18 @@ TEST_F(BalloonTest, AButtonsBalloonShowsAfterARestAndGoesWhenThePointerLeaves) {
     menu_highlight_item(points->id, 2);
     set_port(&drawing_window->port);
     pass_on_screen(on_button);
-    ASSERT_NE(help_balloon.text, nullptr);
-    EXPECT_EQ(std::string(help_balloon.text), std::string(tool_kinds[KIND_PT_ON].name));
+    ASSERT_NE(hover_state.balloon.text, nullptr);
+    EXPECT_EQ(std::string(hover_state.balloon.text), std::string(tool_kinds[KIND_PT_ON].name));
 
     Menu* lines = menu_by_id(130);
     ASSERT_NE(lines, nullptr);
     pass_on_screen(at_point(lines->origin_x + 8, lines->origin_y + 8));
-    EXPECT_EQ(help_balloon.menu, lines);
-    EXPECT_EQ(help_balloon.text, nullptr) << "a new button starts a new rest";
+    EXPECT_EQ(hover_state.balloon.menu, lines);
+    EXPECT_EQ(hover_state.balloon.text, nullptr) << "a new button starts a new rest";
     EXPECT_EQ(below_bar(on_button), before);
 
     pass_on_screen(at_point(320, 300));
-    EXPECT_EQ(help_balloon.menu, nullptr);
+    EXPECT_EQ(hover_state.balloon.menu, nullptr);
 }
 
 }  // namespace

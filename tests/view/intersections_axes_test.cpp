@@ -258,7 +258,7 @@ class IntersectionTool : public ::testing::Test {
     // (Making objects leaves no kind current.)
     uint8_t click(GeomObject* object, uint8_t part, Point where) {
         current_kind = &tool_kinds[KIND_INT];
-        last_hover_point = where;
+        hover_state.last_point = where;
         tool_state.implicit_selector = 0;
         tool_state.candidates_ambiguous = 0;
         object_list_clear(candidates);
@@ -274,7 +274,7 @@ class IntersectionTool : public ::testing::Test {
     // The click the hover turned into an implicit crossing of a and b.
     uint8_t click_crossing(GeomObject* a, GeomObject* b, Point where) {
         current_kind = &tool_kinds[KIND_INT];
-        last_hover_point = where;
+        hover_state.last_point = where;
         object_list_clear(candidates);
         object_list_append(candidates, a, 0);
         object_list_append(candidates, b, 0);
@@ -454,7 +454,7 @@ TEST_F(IntersectionTool, AClickOnACrossingGivesAnotherToolItsPoint) {
     object_list_append(crossing_candidates, c2, 0);
     object_list_clear(candidates);
     tool_state.implicit_selector = 1;
-    last_hover_point = at_point(CROSSING_X - 2, LOWER_Y + 1);
+    hover_state.last_point = at_point(CROSSING_X - 2, LOWER_Y + 1);
     int16_t before = current_figure->count;
     GeomObject* implicit = nullptr;
     EXPECT_EQ(next_parent_from_click(&implicit), 255);
