@@ -14,10 +14,7 @@
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 
-PickFilter pick_filter = pick_filter_default;
-const Cursor* cursor_on_candidate;
-const Cursor* cursor_on_empty;
-uint8_t tool_fresh;
+PickState pick_state;
 
 // ---------------------------------------------------------- pointer shapes
 
@@ -400,9 +397,9 @@ const KindRule* rule_of(const ToolKind* kind) {
 bool kind_is(const ToolKind* kind, int16_t row) { return kind == &tool_kinds[row]; }
 
 void set_cursors(const ToolCursors& cursors) {
-    cursor_on_candidate = cursors.candidate;
+    pick_state.cursor_on_candidate = cursors.candidate;
     tool_state.cursor_on_candidate_pressed = cursors.pressed;
-    cursor_on_empty = cursors.empty;
+    pick_state.cursor_on_empty = cursors.empty;
 }
 
 void append_types(ExpectedTypeList* list, std::initializer_list<int16_t> codes) {
@@ -467,7 +464,7 @@ void configure_kind(ToolKind* kind) {
         build_expected_type_list(&point_on_object_types, &tool_kinds[KIND_PT_ON]);
         build_expected_type_list(&intersection_types, &tool_kinds[KIND_INT]);
     }
-    pick_filter = rule && rule->filter ? rule->filter : pick_filter_default;
+    pick_state.filter = rule && rule->filter ? rule->filter : pick_filter_default;
     show_object_attributes(current_attributes);
 }
 
@@ -495,7 +492,7 @@ void configure_mode() {
     if (tool_state.mode != ToolMode::macro_definition) append_types(&expected_types, {TYPE_TABLE});
     append_types(&expected_types, {TYPE_EQUATION, TYPE_PROPERTY, TYPE_NUMBER});
 
-    pick_filter = mode_filter();
+    pick_state.filter = mode_filter();
     if (tool_state.mode == ToolMode::attribute && tool_state.attribute_flags != HIDE_SHOW) set_cursors(fill ? paint_pot_cursors : brush_cursors);
     else set_cursors(picking_cursors);
     show_object_attributes(current_attributes);
@@ -505,7 +502,7 @@ void configure_mode() {
 
 void configure_tool(ToolKind* kind) {
     remove_empty_text_objects();
-    tool_fresh = 255;
+    pick_state.tool_fresh = 255;
     point_on_object_list_built = 0;
     for (ExpectedTypeList* list : {&expected_types, &point_on_object_types, &intersection_types})
         expected_type_list_clear(list);

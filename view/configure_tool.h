@@ -1,11 +1,11 @@
 // The current tool's pick state: the pick filters, the pointer shapes of the
 // tools, and the labels of the ambiguity pop-up (included by view.h).
 //
-// configure_tool (create_entries.h) rebuilds, from current_kind, tool_state.mode,
-// tool_state.attribute_flags, the figure and the preferences: expected_types,
-// point_on_object_types and intersection_types (figure/tables.h), the pick
-// filter, the three cursors, current_attributes and tool_fresh. Running it
-// twice leaves the same state; it never touches the construction under way.
+// configure_tool (create_entries.h) rebuilds, from current_kind,
+// tool_state.mode, tool_state.attribute_flags, the figure and the
+// preferences: expected_types, point_on_object_types and intersection_types
+// (figure/tables.h), pick_state and current_attributes. Running it twice
+// leaves the same state; it never touches the construction under way.
 #pragma once
 
 #include <cstdint>
@@ -19,27 +19,29 @@ struct GeomObject;
 
 // (object, pointer position local to the drawing window) -> non-zero when
 // the object is a candidate under the pointer: the answer of its type's hit
-// test once the filter's own conditions hold. Never null after the first
-// configure_tool.
+// test once the filter's own conditions hold.
 using PickFilter = uint8_t (*)(GeomObject* object, Point where);
-extern PickFilter pick_filter;
+uint8_t pick_filter_default(GeomObject* object, Point where);
 
-// The shapes over a candidate with the button up, and over empty space
-// (the pressed shape is tool_state.cursor_on_candidate_pressed). Null until a tool has
-// been configured.
-extern const Cursor* cursor_on_candidate;
-extern const Cursor* cursor_on_empty;
-
-// Set by configure_tool; the drivers read and clear it to learn that the
-// tool has just been (re)configured.
-extern uint8_t tool_fresh;
+// What configure_tool sets up for the current tool.
+struct PickState {
+    PickFilter filter = pick_filter_default;  // never null
+    // The shapes over a candidate with the button up, and over empty space
+    // (the pressed shape is tool_state.cursor_on_candidate_pressed); null
+    // until a tool has been configured.
+    const Cursor* cursor_on_candidate;
+    const Cursor* cursor_on_empty;
+    // Set by configure_tool; the drivers read and clear it to learn that
+    // the tool has just been (re)configured.
+    uint8_t tool_fresh;
+};
+extern PickState pick_state;
 
 // ----------------------------------------------------------- pick filters
 
 // Shown, defined, existing and not a macro's intermediate object.
 bool is_visible_object(const GeomObject* object);
 
-uint8_t pick_filter_default(GeomObject* object, Point where);
 // "Comentarios": a number already in the focused text is refused while the
 // text carries its mark (0x01).
 uint8_t pick_filter_text_tool(GeomObject* object, Point where);

@@ -146,13 +146,13 @@ uint8_t tool_generic(int16_t* method, GeomObject** object) {
     allow_implicit_points();
     if (take_click_parent(object) != ClickParent::candidate) return 0;
     GeomObject* candidate = candidates->objects[0];
-    if (tool_fresh) {
+    if (pick_state.tool_fresh) {
         // Marks an implicit point's construction cleared are put back.
         mark_picked_objects();
         if (candidate->flags & OBJ_PICKED) return 0;
     }
     if (!object_list_append(current_figure->picked, candidate, candidates->flags[0])) return 0;
-    if (tool_fresh) candidate->flags |= OBJ_PICKED;
+    if (pick_state.tool_fresh) candidate->flags |= OBJ_PICKED;
     const int16_t m = match_construction_args(current_kind, candidate, 255);
     const uint16_t* signature = m < 0 ? nullptr : current_kind->methods[m]->signature;
     // A method of any number of parents is completed by its own driver.
@@ -164,6 +164,6 @@ uint8_t tool_generic(int16_t* method, GeomObject** object) {
 
 // The generic driver, its picks left unmarked.
 uint8_t drive_parallel_perpendicular(int16_t* method, GeomObject** object) {
-    tool_fresh = 0;
+    pick_state.tool_fresh = 0;
     return tool_generic(method, object);
 }

@@ -398,7 +398,7 @@ void offer_object(GeomObject* object, Point where, bool implicit, SearchResult* 
     const uint8_t group = hover_state.matched_by_group ? 0x80 : 0;
     const bool on_object = implicit && type_matches_expected(point_on_object_types, object);
     const bool crossing = implicit && type_matches_expected(intersection_types, object);
-    if (!(wanted || on_object || crossing) || !pick_filter(object, where)) return;
+    if (!(wanted || on_object || crossing) || !pick_state.filter(object, where)) return;
     const int16_t part = hit_part;
     if (wanted && candidate_list_accepts(object, candidates)) {
         if (type_code(object) == TYPE_POINT && object_list_count(candidates) > 0) found->several_points = true;
@@ -414,7 +414,7 @@ SearchResult search_candidates(Point where) {
     forget_candidates();
     hover_state.dirty = 0;
     SearchResult found{};
-    if (pick_filter == nullptr || current_figure == nullptr) return found;
+    if (pick_state.filter == nullptr || current_figure == nullptr) return found;
     const bool implicit = expects_type(expected_types, TYPE_POINT) || is_current(KIND_PT);
     for (GeomObject* o : figure_objects())
         offer_object(o, where, implicit, &found);
@@ -482,7 +482,7 @@ HoverLook look_without_single_candidate(const SearchResult& found, Point where) 
         tool_state.implicit_selector = 2;
         return implicit_look(hint_point_on_object(point_on_object_candidates->objects[0]));
     }
-    return {nullptr, 0, cursor_on_empty};
+    return {nullptr, 0, pick_state.cursor_on_empty};
 }
 
 // The single candidate: its hint, its colour, and the cursor of its box
@@ -499,7 +499,8 @@ HoverLook look_of_single_candidate(const char* hint) {
     if (hint == nullptr) hint = object_name(object) != nullptr ? object_name(object) : object->type->hint_name;
     if (on_box && !is_text_like_object(object) && (current_kind == nullptr || is_current(KIND_LABEL)))
         hint = hover_text(THIS_LABEL);
-    const Cursor* cursor = is_mouse_button_down() ? tool_state.cursor_on_candidate_pressed : cursor_on_candidate;
+    const Cursor* pressed = tool_state.cursor_on_candidate_pressed;
+    const Cursor* cursor = is_mouse_button_down() ? pressed : pick_state.cursor_on_candidate;
     return {hint, static_cast<uint8_t>(object->colour & 0x0F), cursor};
 }
 

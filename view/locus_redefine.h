@@ -10,14 +10,19 @@ struct GeomObject;
 
 // ------------------------------------------------------ redefinition state
 
-// Non-zero while the tool waits for the point to redefine; 0 while it waits
-// for the point's new definition (built in an auxiliary construction of the
-// point kind chosen, or, with redefine_transfer set, an existing point).
-extern uint8_t redefine_state;
-extern uint8_t redefine_transfer;
-// The point the second click redefines; an object of the current figure
-// while redefine_state is 0.
-extern GeomObject* point_being_redefined;
+// The redefinition tool between its two clicks.
+struct RedefineState {
+    // Non-zero while the tool waits for the point to redefine; 0 while it
+    // waits for the point's new definition (built in an auxiliary
+    // construction of the point kind chosen, or, with transfer set, an
+    // existing point).
+    uint8_t waiting_for_point = 255;
+    uint8_t transfer;  // the new definition is an existing point
+    // The point the second click redefines; an object of the current figure
+    // while waiting_for_point is 0.
+    GeomObject* point;
+};
+extern RedefineState redefinition;
 
 // Back to the first click, nothing remembered: a change of tool or a new
 // figure gives up a redefinition under way.

@@ -24,9 +24,7 @@
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
 
-uint8_t redefine_state = 255;
-uint8_t redefine_transfer;
-GeomObject* point_being_redefined;
+RedefineState redefinition;
 
 namespace {
 
@@ -283,15 +281,15 @@ uint8_t pick_point_to_redefine(GeomObject** object) {
         return 0;
     }
     if (type_code(point) != TYPE_POINT) return 0;
-    point_being_redefined = point;
+    redefinition.point = point;
     const char* chosen = choose_new_definition();
     if (!chosen) return 0;
     reset_undo(0);
-    redefine_transfer = std::strcmp(chosen, text(TRANSFER_ITEM)) == 0 ? 255 : 0;
-    ToolKind* kind = redefine_transfer ? nullptr : find_tool_by_name(chosen, 0);
+    redefinition.transfer = std::strcmp(chosen, text(TRANSFER_ITEM)) == 0 ? 255 : 0;
+    ToolKind* kind = redefinition.transfer ? nullptr : find_tool_by_name(chosen, 0);
     if (kind) enter_sub_construction(kind);
     if (kind == &tool_kinds[KIND_PT] && in_sub_construction) redefine_as_free_point(point);
-    redefine_state = redefine_transfer || in_sub_construction ? 0 : 255;
+    redefinition.waiting_for_point = redefinition.transfer || in_sub_construction ? 0 : 255;
     return 0;
 }
 
@@ -354,8 +352,8 @@ uint8_t redefine_with_new_point(GeomObject** object) {
     implicit_points_allowed = 0;
     if (!next_parent_from_click(object) || object_list_count(candidates) == 0) return 0;
     GeomObject* q = candidates->objects[0];
-    GeomObject* p = point_being_redefined;
-    const uint8_t transfer = redefine_transfer;
+    GeomObject* p = redefinition.point;
+    const uint8_t transfer = redefinition.transfer;
     reset_redefine_state();
     if (!is_in_figure(p) || type_code(q) != TYPE_POINT) return 0;
     const bool was_new = (q->flags & OBJ_NEW) != 0;
@@ -428,13 +426,13 @@ uint8_t tool_locus(int16_t* method, GeomObject** object) {
 }
 
 void reset_redefine_state() {
-    redefine_state = 255;
-    redefine_transfer = 0;
-    point_being_redefined = nullptr;
+    redefinition.waiting_for_point = 255;
+    redefinition.transfer = 0;
+    redefinition.point = nullptr;
 }
 
 uint8_t tool_redefine(int16_t* method, GeomObject** object) {
     *method = 0;
     *object = nullptr;
-    return redefine_state ? pick_point_to_redefine(object) : redefine_with_new_point(object);
+    return redefinition.waiting_for_point ? pick_point_to_redefine(object) : redefine_with_new_point(object);
 }

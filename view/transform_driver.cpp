@@ -221,9 +221,9 @@ GeomObject* build_transformed_object(GeomObject* source, const TransformParents&
 }
 
 uint8_t tool_transformation(int16_t* method, GeomObject** object) {
-    tool_fresh = 0;
+    pick_state.tool_fresh = 0;
     if (!tool_generic(method, object)) {
-        tool_fresh = 255;
+        pick_state.tool_fresh = 255;
         return 0;
     }
     if (count_points(picks()) > 1) return 255;

@@ -110,13 +110,13 @@ TEST_F(ToolConfiguration, EachKindTakesItsCursorsFilterAndImplicitPoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(tool_kinds[c.row].short_name);
-        tool_fresh = 0;
+        pick_state.tool_fresh = 0;
         configure_kind(c.row);
-        EXPECT_EQ(tool_fresh, 255);
-        EXPECT_EQ(cursor_on_candidate, c.candidate);
+        EXPECT_EQ(pick_state.tool_fresh, 255);
+        EXPECT_EQ(pick_state.cursor_on_candidate, c.candidate);
         EXPECT_EQ(tool_state.cursor_on_candidate_pressed, c.pressed);
-        EXPECT_EQ(cursor_on_empty, c.empty);
-        EXPECT_EQ(pick_filter, c.filter);
+        EXPECT_EQ(pick_state.cursor_on_empty, c.empty);
+        EXPECT_EQ(pick_state.filter, c.filter);
         EXPECT_EQ(implicit_points_offered(), c.implicit);
         if (!c.implicit) {
             EXPECT_EQ(point_on_object_list_built, 0);
@@ -237,10 +237,10 @@ TEST_F(ToolConfiguration, EachModeToolPicksItsTypesWithItsFilterAndCursors) {
         current_attributes = nullptr;
         configure_mode(c.mode, c.flags);
         EXPECT_EQ(codes_of(expected_types), c.types);
-        EXPECT_EQ(pick_filter, c.filter);
-        EXPECT_EQ(cursor_on_candidate, c.candidate);
+        EXPECT_EQ(pick_state.filter, c.filter);
+        EXPECT_EQ(pick_state.cursor_on_candidate, c.candidate);
         EXPECT_EQ(tool_state.cursor_on_candidate_pressed, c.candidate == &pointing_hand_cursor ? &grabbing_hand_cursor : c.candidate);
-        EXPECT_EQ(cursor_on_empty, &cross_cursor);
+        EXPECT_EQ(pick_state.cursor_on_empty, &cross_cursor);
         EXPECT_EQ(current_attributes, &palette_attributes);
         EXPECT_FALSE(implicit_points_offered());
     }

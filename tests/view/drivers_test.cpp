@@ -59,7 +59,7 @@ class Drivers : public ::testing::Test {
         if (candidate) object_list_append(candidates, candidate, 0);
         expected_type_list_clear(&expected_types);
         build_expected_type_list(&expected_types, current_kind);
-        tool_fresh = 255;
+        pick_state.tool_fresh = 255;
         Answer answer{0, -2, reinterpret_cast<GeomObject*>(1)};
         answer.complete = driver(&answer.method, &answer.object);
         return answer;
@@ -274,7 +274,7 @@ TEST_F(Drivers, TakingBackTheLastParentKeepsTheEarlierOnes) {
     const int16_t count = current_figure->count;
     GeomObject* c = click_at(30, 60).object;
     ASSERT_NE(c, nullptr);
-    tool_fresh = 255;
+    pick_state.tool_fresh = 255;
     undo_last_parent();
     EXPECT_EQ(current_figure->count, count);
     EXPECT_EQ(picks(), (std::vector<GeomObject*>{a, b}));

@@ -260,7 +260,7 @@ TEST_F(HoverTest, APointOnALineIsOfferedAloneToTheSegmentTool) {
     EXPECT_EQ(tool_state.implicit_selector, 0);
     EXPECT_EQ(hint(), text(p->type->hint_name));
     EXPECT_EQ(hover_state.hint_colour, 3);
-    EXPECT_EQ(input.current_cursor, cursor_on_candidate);
+    EXPECT_EQ(input.current_cursor, pick_state.cursor_on_candidate);
     EXPECT_EQ(object_list_find(point_on_object_candidates, through), 0);
 }
 
@@ -301,7 +301,7 @@ TEST_F(HoverTest, CurvesUnderThePointerOfferAPointOnThemOrWhereTheyCross) {
             EXPECT_EQ(tool_state.implicit_pending_kind, c.pending_kind) << c.what;
         }
         const bool implicit = c.selector != 0 || c.pending != 0;
-        EXPECT_EQ(input.current_cursor, implicit ? &pencil_point_cursor : cursor_on_empty) << c.what;
+        EXPECT_EQ(input.current_cursor, implicit ? &pencil_point_cursor : pick_state.cursor_on_empty) << c.what;
         if (implicit) {
             EXPECT_EQ(hover_state.hint_colour, default_attributes[ATTRIBUTES_POINT].colour & 0x0F) << c.what;
         }

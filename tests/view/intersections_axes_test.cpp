@@ -250,7 +250,7 @@ class IntersectionTool : public ::testing::Test {
     void choose_tool() {
         current_kind = &tool_kinds[KIND_INT];
         tool_state.mode = ToolMode::construction;
-        tool_fresh = 255;
+        pick_state.tool_fresh = 255;
         set_temporary_selection(current_figure->picked);
     }
 

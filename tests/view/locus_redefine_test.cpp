@@ -111,7 +111,7 @@ class LociAndRedefinition : public ::testing::Test {
         if (candidate) object_list_append(candidates, candidate, 0);
         expected_type_list_clear(&expected_types);
         build_expected_type_list(&expected_types, current_kind);
-        tool_fresh = 255;
+        pick_state.tool_fresh = 255;
         int16_t m = -2;
         GeomObject* out = reinterpret_cast<GeomObject*>(1);
         const uint8_t answer = current_kind->driver(&m, &out);
@@ -138,15 +138,15 @@ class LociAndRedefinition : public ::testing::Test {
     // or (transfer) clicked.
     static void redefine(GeomObject* p, GeomObject* q, uint8_t transfer) {
         current_kind = &tool_kinds[KIND_REDEFINE];
-        point_being_redefined = p;
-        redefine_state = 0;
-        redefine_transfer = transfer;
+        redefinition.point = p;
+        redefinition.waiting_for_point = 0;
+        redefinition.transfer = transfer;
         int16_t method = -2;
         GeomObject* out = reinterpret_cast<GeomObject*>(1);
         EXPECT_EQ(click(q, &method, &out), 0);
         EXPECT_EQ(method, 0);
         EXPECT_EQ(out, nullptr);
-        EXPECT_NE(redefine_state, 0) << "back to the first click";
+        EXPECT_NE(redefinition.waiting_for_point, 0) << "back to the first click";
     }
 
     Preferences kept_preferences{};
@@ -476,21 +476,21 @@ TEST_F(LociAndRedefinition, AMacroResultIsNotRedefined) {
     GeomObject* out = reinterpret_cast<GeomObject*>(1);
     EXPECT_EQ(click(p, nullptr, &out), 0);
     EXPECT_EQ(out, nullptr);
-    EXPECT_NE(redefine_state, 0);
-    EXPECT_EQ(point_being_redefined, nullptr);
+    EXPECT_NE(redefinition.waiting_for_point, 0);
+    EXPECT_EQ(redefinition.point, nullptr);
     EXPECT_FALSE(in_sub_construction);
     p->macro_use = nullptr;
 }
 
 TEST_F(LociAndRedefinition, AChangeOfToolGivesUpTheRedefinitionUnderWay) {
     GeomObject* p = point(100, 100);
-    point_being_redefined = p;
-    redefine_state = 0;
-    redefine_transfer = 255;
+    redefinition.point = p;
+    redefinition.waiting_for_point = 0;
+    redefinition.transfer = 255;
     reset_interaction_after_command();
-    EXPECT_NE(redefine_state, 0);
-    EXPECT_EQ(redefine_transfer, 0);
-    EXPECT_EQ(point_being_redefined, nullptr);
+    EXPECT_NE(redefinition.waiting_for_point, 0);
+    EXPECT_EQ(redefinition.transfer, 0);
+    EXPECT_EQ(redefinition.point, nullptr);
 }
 
 // ------------------------------------------------- the pop-up of the choices
@@ -549,7 +549,7 @@ class RedefinitionPopup : public LociAndRedefinition {
 TEST_F(RedefinitionPopup, AsAFreePointThePointStaysWhereItWasAndNoLongerFollowsItsCircle) {
     const int16_t count = current_figure->count;
     choose(row(1));
-    EXPECT_NE(redefine_state, 0);
+    EXPECT_NE(redefinition.waiting_for_point, 0);
     EXPECT_FALSE(in_sub_construction);
     EXPECT_EQ(current_kind, &tool_kinds[KIND_REDEFINE]);
     EXPECT_EQ(current_figure->count, count);
@@ -573,9 +573,9 @@ TEST_F(RedefinitionPopup, AsAFreePointThePointStaysWhereItWasAndNoLongerFollowsI
 
 TEST_F(RedefinitionPopup, OnAnObjectTheChosenKindTakesTheNextClicks) {
     choose(row(2));
-    EXPECT_EQ(redefine_state, 0);
-    EXPECT_EQ(redefine_transfer, 0);
-    EXPECT_EQ(point_being_redefined, p);
+    EXPECT_EQ(redefinition.waiting_for_point, 0);
+    EXPECT_EQ(redefinition.transfer, 0);
+    EXPECT_EQ(redefinition.point, p);
     EXPECT_TRUE(in_sub_construction);
     EXPECT_EQ(current_kind, &tool_kinds[KIND_PT_ON]);
     EXPECT_EQ(sub_construction_outer_kind, &tool_kinds[KIND_REDEFINE]);
@@ -584,7 +584,7 @@ TEST_F(RedefinitionPopup, OnAnObjectTheChosenKindTakesTheNextClicks) {
 TEST_F(RedefinitionPopup, DismissedItLeavesTheToolAtItsFirstClick) {
     const int16_t count = current_figure->count;
     choose("move 600 100\nwait 10\nup 600 100\nwait 5\ndown 600 100\nwait 10\nup 600 100\n");
-    EXPECT_NE(redefine_state, 0);
+    EXPECT_NE(redefinition.waiting_for_point, 0);
     EXPECT_FALSE(in_sub_construction);
     EXPECT_EQ(current_figure->count, count);
     EXPECT_EQ(s->parents[0], p);

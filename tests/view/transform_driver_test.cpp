@@ -58,7 +58,7 @@ class TransformDriver : public ::testing::Test {
         object_list_append(candidates, candidate, selector);
         expected_type_list_clear(&expected_types);
         build_expected_type_list(&expected_types, current_kind);
-        tool_fresh = 255;
+        pick_state.tool_fresh = 255;
         Answer answer{0, -2, reinterpret_cast<GeomObject*>(1)};
         answer.complete = tool_transformation(&answer.method, &answer.object);
         return answer;
