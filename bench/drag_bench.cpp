@@ -19,6 +19,7 @@
 #include "figure/interactions.h"
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/redraw.h"
 #include "view/view.h"
 
 namespace {

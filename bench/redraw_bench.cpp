@@ -10,7 +10,6 @@
 #include "platform/bgi.h"
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/view.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "figure/figure.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
+#include "view/attributes.h"
+#include "view/operations.h"
 #include "view/view.h"
 
 uint8_t show_intermediate_objects;

@@ -7,7 +7,8 @@
 #include "figure/figure.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
-#include "view/view.h"
+#include "view/operations.h"
+#include "view/primitives.h"
 
 namespace {
 

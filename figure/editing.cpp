@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/operations.h"
 #include "view/view.h"
 
 namespace {

@@ -15,9 +15,9 @@
 
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/hit_tests.h"
 #include "view/previews.h"
 #include "view/redraw.h"
-#include "view/view.h"
 
 MovingList moving_list{};
 DragTransform drag_transform{0, 0, 0, 0, 0, 1, 0, 0};

@@ -4,7 +4,7 @@
 #include "conics/conics.h"
 #include "figure/figure.h"
 #include "figure/table_init.h"
-#include "view/view.h"
+#include "view/operations.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "figure/method_operations.h"
 #include "figure/table_init.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/view.h"
+#include "view/operations.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "figure/figure.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/view.h"
+#include "view/operations.h"
 
 namespace {
 

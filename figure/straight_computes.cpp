@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "figure/method_operations.h"
-#include "view/view.h"  // regular_polygon_vertex
+#include "view/drivers.h"  // regular_polygon_vertex
 
 namespace {
 

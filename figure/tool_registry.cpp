@@ -8,7 +8,7 @@
 #include "figure/table_init.h"
 #include "shell/toolbox/menus.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/view.h"
+#include "view/attributes.h"
 
 ToolKind* current_kind;
 ToolKind** tool_registry;

@@ -3,7 +3,7 @@
 #include "conics/conics.h"
 #include "figure/figure.h"
 #include "figure/table_init.h"
-#include "view/view.h"
+#include "view/operations.h"
 
 // Row positions are fixed; the regular polygon row answers code 5 like the
 // polygon row. Rows 16-20 share the drawing and hit test of text-like objects.

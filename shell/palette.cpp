@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "shell/shell.h"
-#include "view/redraw.h"
+#include "view/view.h"
 #include "shell/toolbox/toolbox.h"
 
 uint8_t outline_shown;

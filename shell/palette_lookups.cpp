@@ -1,7 +1,7 @@
 // Look-ups over the tool groups for the arrow keys, and the closing of the
 // attribute palette.
 #include "shell/shell.h"
-#include "view/redraw.h"
+#include "view/view.h"
 
 uint8_t palette_closed = 255;
 

@@ -4,7 +4,9 @@
 // tool and the hide/show toggle.
 #include <algorithm>
 
+#include "figure/figure.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/attributes.h"
 #include "view/view.h"
 
 std::array<AttributeRecord, GEOMETRIC_RECORD_COUNT> default_attributes;

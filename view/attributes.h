@@ -2,7 +2,7 @@
 // display bytes from (one record per group of geometric types, six for the
 // text-like types), the choice of a record by type and kind, the display of
 // a record in the eight attribute buttons, and the change of the attributes
-// of a list of objects. Included by command_entries.h.
+// of a list of objects.
 #pragma once
 
 #include <array>
@@ -79,3 +79,9 @@ void default_attributes_for_kind(int16_t type_code, const ToolKind* kind, Attrib
 // buttons and rebuilds tool_state.attribute_flags from the groups shown in the
 // palette; nothing while tool_state.attribute_flags is the hide/show selector 0x8000.
 void show_object_attributes(const AttributeRecord* record);
+// The display bytes of the default attribute record of its type and kind.
+void apply_default_attributes(GeomObject* object);
+// Start-up: the default attribute records of the kinds and the attribute
+// palette's settings from the built-in defaults and the preferences.
+void init_default_attributes();
+// apply_attributes_to_objects: see view.h.

@@ -11,7 +11,9 @@
 
 #include "figure/method_operations.h"
 #include "shell/toolbox/fonts.h"
-#include "view/view.h"
+#include "view/axes.h"
+#include "view/operations.h"
+#include "view/primitives.h"
 
 int32_t axes_base_step = 1;
 

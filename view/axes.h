@@ -1,6 +1,6 @@
 // Axes objects: the cartesian and polar draw operations, the ticks of one
 // axis with its number, and an infinite line clipped to the view, which
-// gives each axis its arrow (included by view.h).
+// gives each axis its arrow (axes_draw and hit_axes are in view/operations.h).
 //
 // An axes object holds three value records in port pixels: record 0 the
 // origin, records 1 and 2 the unit vectors of the first and second axis

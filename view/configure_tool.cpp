@@ -12,6 +12,8 @@
 #include "figure/figure.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/attributes.h"
+#include "view/configure_tool.h"
 #include "view/view.h"
 
 PickState pick_state;

@@ -1,7 +1,7 @@
 // The current tool's pick state: the pick filters, the pointer shapes of the
-// tools, and the labels of the ambiguity pop-up (included by view.h).
+// tools, and the labels of the ambiguity pop-up.
 //
-// configure_tool (create_entries.h) rebuilds, from current_kind,
+// configure_tool (view.h) rebuilds, from current_kind,
 // tool_state.mode, tool_state.attribute_flags, the figure and the
 // preferences: expected_types, point_on_object_types and intersection_types
 // (figure/tables.h), pick_state and current_attributes. Running it twice

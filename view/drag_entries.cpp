@@ -1,7 +1,9 @@
 // Named entries of the drag loop until their parts are built: the
-// animation with springs (reached only in tool modes 4 and 9) and the
-// dragging of text boxes on their own.
+// animation with springs (reached only in tool modes 4 and 9), the multiple
+// animation's restored rectangles and the dragging of text boxes on their
+// own.
 #include "view/redraw.h"
+#include "view/view.h"
 
 void pull_spring(const Event*) {}
 
@@ -22,3 +24,5 @@ int16_t start_multiple_animation(const Event*, GeomObject*) { return ANIMATION_N
 int16_t text_object_interaction_dispatch(int16_t, GeomObject**, const Event*) { return 0; }
 
 GeomObject* text_holding_number(GeomObject* object) { return object; }
+
+void flush_animation_rects() {}

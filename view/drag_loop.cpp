@@ -6,6 +6,10 @@
 #include "figure/interactions.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/configure_tool.h"
+#include "view/hit_tests.h"
+#include "view/operations.h"
+#include "view/previews.h"
 #include "view/redraw.h"
 #include "view/view.h"
 

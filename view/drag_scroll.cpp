@@ -3,6 +3,7 @@
 // is rebuilt at the new origin when the button comes up.
 #include "figure/figure.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/hover.h"
 #include "view/redraw.h"
 #include "view/view.h"
 

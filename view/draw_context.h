@@ -46,10 +46,9 @@ uint8_t draw_context_line(const DrawContext& context, double x1, double y1, doub
 
 // ------------------------------------------------------------------ polygons
 
-// Start-up: the polygon buffers (end points of the visible edges of the
-// polygon being filled). The fill allocates them on first use otherwise and
-// grows them for polygons with more visible edges; false when memory fails.
-bool alloc_draw_buffers();
+// The polygon buffers hold the end points of the visible edges of the
+// polygon being filled (alloc_draw_buffers, view.h). The fill allocates them
+// on first use otherwise and grows them for polygons with more visible edges.
 // count vertices; record count - 1 repeats record 0 for a closed polygon,
 // so the edges run from record i to record i + 1 for i < count - 1.
 // Outlines the polygon, and fills it when context.fill is set.

@@ -9,8 +9,10 @@
 // before every piece; every operation leaves the dash pattern off.
 #include <cmath>
 
+#include "figure/figure.h"
 #include "view/draw_context.h"
-#include "view/view.h"
+#include "view/operations.h"
+#include "view/primitives.h"
 
 namespace {
 

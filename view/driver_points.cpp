@@ -8,6 +8,8 @@
 
 #include "figure/figure.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/drivers.h"
+#include "view/operations.h"
 #include "view/view.h"
 
 namespace {

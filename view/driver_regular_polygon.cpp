@@ -11,6 +11,8 @@
 #include <numeric>
 
 #include "figure/figure.h"
+#include "view/drivers.h"
+#include "view/operations.h"
 #include "view/view.h"
 
 double star_angles[STAR_CAPACITY];

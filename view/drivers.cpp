@@ -7,6 +7,9 @@
 // driver that completes a construction clears its kind's marks before it
 // answers; the tool commands clear them when a construction is abandoned.
 #include "figure/figure.h"
+#include "view/configure_tool.h"
+#include "view/drivers.h"
+#include "view/operations.h"
 #include "view/view.h"
 
 DriverState driver_state;

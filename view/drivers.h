@@ -1,8 +1,8 @@
-// The construction state the tool drivers keep between clicks, the matching
-// of picked parents against the methods' signatures, and the regular
-// polygon's side choice (included by view.h).
+// The star table and vertices of the regular polygons, the matching of
+// picked parents against the methods' signatures, and what the drivers share
+// (driver_state, the drivers' own record, is in view.h).
 //
-// A driver (view.h) turns one click into at most one new parent in
+// A driver (view/operations.h) turns one click into at most one new parent in
 // Figure.picked and answers 255 once a method of the current kind is
 // complete, with its index; the click handler then builds the object.
 // The drivers' own positions (the pointer, a direction, a radius, the
@@ -14,29 +14,6 @@
 
 #include "figure/figure.h"
 #include "shell/toolbox/ports.h"
-
-// -------------------------------------------------------- driver state
-
-// What the drivers keep between the clicks of a construction.
-struct DriverState {
-    // A construction complete but for one more click that places its text
-    // (property checks, macros that build texts, a transfer's direction):
-    // that click completes with pending_method whatever lies under the pointer.
-    uint8_t placement_pending;
-    int16_t pending_method;         // the method the placement click completes
-    int16_t placement_box_width;    // the box the placement preview centres on the pointer (pixels)
-    int16_t placement_box_height;
-    Rect new_box;                   // where the next text-like object is placed (drawing-window pixels)
-    // The first axis of an axes construction has been fixed by a click on
-    // empty space; the next such click gives the second.
-    uint8_t axes_first_direction_set;
-    // The most sides the regular polygon's preview offers: 12 until fewer
-    // than 12 were shown or the pointer touched the marked vertex, then
-    // MAX_REGULAR_SIDES.
-    int16_t max_regular_sides = 12;
-    uint8_t reconfigure_requested;  // the tool must be configured again before it goes on
-};
-extern DriverState driver_state;
 
 // ------------------------------------------------------ regular polygons
 
@@ -79,10 +56,6 @@ RegularPolygonChoice compute_regular_polygon(double cx, double cy, double ax, do
 // complete method, the first when first_only is set, else the last; -1
 // when none is.
 int16_t match_construction_args(ToolKind* kind, GeomObject* object, uint8_t first_only);
-
-// Forgets the state a construction keeps between clicks (the placement
-// click, the first axis): for a construction taken back or abandoned.
-void reset_driver_state();
 
 // --------------------------------------------- shared by the drivers
 

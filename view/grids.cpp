@@ -13,7 +13,10 @@
 #include <cmath>
 
 #include "figure/method_operations.h"
-#include "view/view.h"
+#include "view/grids.h"
+#include "view/hit_tests.h"
+#include "view/operations.h"
+#include "view/primitives.h"
 
 int32_t grid_node_i = 0, grid_node_j = 0;
 uint8_t snap_to_grid_active = 0xFF;

@@ -1,8 +1,8 @@
 // Coordinate grids: the nodes that an axes object spans, on a parallelogram
 // lattice (cartesian) or on rings about the origin (polar); their drawing,
 // the nearest node under the pointer, and the points bound to a node
-// (included by view.h, which declares grid_draw, grid_hit_test and
-// point_on_grid_compute).
+// (grid_draw, grid_hit_test and point_on_grid_compute are in
+// view/operations.h).
 //
 // A grid's three value records, in port pixels, follow its axes at every
 // compute: record 0 the origin O with the polar angular step in z, records 1

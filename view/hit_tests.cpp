@@ -11,7 +11,8 @@
 #include "figure/figure.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/text_boxes.h"
-#include "view/view.h"
+#include "view/hit_tests.h"
+#include "view/operations.h"
 
 int16_t hit_part;
 int16_t hit_tick;

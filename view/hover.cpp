@@ -17,6 +17,10 @@
 #include "figure/method_operations.h"
 #include "platform/host.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/attributes.h"
+#include "view/configure_tool.h"
+#include "view/hit_tests.h"
+#include "view/hover.h"
 #include "view/view.h"
 
 HoverState hover_state;
@@ -864,4 +868,13 @@ void track_mouse_idle(Point where) {
     if (blinked || hover_state.dirty || where.x != last.x || where.y != last.y) hover_at(where);
     raster.temporary = 0;
     if (port != saved) set_port(saved);
+}
+
+void reset_hover_state() {
+    for (ObjectList* list : {candidates, point_on_object_candidates, crossing_candidates})
+        if (list) object_list_clear(list);
+    tool_state.implicit_selector = 0;
+    tool_state.implicit_pending = 0;
+    tool_state.implicit_pending_kind = 0;
+    tool_state.candidates_ambiguous = 0;
 }

@@ -1,9 +1,9 @@
 // Hover feedback between events: the candidates under the pointer that the
 // current tool can use, the implicit point a click there would make, the
 // cursor, the kind's rubber band, the hint beside the pointer and the help
-// balloon over the tool bar (included by view.h).
+// balloon over the tool bar.
 //
-// track_mouse_idle (create_entries.h) fills `candidates` (with the part hit
+// track_mouse_idle (view.h) fills `candidates` (with the part hit
 // of each, bit 7 set when a group code matched), point_on_object_candidates
 // and crossing_candidates (with the side or axis of each), and sets
 // tool_state.candidates_ambiguous, tool_state.implicit_selector and tool_state.implicit_pending; they stay
@@ -23,26 +23,8 @@ struct ObjectList;
 
 // ------------------------------------------------------------ hover state
 
-// The help balloon of the tool-bar button under the pointer.
-struct HelpBalloon {
-    Menu* menu;          // the button the pointer is on, or null
-    const char* text;    // the text shown, null while none is shown
-    int32_t rest_since;  // tick at which the pointer came onto the button
-    Point where;         // screen position of the balloon's top left
-};
-
-// What the idle passes keep between events.
-struct HoverState {
-    // The last pointer position handled, local to the drawing window and
-    // clamped into it; none at start.
-    Point last_point = {INT16_MIN, INT16_MIN};
-    uint8_t matched_by_group;  // the last type test matched through a group code (100 or 101)
-    const char* hint_text;     // the hint beside the pointer (code page 437, leading byte 1 not drawn), or null
-    uint8_t hint_colour;       // the hint's logical colour
-    HelpBalloon balloon;       // the help balloon over the tool bar
-    uint8_t dirty;             // the modifier keys alone changed: the next idle pass searches afresh
-};
-extern HoverState hover_state;
+// hover_state (view.h) keeps the pointer, the hint and the balloon between
+// passes.
 
 // The pointer rests this long on a button (ticks, more than) before its
 // balloon shows; an idle pass that draws lasts at least IDLE_PASS_TICKS.

@@ -12,7 +12,9 @@
 #include <cmath>
 
 #include "figure/method_operations.h"
+#include "view/configure_tool.h"
 #include "view/intersection_driver.h"
+#include "view/operations.h"
 #include "view/view.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The intersection driver's search for points that already lie on both
-// objects of an intersection (tool_intersection itself is in view.h).
+// objects of an intersection (tool_intersection itself is in view/operations.h).
 //
 // The driver builds its points itself: every branch (two for a curve and a
 // straight object or two circles, four when a conic meets a circle, an arc

@@ -1,7 +1,7 @@
 // Loci and redefinition: the dependency chain from one object to another
 // that a locus keeps as its parents, keeping every locus on its chain, and
-// the state of the redefinition tool between its two clicks (included by
-// view.h; the two drivers are declared there).
+// the state of the redefinition tool between its two clicks (the two
+// drivers are in view/operations.h).
 #pragma once
 
 #include <cstdint>
@@ -23,10 +23,6 @@ struct RedefineState {
     GeomObject* point;
 };
 extern RedefineState redefinition;
-
-// Back to the first click, nothing remembered: a change of tool or a new
-// figure gives up a redefinition under way.
-void reset_redefine_state();
 
 // ------------------------------------------------------ dependency chains
 

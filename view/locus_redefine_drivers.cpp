@@ -22,6 +22,8 @@
 #include "figure/figure.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/locus_redefine.h"
+#include "view/operations.h"
 #include "view/view.h"
 
 RedefineState redefinition;

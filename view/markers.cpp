@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "view/primitives.h"
+#include "view/view.h"
 
 const Glyph point_marker_glyphs[5] = {
     {0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00},  // dot

@@ -15,6 +15,8 @@
 #include "figure/figure.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/draw_context.h"
+#include "view/primitives.h"
+#include "view/view.h"
 
 namespace {
 

@@ -10,6 +10,13 @@
 
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/attributes.h"
+#include "view/axes.h"
+#include "view/drivers.h"
+#include "view/hit_tests.h"
+#include "view/operations.h"
+#include "view/previews.h"
+#include "view/primitives.h"
 #include "view/view.h"
 
 double length_scale = 30.0;

@@ -79,10 +79,7 @@ DashInForce remember_dash_pattern();
 // Puts a remembered pattern back in force; nothing when none was.
 void restore_dash_pattern(DashInForce dash);
 
-// The four sides of an axis-parallel rectangle as segments; a pattern in
-// force on entry applies to all four.
-void draw_world_rect(double x1, double y1, double x2, double y2, uint8_t colour, uint8_t pen,
-                     const int16_t* dash);
+// draw_world_rect (view.h): the four sides of an axis-parallel rectangle.
 
 // ---------------------------------------------------- markers and arrows
 

@@ -1,14 +1,15 @@
 // The off-screen copy of the drawing window: cleared by a full fill or by
 // erasing the objects one by one, whichever was measured faster, and filled
 // with every object that does not move.
+#include "view/primitives.h"
 #include "view/redraw.h"
+#include "view/view.h"
 
 #include <algorithm>
 
 #include "figure/figure.h"
 #include "figure/interactions.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/view.h"
 
 Window* drawing_window;
 int32_t clear_duration;

@@ -1,5 +1,5 @@
 // Redrawing the figure, dragging objects with their dependents, and
-// scrolling the drawing window (included by view.h).
+// scrolling the drawing window.
 //
 // The drawing window shows two layers: the off-screen copy (raster target
 // 2), which holds the picture of every object that does not move, and
@@ -31,10 +31,6 @@
 struct Event;
 struct GeomObject;
 struct Window;
-
-// The window the figure is drawn in; null until the application makes it
-// at start-up.
-extern Window* drawing_window;
 
 // ------------------------------------------------------------ drag state
 // One drag at a time; the state lives from the start of drag_loop to its
@@ -83,10 +79,6 @@ inline constexpr int16_t SCROLL_LIMIT = 1500;
 
 // ---------------------------------------------------------- operations
 
-// Rebuilds the off-screen copy: with all set only clears it; otherwise
-// clears it and draws every object that does not move. Leaves temporary
-// drawing off and the target on the screen.
-void redraw_figure(uint8_t all);
 // Clears the drawing in the current raster target: a full fill, or the
 // objects erased one by one when that measured faster.
 void clear_drawing_area();
@@ -110,9 +102,8 @@ void drag_step_state(const Event* event);
 void update_moving_objects();
 // The traced objects drawn into the off-screen copy, without their labels.
 void record_traces();
-// Empties the moving list and clears every object's mark.
-void end_drag_free_moving_list();
-// drag_loop and drag_scroll_view: see command_entries.h and create_entries.h.
+// redraw_figure, drag_loop, end_drag_free_moving_list, drag_scroll_view:
+// see view.h.
 
 // --------------------------------------------- animation with springs
 

@@ -1,7 +1,7 @@
-// The construction drivers and previews of the tool kinds, the point on a
-// grid node and the default attributes, until the tools are built: a driver
-// never completes a construction, a preview draws nothing.
-#include "view/view.h"
+// Named entries of the construction drivers and previews of the tool kinds
+// until their tools are built: a driver never completes a construction, a
+// preview draws nothing.
+#include "view/operations.h"
 
 namespace {
 

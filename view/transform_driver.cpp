@@ -6,9 +6,12 @@
 //
 // Every auxiliary construction opened here is left before the next one
 // opens, whatever its creation gave.
+#include "view/configure_tool.h"
+#include "view/drivers.h"
+#include "view/operations.h"
 #include "view/transform_driver.h"
-
 #include "view/view.h"
+
 
 namespace {
 

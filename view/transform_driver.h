@@ -1,5 +1,5 @@
 // The images of whole objects under a transformation (tool_transformation
-// itself is in view.h).
+// itself is in view/operations.h).
 //
 // The methods of "Traslación", "Simetría axial", "Simetría", "Rotación",
 // "Homotecia" and "Inversión" map one point. Any other object is mapped

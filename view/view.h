@@ -1,6 +1,9 @@
-// The figure view and construction tools: drawing and hit tests of each
-// type, picking, dragging, previews, the tool drivers, text objects,
-// display attributes, axes and grids.
+// The figure view and the construction tools, as the application sees them:
+// the drawing window and its redraw, the hover feedback between events, the
+// tools configured and driven click by click, dragging, scrolling, the text
+// focus and the attribute records the palette edits. The draw, hit, driver
+// and preview operations that the model's tables call are in
+// view/operations.h; the rest of the folder's headers are its own.
 //
 // Entries that answer plainly until the part that owns them is built:
 //   draw_text_object       draws nothing
@@ -20,105 +23,131 @@
 
 #include <cstdint>
 
-#include "figure/figure.h"
-#include "view/create_entries.h"  // tool and hover state, attributes, focus
-#include "view/primitives.h"      // world-coordinate lines, markers, spans, circles and arcs
-#include "view/draw_context.h"    // draw contexts, polygon fill, angle-mark pieces
-#include "view/hit_tests.h"       // hit parts, tolerances, shared hit tests
-#include "view/command_entries.h" // attribute records, drag loop, text focus, hover reset
-#include "view/redraw.h"          // redrawing the off-screen copy, dragging, scrolling
-#include "view/axes.h"            // axes drawing, ticks, clipping an axis to the view
-#include "view/grids.h"           // grid nodes, polar grids, points on a grid node
-#include "view/drivers.h"         // construction state, signature matching, regular polygons
-#include "view/previews.h"        // rubber-band previews, direction snapping
-#include "view/configure_tool.h"  // pick filters, tool cursors, pop-up labels
-#include "view/hover.h"           // hover state, hints, balloon, hover cursors
-#include "view/locus_redefine.h"  // dependency chains of loci, the redefinition state
-#include "view/transform_driver.h" // images of whole objects under a transformation
+#include "figure/tool_state.h"    // ToolMode
+#include "shell/toolbox/ports.h"  // Point
+#include "view/attributes.h"      // the attribute records
 
-// ------------------------------------------------ draw and hit operations
+struct Event;
+struct GeomObject;
+struct Menu;
+struct ToolKind;
+struct Window;
 
-void draw_point(GeomObject* object);
-void draw_segment(GeomObject* object);
-void draw_vector(GeomObject* object);
-void draw_polygon(GeomObject* object);
-void draw_regular_polygon(GeomObject* object);
-void draw_line(GeomObject* object);
-void draw_ray(GeomObject* object);
-void draw_circle(GeomObject* object);
-void draw_arc(GeomObject* object);
-void draw_locus(GeomObject* object);
-void draw_angle(GeomObject* object);
-// Types 16-20, and the label boxes of the other types.
-void draw_text_object(GeomObject* object);
-void axes_draw(GeomObject* object);
-void grid_draw(GeomObject* object);
+// ------------------------------------------------------------------ state
 
-uint8_t hit_point(GeomObject* object, Point where);
-uint8_t hit_segment(GeomObject* object, Point where);
-uint8_t hit_polygon(GeomObject* object, Point where);
-uint8_t hit_line(GeomObject* object, Point where);
-uint8_t hit_ray(GeomObject* object, Point where);
-uint8_t hit_circle(GeomObject* object, Point where);
-uint8_t hit_arc(GeomObject* object, Point where);
-uint8_t hit_axes(GeomObject* object, Point where);
-uint8_t grid_hit_test(GeomObject* object, Point where);
-uint8_t hit_locus(GeomObject* object, Point where);
-uint8_t hit_angle_mark(GeomObject* object, Point where);
-uint8_t hit_text_box(GeomObject* object, Point where);
+// The window the figure is drawn in; null until the application makes it
+// at start-up.
+extern Window* drawing_window;
 
-// ------------------------------------------- construction drivers, previews
+// The help balloon of the tool-bar button under the pointer.
+struct HelpBalloon {
+    Menu* menu;          // the button the pointer is on, or null
+    const char* text;    // the text shown, null while none is shown
+    int32_t rest_since;  // tick at which the pointer came onto the button
+    Point where;         // screen position of the balloon's top left
+};
 
-// (address of the method index, address of an object pointer) -> non-zero
-// when a method of the current kind is complete.
-uint8_t tool_point(int16_t* method, GeomObject** object);
-uint8_t tool_generic(int16_t* method, GeomObject** object);
-uint8_t tool_intersection(int16_t* method, GeomObject** object);
-uint8_t tool_axes(int16_t* method, GeomObject** object);
-uint8_t tool_polygon(int16_t* method, GeomObject** object);
-uint8_t tool_regular_polygon(int16_t* method, GeomObject** object);
-uint8_t tool_line_ray_circle(int16_t* method, GeomObject** object);
-uint8_t drive_parallel_perpendicular(int16_t* method, GeomObject** object);
-uint8_t drive_measure_transfer(int16_t* method, GeomObject** object);
-uint8_t tool_locus(int16_t* method, GeomObject** object);
-uint8_t tool_transformation(int16_t* method, GeomObject** object);
-uint8_t tool_label(int16_t* method, GeomObject** object);
-uint8_t tool_text(int16_t* method, GeomObject** object);
-uint8_t tool_number(int16_t* method, GeomObject** object);
-uint8_t tool_measure(int16_t* method, GeomObject** object);
-uint8_t tool_equation_coords(int16_t* method, GeomObject** object);
-uint8_t drive_property_check(int16_t* method, GeomObject** object);
-uint8_t tool_formula(int16_t* method, GeomObject** object);
-uint8_t tool_table(int16_t* method, GeomObject** object);
-uint8_t tool_redefine(int16_t* method, GeomObject** object);
+// What the idle passes keep between events (view/hover.h).
+struct HoverState {
+    // The last pointer position handled, local to the drawing window and
+    // clamped into it; none at start.
+    Point last_point = {INT16_MIN, INT16_MIN};
+    uint8_t matched_by_group;  // the last type test matched through a group code (100 or 101)
+    const char* hint_text;     // the hint beside the pointer (code page 437, leading byte 1 not drawn), or null
+    uint8_t hint_colour;       // the hint's logical colour
+    HelpBalloon balloon;       // the help balloon over the tool bar
+    uint8_t dirty;             // the modifier keys alone changed: the next idle pass searches afresh
+};
+extern HoverState hover_state;
 
-// The pointer position, local to the drawing window.
-void track_cursor(Point where);
-void track_cursor_check(Point where);
-void preview_segment(Point where);
-void preview_vector(Point where);
-void preview_transfer(Point where);
-void preview_angle(Point where);
-void preview_line(Point where);
-void preview_ray(Point where);
-void preview_axes(Point where);
-void preview_circle(Point where);
-void preview_polygon(Point where);
-void preview_regular_polygon(Point where);
-void preview_arc(Point where);
+// What the drivers keep between the clicks of a construction
+// (view/drivers.h).
+struct DriverState {
+    // A construction complete but for one more click that places its text
+    // (property checks, macros that build texts, a transfer's direction):
+    // that click completes with pending_method whatever lies under the pointer.
+    uint8_t placement_pending;
+    int16_t pending_method;         // the method the placement click completes
+    int16_t placement_box_width;    // the box the placement preview centres on the pointer (pixels)
+    int16_t placement_box_height;
+    Rect new_box;                   // where the next text-like object is placed (drawing-window pixels)
+    // The first axis of an axes construction has been fixed by a click on
+    // empty space; the next such click gives the second.
+    uint8_t axes_first_direction_set;
+    // The most sides the regular polygon's preview offers: 12 until fewer
+    // than 12 were shown or the pointer touched the marked vertex, then
+    // MAX_REGULAR_SIDES.
+    int16_t max_regular_sides = 12;
+    uint8_t reconfigure_requested;  // the tool must be configured again before it goes on
+};
+extern DriverState driver_state;
 
-// ------------------------------------------------------- grids, attributes
+// ---------------------------------------------------------- edit codes
 
-// The compute operation of a point on a grid node.
-void point_on_grid_compute(GeomObject* point);
-// Start-up: the default attribute records of the kinds and the attribute
-// palette's settings from the built-in defaults and the preferences.
-void init_default_attributes();
+// Edit commands reach a focused text object as a key event (type 4) whose
+// message is one of these codes; a typed key always carries its scan code
+// in the high byte, and none of these letters with a zero or small high
+// byte comes from the keyboard.
+inline constexpr int32_t EDIT_CUT = 'x';
+inline constexpr int32_t EDIT_COPY = 'c';
+inline constexpr int32_t EDIT_PASTE = 'v';
+inline constexpr int32_t edit_colour_code(int32_t colour) { return colour << 8 | 'p'; }
+inline constexpr int32_t edit_unit_code(int32_t unit) { return unit << 8 | 'u'; }
 
-// --------------------------------------------------------- text objects
+// ------------------------------------------------------------- drawing
 
-// The TextBox of a text-like object or of a label that has none.
-void text_object_make_box(GeomObject* object);
-// flag 0 embeds the number in the text, 255 takes it out; non-zero when done.
-uint8_t text_embed_number(GeomObject* number, GeomObject* text, uint8_t flag);
-void text_rebuild_items(GeomObject* text);
+// Start-up: the buffers of the polygon fill; false when memory fails.
+bool alloc_draw_buffers();
+// Rebuilds the off-screen copy: with all set only clears it; otherwise
+// clears it and draws every object that does not move. Leaves temporary
+// drawing off and the target on the screen (view/redraw.h).
+void redraw_figure(uint8_t all);
+// The four sides of an axis-parallel rectangle as segments, in world
+// coordinates; a pattern in force on entry applies to all four.
+void draw_world_rect(double x1, double y1, double x2, double y2, uint8_t colour, uint8_t pen,
+                     const int16_t* dash);
+
+// --------------------------------------------------------------- tools
+
+// The pick lists, filter and cursors of the tool kind (null: the mode tool).
+void configure_tool(ToolKind* kind);
+// The hover feedback at the pointer, local to the current port: the
+// candidates, the cursor, the preview and the hint.
+void track_mouse_idle(Point where);
+void hide_cursor_hint();
+// Asks which of the candidates was meant; see tool_state.candidates_ambiguous.
+void choose_ambiguous_object();
+// Forget what the hover, the drivers and the redefinition tool keep: for a
+// change of tool, a construction taken back or a new figure.
+void reset_hover_state();
+void reset_driver_state();
+void reset_redefine_state();
+// Applies the attribute change of mask (0x8000 hide/show, with mode 0 a
+// toggle of the shown bit) to a null-ended array of objects.
+void apply_attributes_to_objects(GeomObject** objects, int16_t mask, ToolMode mode);
+
+// ------------------------------------------------------- drag, scroll
+
+// Drags the object from a button-down, or applies a key to it; with no
+// object (mode 9) runs the multiple animation. The answer of the start:
+// 0 when nothing took place.
+uint8_t drag_loop(const Event* event, GeomObject* object);
+// Empties the moving list and clears every object's mark.
+void end_drag_free_moving_list();
+// Empties the list of screen rectangles the multiple animation restores.
+void flush_animation_rects();
+// Scrolls the view while the button stays down (screen position; jump
+// moves at once).
+void drag_scroll_view(Point where, uint8_t jump);
+
+// ----------------------------------------------------------- text focus
+
+// Moves the keyboard focus (Figure.focus) to a text-like object, or none.
+void set_text_focus(GeomObject* object);
+// True when the object is a number, the figure's focus is a text and the
+// number is one of the focus's parents.
+uint8_t number_in_focused_text(const GeomObject* object);
+// The only selected object that number_in_focused_text accepts; null when
+// none; several_numbers when more than one.
+GeomObject* single_number_in_focus();
+inline GeomObject* const several_numbers = reinterpret_cast<GeomObject*>(~uintptr_t{0});

@@ -15,7 +15,6 @@
 #include "figure/figure.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/view.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "platform/extender.h"
 #include "platform/host.h"
 #include "tests/view/figure_builder.h"
+#include "view/previews.h"
 #include "view/redraw.h"
+#include "view/view.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/vga.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/attributes.h"
 #include "view/view.h"
 
 namespace {

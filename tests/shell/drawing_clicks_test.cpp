@@ -14,7 +14,6 @@
 #include "platform/mouse_driver.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
-#include "view/view.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/vga.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/redraw.h"
+#include "view/view.h"
 
 namespace {
 

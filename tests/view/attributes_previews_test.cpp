@@ -13,6 +13,11 @@
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/attributes.h"
+#include "view/drivers.h"
+#include "view/operations.h"
+#include "view/previews.h"
+#include "view/view.h"
 
 namespace {
 

@@ -16,6 +16,9 @@
 #include "shell/toolbox/text_boxes.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/attributes.h"
+#include "view/configure_tool.h"
+#include "view/view.h"
 
 namespace {
 

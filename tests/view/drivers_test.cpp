@@ -15,6 +15,10 @@
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/configure_tool.h"
+#include "view/drivers.h"
+#include "view/operations.h"
+#include "view/view.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/host.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/primitives.h"
 
 namespace {
 

@@ -12,6 +12,10 @@
 #include "platform/vga.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/grids.h"
+#include "view/hit_tests.h"
+#include "view/operations.h"
+#include "view/primitives.h"
 
 namespace {
 

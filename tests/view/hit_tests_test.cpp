@@ -9,6 +9,7 @@
 
 #include "shell/toolbox/text_boxes.h"
 #include "tests/view/figure_builder.h"
+#include "view/hit_tests.h"
 
 namespace {
 

@@ -16,6 +16,10 @@
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/attributes.h"
+#include "view/configure_tool.h"
+#include "view/hover.h"
+#include "view/view.h"
 
 namespace {
 

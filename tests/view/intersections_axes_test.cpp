@@ -11,7 +11,12 @@
 #include "platform/vga.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/axes.h"
+#include "view/configure_tool.h"
 #include "view/intersection_driver.h"
+#include "view/operations.h"
+#include "view/primitives.h"
+#include "view/view.h"
 
 namespace {
 

@@ -18,6 +18,9 @@
 #include "shell/toolbox/text_boxes.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/configure_tool.h"
+#include "view/locus_redefine.h"
+#include "view/view.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/configure_tool.h"
+#include "view/operations.h"
 
 namespace {
 

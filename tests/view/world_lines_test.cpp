@@ -16,6 +16,7 @@
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/primitives.h"
+#include "view/view.h"
 
 namespace {
 

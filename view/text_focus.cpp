@@ -1,6 +1,5 @@
-// The view services the menu commands call: the focused text's selected
-// number and the hover reset, and the entries of the drag loop and the
-// multiple animation until they are built.
+// The numbers of the focused text: whether a number is one of the text's
+// parents, and the one selected number that the edit commands act on.
 #include "figure/figure.h"
 #include "view/view.h"
 
@@ -24,14 +23,3 @@ GeomObject* single_number_in_focus() {
     }
     return found;
 }
-
-void reset_hover_state() {
-    for (ObjectList* list : {candidates, point_on_object_candidates, crossing_candidates})
-        if (list) object_list_clear(list);
-    tool_state.implicit_selector = 0;
-    tool_state.implicit_pending = 0;
-    tool_state.implicit_pending_kind = 0;
-    tool_state.candidates_ambiguous = 0;
-}
-
-void flush_animation_rects() {}

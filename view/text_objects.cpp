@@ -1,8 +1,0 @@
-// Text objects: their boxes and the numbers embedded in texts.
-#include "view/view.h"
-
-void text_object_make_box(GeomObject*) {}
-
-uint8_t text_embed_number(GeomObject*, GeomObject*, uint8_t) { return 0; }
-
-void text_rebuild_items(GeomObject*) {}
