@@ -11,6 +11,7 @@
 // overflowing.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "figure/method_operations.h"
 #include "view/grids.h"
@@ -23,7 +24,7 @@ uint8_t snap_to_grid_active = 0xFF;
 
 namespace {
 
-constexpr double TWO_PI = 6.283185307179586;
+constexpr double TWO_PI = 2 * std::numbers::pi;
 constexpr double NULL_VECTOR = 1e-10;
 // Hit tolerances: |dx| + |dy| from a cartesian node; from a polar node, the
 // distance across its ring and along it.
