@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 
 namespace {

@@ -8,6 +8,9 @@
 #include "docs/docs.h"
 #include "figure/figure.h"
 #include "platform/dos.h"
+#include "shell/application.h"
+#include "shell/commands.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "view/view.h"
 
@@ -384,8 +387,8 @@ uint8_t marquee_valid;
 Rect marquee_rect;
 
 void dispatch_menu_command(int32_t command) {
-    const auto menu = static_cast<int16_t>(command >> 16);
-    const auto item = static_cast<int16_t>(command & 0xFFFF);
+    const int16_t menu = command_menu(command);
+    const int16_t item = command_item(command);
     const bool is_tool_menu = menu >= FIRST_TOOL_MENU && menu <= LAST_TOOL_MENU;
     // A tool button without an item names no tool.
     if (is_tool_menu && item == 0) return;

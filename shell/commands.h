@@ -26,6 +26,8 @@ inline constexpr int16_t LAST_ATTRIBUTE_MENU = 1008;
 inline constexpr int32_t command_code(int16_t menu, int16_t item) {
     return static_cast<int32_t>(menu) << 16 | static_cast<uint16_t>(item);
 }
+inline constexpr int16_t command_menu(int32_t command) { return static_cast<int16_t>(command >> 16); }
+inline constexpr int16_t command_item(int32_t command) { return static_cast<int16_t>(command & 0xFFFF); }
 // Item 1 of the first tool group: the pointer.
 inline constexpr int32_t POINTER_COMMAND = command_code(FIRST_TOOL_MENU, 1);
 

@@ -3,6 +3,7 @@
 #include "docs/docs.h"
 #include "figure/figure.h"
 #include "platform/bios.h"
+#include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
@@ -123,7 +124,7 @@ void step_to_neighbour_tool(int32_t key) {
     int16_t dx = key == LEFT_KEY_CODE ? -1 : key == RIGHT_KEY_CODE ? 1 : 0;
     int32_t command = tool_neighbour_command(last_tool_command, dy, dx);
     if (command == 0) return;
-    menu_highlight_item(static_cast<int16_t>(command >> 16), static_cast<int16_t>(command & 0xFFFF));
+    menu_highlight_item(command_menu(command), command_item(command));
     dispatch_menu_command(command);
 }
 

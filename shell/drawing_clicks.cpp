@@ -10,6 +10,7 @@
 #include "calc/calc.h"
 #include "conics/conics.h"
 #include "figure/figure.h"
+#include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
@@ -68,7 +69,7 @@ int32_t tool_command_of_kind(const ToolKind* kind) {
 }
 
 void highlight_command(int32_t command) {
-    if (command) menu_highlight_item(static_cast<int16_t>(command >> 16), static_cast<int16_t>(command & 0xFFFF));
+    if (command) menu_highlight_item(command_menu(command), command_item(command));
 }
 
 // ---------------------------------------------------------------- mode 1

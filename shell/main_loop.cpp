@@ -9,6 +9,7 @@
 #include "figure/figure.h"
 #include "platform/extender.h"
 #include "platform/keys.h"
+#include "shell/application.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/dialogs.h"

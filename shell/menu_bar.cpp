@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/menu_bar.h"
 #include "shell/toolbox/toolbox.h"
 
 namespace {

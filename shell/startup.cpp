@@ -13,6 +13,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
+#include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
@@ -29,6 +30,9 @@ char* heap_copy(const std::string& s) {
     if (copy) std::memcpy(copy, s.c_str(), s.size() + 1);
     return copy;
 }
+
+// save_command's answer when the user cancelled (nothing was written).
+constexpr int16_t SAVE_CANCELLED = 2;
 
 int answer_fail(int) {
     critical_error_seen = 255;
@@ -146,32 +150,31 @@ void start_program(int argc, char** argv) {
 
 void quit_command(uint8_t no_question) {
     palette_close();
-    int16_t r = close_figure(no_question);
-    quit_requested = r != 2 ? 255 : 0;
+    quit_requested = close_figure(no_question) ? 255 : 0;
     if (quit_requested) terminate_program();
 }
 
-int16_t ask_save_before_close() {
-    if (!current_figure || !(current_figure->state & FIGURE_MODIFIED)) return 3;
+CloseAnswer ask_save_before_close() {
+    if (!current_figure || !(current_figure->state & FIGURE_MODIFIED)) return DISCARD;
     if (reverting) {
         static const std::string discard = cp437_from_utf8("¿Descartar los cambios a la figura?");
         set_alert_text(discard.c_str(), "", "", "");
-        return run_alert(131);
+        return static_cast<CloseAnswer>(run_alert(131));
     }
     static const std::string save_before = cp437_from_utf8("¿Guardar la figura ");
     static const std::string save_after = cp437_from_utf8(" antes de cerrar?");
     set_alert_text(save_before.c_str(), drawing_window ? drawing_window->title : "", save_after.c_str(), "");
-    const int16_t r = run_alert(129);
-    if (r == 1) return (current_figure->state & FIGURE_HAS_FILE) ? 1 : -1;
+    const auto r = static_cast<CloseAnswer>(run_alert(129));
+    if (r == SAVE) return (current_figure->state & FIGURE_HAS_FILE) ? SAVE : SAVE_UNDER_NEW_NAME;
     return r;
 }
 
-int16_t close_figure(uint8_t no_question) {
-    const int16_t r = no_question ? 3 : ask_save_before_close();
-    if (r == 2) return 2;
-    if (r == 1 || r == -1) {
-        if (reverting) return 1;
-        if (save_command("*.fig", nullptr, r == -1 ? 255 : 0) == 2) return 2;
+bool close_figure(uint8_t no_question) {
+    const CloseAnswer r = no_question ? DISCARD : ask_save_before_close();
+    if (r == CANCEL) return false;
+    if (r == SAVE || r == SAVE_UNDER_NEW_NAME) {
+        if (reverting) return true;
+        if (save_command("*.fig", nullptr, r == SAVE_UNDER_NEW_NAME ? 255 : 0) == SAVE_CANCELLED) return false;
     }
     if (current_kind == &tool_kinds[KIND_FORMULA]) {
         if (calculator_object) calculator_show();
@@ -197,7 +200,7 @@ int16_t close_figure(uint8_t no_question) {
     reset_undo(0);
     invalidate_main_windows();
     update_axes_menu_text();
-    return 1;
+    return true;
 }
 
 void terminate_program() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "figure/figure.h"
+#include "shell/menu_bar.h"
 #include "shell/toolbox/toolbox.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "docs/docs.h"
 #include "figure/figure.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 #include "view/view.h"
 
@@ -89,7 +90,7 @@ void toggle_axes(int32_t command, int32_t tool_on_entry) {
     if (where.menu) menu_highlight_item(where.menu->id, where.item);
     // The item itself never stays the tool: going back to it would come here again.
     const int32_t back = tool_on_entry == command ? POINTER_COMMAND : tool_on_entry;
-    menu_highlight_item(static_cast<int16_t>(back >> 16), static_cast<int16_t>(back & 0xFFFF));
+    menu_highlight_item(command_menu(back), command_item(back));
     dispatch_menu_command(back);
 }
 

@@ -1,4 +1,5 @@
 // The Edit menu's undo item.
+#include "shell/commands.h"
 #include "shell/shell.h"
 
 // The text replaces item 1 of "Edición" (menu 2); nothing before the menu

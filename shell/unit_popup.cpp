@@ -5,6 +5,7 @@
 
 #include "calc/calc.h"
 #include "figure/figure.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 
 namespace {
