@@ -56,9 +56,7 @@ void calculator_redraw();
 
 // ------------------------------------------------------------------ units
 
-// A number's unit code: kind in bits 7-5 (1 length, 2 area, 4 angle; the
-// others no unit), unit index in bits 4-0. Kept in the high byte of `dash`.
-uint8_t number_unit_code(const GeomObject* number);
+// Whether a unit code (number_unit_code, figure.h) names a unit.
 inline bool unit_code_has_unit(uint8_t code) {
     const int kind = code >> 5;
     return kind == 1 || kind == 2 || kind == 4;

@@ -21,10 +21,6 @@ constexpr const char* unit_names_utf8[UNIT_ROWS][UNIT_COLUMNS] = {
 
 }  // namespace
 
-uint8_t number_unit_code(const GeomObject* number) {
-    return number ? static_cast<uint8_t>((number->dash >> 8) & 0xFF) : 0;
-}
-
 const char* unit_display_name(uint8_t code) {
     // Converted once; the texts live for the run.
     static const auto names = [] {

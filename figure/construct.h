@@ -76,6 +76,10 @@ void update_object_flags(GeomObject* object);
 // crossing, or the direction of the first line and undefined 255 when they
 // are parallel; 255 when they coincide (result untouched but undefined 0).
 uint8_t intersect_lines(const ValueRecord* block, ValueRecord* result);
+// From record 0 (centre, radius in z) and record 1 (first vertex, step in
+// z): records 2 .. count + 1 of block, each the last turned by the step
+// about the centre; all at the centre when the radius is below 1e-10.
+void regular_polygon_vertex(int16_t count, ValueRecord* block);
 // |p x q| (cross) or |p . q|, normalised by (|p.x|+|p.y|)(|q.x|+|q.y|).
 double point_pair_measure(const ValueRecord* p, const ValueRecord* q, uint8_t cross);
 double point_pair_measure_1(const ValueRecord* p, const ValueRecord* q);  // parallelism

@@ -130,9 +130,20 @@ struct ObjectType {
     int16_t code;  // 1-20; the regular polygon row carries 5
     const char* hint_name;
     const char* keyword;
-    DrawOperation draw;
-    HitTestOperation hit_test;
+    DrawOperation draw;          // the view's column, installed at start-up
+    HitTestOperation hit_test;   // the view's column, installed at start-up
 };
+
+// What the last hit test found, for the interactions that follow. The part
+// hit: 0 the object as a whole; a polygon's side index; 1 or 2 an axis of
+// an axes object, 3 or 4 a unit tick of the first or second axis; 2 the
+// middle point or the corner of an angle mark; 101 inside a text box, 102
+// its resize corner.
+extern int16_t hit_part;
+enum : int16_t { HIT_BOX = 101, HIT_RESIZE_CORNER = 102 };
+// The tick's index (multiples of the tick step from the origin) when
+// hit_part is 3 or 4.
+extern int16_t hit_tick;
 
 // Signature words.
 enum : uint16_t {
@@ -197,6 +208,12 @@ struct AttributeTool {
 inline int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
 // True when object (which may be null) was built by tool kind `row` of tool_kinds.
 inline bool is_kind(const GeomObject* object, int row) { return object && object->kind == &tool_kinds[row]; }
+// A number's unit code: kind in bits 7-5 (1 length, 2 area, 4 angle; the
+// others no unit), unit index in bits 4-0. Kept in the high byte of `dash`;
+// 0 for none.
+inline uint8_t number_unit_code(const GeomObject* number) {
+    return number ? static_cast<uint8_t>((number->dash >> 8) & 0xFF) : 0;
+}
 
 // The figure text kept for Paste, or null.
 extern void* clipboard_paste_buffer;

@@ -19,13 +19,21 @@
 #include "view/previews.h"
 #include "view/redraw.h"
 
+double length_scale = 30.0;
+int16_t snap_steps = 48;
+int16_t hit_part;
+int16_t hit_tick;
 MovingList moving_list{};
 DragTransform drag_transform{0, 0, 0, 0, 0, 1, 0, 0};
 AnimationStep animation_step{0, 0, 0, 0, 1, 0, 0, START_ANIMATION_DELAY};
 const Cursor* drag_cursor = nullptr;
+DragState drag_state{{}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 0, TABLE_UNTOUCHED};
 
 namespace {
 
+constexpr double TURN = 2 * std::numbers::pi;
+// Snapped components this close to 0, or to each other, are made exact.
+constexpr double SNAP_TOLERANCE = 1e-10;
 // A dilation whose previous pointer lay this close to the centre (squared
 // pixels) may pass through it to the other side.
 constexpr double THROUGH_CENTRE_SQUARED = 64.0;
@@ -90,7 +98,7 @@ bool shift_held(const Event* e) { return e != nullptr && (e->modifiers & (RIGHT_
 char key_character(int32_t key) { return static_cast<char>(key & 0xFF); }
 bool is_plus_or_minus(int32_t key) { return key_character(key) == '+' || key_character(key) == '-'; }
 bool is_plus_minus_key(const Event* e) { return e != nullptr && e->type == KEY_DOWN && is_plus_or_minus(e->message); }
-bool pointer_still() { return drag_dx == 0 && drag_dy == 0; }
+bool pointer_still() { return drag_state.dx == 0 && drag_state.dy == 0; }
 
 // A finite position, not a direction.
 bool has_position(const GeomObject* o) {
@@ -260,21 +268,21 @@ int16_t step_event(const Event* event) {
 // A key started the drag: it goes to the object once, and the next step
 // ends the drag.
 int16_t apply_pending_key(GeomObject* object) {
-    if (!key_pending) return 0;
-    handle_object_key(object, drag_event.message);
-    key_pending = 0;
+    if (!drag_state.key_pending) return 0;
+    handle_object_key(object, drag_state.event.message);
+    drag_state.key_pending = 0;
     return 1;
 }
 
 int16_t translate(GeomObject* object, PointSet points, uint8_t whole) {
     const bool animated = in_animation();
     if (!whole && !animated) {
-        move_point(object, drag_x, drag_y);
+        move_point(object, drag_state.x, drag_state.y);
         return 1;
     }
     if (animated && animation_step.step == animation_step.steps - 1) return 0;
-    const double dx = animated ? animation_step.dx : drag_dx;
-    const double dy = animated ? animation_step.dy : drag_dy;
+    const double dx = animated ? animation_step.dx : drag_state.dx;
+    const double dy = animated ? animation_step.dy : drag_state.dy;
     for (int16_t i = 0; i < points.count; i++) {
         GeomObject* p = points.points[i];
         if (is_free_point(p)) move_point(p, p->values[0].x + dx, p->values[0].y + dy);
@@ -363,8 +371,8 @@ int16_t transform_about_centre(GeomObject* object, PointSet points, int16_t vari
         if (variant != 3) s.cos = animation_step.cos, s.sin = animation_step.sin;
         if (variant != 2) s.scale = 1 + animation_step.dilation;
     } else {
-        const double cx = drag_x - drag_transform.centre_x, cy = drag_y - drag_transform.centre_y;
-        const double px = cx - drag_dx, py = cy - drag_dy;
+        const double cx = drag_state.x - drag_transform.centre_x, cy = drag_state.y - drag_transform.centre_y;
+        const double px = cx - drag_state.dx, py = cy - drag_state.dy;
         if (px * px + py * py < GEOM_EPSILON || cx * cx + cy * cy < GEOM_EPSILON) return 2;
         if (variant != 3) rotation_of_step(px, py, cx, cy, event, &s);
         if (variant != 2) {
@@ -428,7 +436,7 @@ void aim_transfer(GeomObject* point) {
 // the pointer.
 int16_t aim_direction(GeomObject* object, const Event* event) {
     const ValueRecord& base = object->values[0];
-    double vx = drag_x - base.x, vy = drag_y - base.y;
+    double vx = drag_state.x - base.x, vy = drag_state.y - base.y;
     if (grab.behind) vx = -vx, vy = -vy;
     double length = std::hypot(vx, vy);
     if (shift_held(event)) snap_direction(&vx, &vy, &length, 255);
@@ -459,14 +467,14 @@ int16_t resize_mark(GeomObject* mark, const Event* event) {
     if (!is_null_event(event)) return step_event(event);
     if (pointer_still()) return 2;
     ValueRecord* v = mark->values;
-    double d = std::hypot(drag_x - v[3].x, drag_y - v[3].y);
+    double d = std::hypot(drag_state.x - v[3].x, drag_state.y - v[3].y);
     if (grab.corner_handle) d /= SQUARE_CORNER_DISTANCE;
     if (!(d > GEOM_EPSILON) || !(v[3].z > GEOM_EPSILON)) return 2;
     const double size = d / v[3].z * v[1].z;
     if (!std::isfinite(size) || size == 0) return 2;
     v[1].z = size;
     // The mark flips once as the pointer enters the zone, not at every step in it.
-    const bool zone = behind_first_arm(mark, drag_x, drag_y);
+    const bool zone = behind_first_arm(mark, drag_state.x, drag_state.y);
     if (zone && !grab.in_flip_zone) v[1].z = -v[1].z;
     grab.in_flip_zone = zone;
     return 1;
@@ -543,7 +551,7 @@ int16_t step_axes(GeomObject* axes, const Event* event) {
     if (!is_null_event(event) || !has_records(axes, 3)) return 0;
     if (pointer_still()) return 2;
     ValueRecord* r = axes->values;
-    double vx = drag_x - r[0].x, vy = drag_y - r[0].y;
+    double vx = drag_state.x - r[0].x, vy = drag_state.y - r[0].y;
     if (shift_held(event) && tool_state.pointer_variant != 2) {
         double length = 0;
         snap_direction(&vx, &vy, &length, 255);
@@ -583,6 +591,41 @@ bool wait_for_mouse_event(int32_t ticks) {
 
 }  // namespace
 
+// ---------------------------------------------------- direction snapping
+
+void snap_direction(double* dx, double* dy, double* length, uint8_t to_units) {
+    if (!std::isfinite(*dx) || !std::isfinite(*dy)) {
+        *dx = *dy = *length = 0;
+        return;
+    }
+    const double step = TURN / std::max<int16_t>(snap_steps, 2);
+    double alpha = std::atan2(*dy, *dx);
+    if (alpha < 0) alpha += TURN;
+    for (int16_t i = 0; i <= snap_steps; i = static_cast<int16_t>(i + 2)) {
+        const double a = i * step;
+        if (std::fabs(alpha - a) > step) continue;
+        const double m = std::max(std::fabs(*dx), std::fabs(*dy));
+        *length = m;
+        *dx = std::cos(a) * m;
+        *dy = std::sin(a) * m;
+        if (std::fabs(*dx) < SNAP_TOLERANCE) *dx = 0, *length = std::fabs(*dy);
+        if (std::fabs(*dy) < SNAP_TOLERANCE) *dy = 0, *length = std::fabs(*dx);
+        if (std::fabs(std::fabs(*dx) - std::fabs(*dy)) < SNAP_TOLERANCE) {
+            const double side = std::fabs(*dx);
+            *dx = std::copysign(side, *dx);
+            *dy = std::copysign(side, *dy);
+            *length = side * std::numbers::sqrt2;
+        }
+        break;
+    }
+    if (!to_units || !(*length > SNAP_TOLERANCE) || !(length_scale > SNAP_TOLERANCE)) return;
+    const double units = std::max(1.0, std::round(*length / length_scale));
+    const double m = std::max(1.0, std::trunc(units * length_scale));
+    *dx *= m / *length;
+    *dy *= m / *length;
+    *length = m;
+}
+
 // ----------------------------------------------------------- moving list
 
 bool ptr_list_append(GeomObject* object) {
@@ -612,6 +655,11 @@ void free_moving_list() {
     mem_free(&moving_list.objects);
     moving_list.count = 0;
     moving_list.capacity = 0;
+}
+
+void end_drag_free_moving_list() {
+    free_moving_list();
+    clear_object_flag_all(OBJ_MARK);
 }
 
 void reset_drag_transform() {
@@ -681,7 +729,7 @@ uint8_t choose_drag_centre(const Event* event) {
             return 0;
         set_centre(fixed);
         drag_transform.centre_found = 255;
-        snap_to_steps = 255;  // the steps turn about it: Shift snaps the pointer's direction too
+        drag_state.snap_to_steps = 255;  // the steps turn about it: Shift snaps the pointer's direction too
     } else if (selected == nullptr && !grab.centre_set) {
         set_centre_to_centroid(object);
     }
@@ -846,9 +894,9 @@ int16_t interact_locus(int16_t phase, GeomObject** object, const Event* event) {
         if (!is_plus_minus_key(event) || (locus->flags & OBJ_MISSING) || !has_records(locus, 1)) return 0;
         return accept_grab(Grab::LOCUS, object, {});
     }
-    if (key_pending) {
-        key_pending = 0;
-        if (is_plus_or_minus(drag_event.message)) return change_sample_count(locus, drag_event.message);
+    if (drag_state.key_pending) {
+        drag_state.key_pending = 0;
+        if (is_plus_or_minus(drag_state.event.message)) return change_sample_count(locus, drag_state.event.message);
     }
     if (is_plus_minus_key(event)) {
         take_key_event(event);

@@ -15,9 +15,9 @@
 #include <cstdint>
 
 #include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
 
 struct Cursor;
-struct Event;
 
 // ------------------------------------------------------------ moving list
 
@@ -44,8 +44,49 @@ bool ptr_list_append(GeomObject* object);
 bool list_moving_object(GeomObject* object);
 // Releases the array; count and capacity become 0. Marks are left alone.
 void free_moving_list();
+// Empties the moving list and clears every object's mark.
+void end_drag_free_moving_list();
+
+// --------------------------------------------------- direction snapping
+
+// Drawing-window pixels per unit of length (centimetre); zooming scales it.
+extern double length_scale;
+// Directions snap to every second one of this many steps of the full turn
+// (15 degrees for 48).
+extern int16_t snap_steps;
+
+// Snaps (dx, dy) to the nearest multiple of 2 x 360 / snap_steps degrees
+// (the lower one on a boundary), its length becoming the larger of |dx| and
+// |dy|; *length receives it. With to_units, the length becomes a whole
+// number of units (at least one) and the vector follows.
+void snap_direction(double* dx, double* dy, double* length, uint8_t to_units);
 
 // ------------------------------------------------------------ drag state
+
+// One drag at a time: the view's drag loop writes this record from the
+// start of drag_loop to its end, and the interaction operations read it
+// (and set the fields said to be theirs).
+struct DragState {
+    Event event;                     // the event that started the drag
+    uint8_t event_taken;             // event holds a copy of it
+    uint8_t key_pending;             // a key started the drag: the interaction has a key to apply
+    double x, y;                     // M: the pointer at the last step (drawing-window pixels)
+    double dx, dy;                   // the pointer's movement since the step before
+    double offset_x, offset_y;       // the pointer's offset from the centre of rotation and dilation at the start
+    uint8_t snap_to_steps;           // Shift snaps the pointer's direction from the centre to the angle steps (set by an interaction)
+    uint8_t box_drag;                // the drag moves or resizes the object's text box, not the object
+    uint8_t recompute_first_moving;  // moving entry 0 is recomputed at every step; 255 at the start, an interaction may clear it
+    uint8_t redraw_first_moving;     // moving entry 0 is drawn at every step; as above
+    uint8_t first_step;              // from the first frame of a drag until its first step has been computed
+    int16_t table_refresh;           // how a step treats the figure's table (below)
+};
+
+// DragState.table_refresh: TABLE_UNTOUCHED normally, TABLE_DEPENDS when the
+// table depends on the dragged object, TABLE_LISTS_TEXT when besides the
+// dragged object is a text the table lists directly.
+enum : int16_t { TABLE_UNTOUCHED = -1, TABLE_DEPENDS = 4, TABLE_LISTS_TEXT = 8 };
+
+extern DragState drag_state;
 
 // What the interaction operations keep for one drag. Reset at the start of
 // every drag (reset_drag_transform); the centre is then chosen by the

@@ -9,12 +9,13 @@
 // of no length or direction, records missing) leaves the point where it is.
 // Nothing here allocates.
 #include <cmath>
+#include <numbers>
 
 #include "figure/method_operations.h"
 
 namespace {
 
-constexpr double TWO_PI = 6.283185307179586;
+constexpr double TWO_PI = 2 * std::numbers::pi;
 // Pixels per unit of length: the steps on straight objects are measured in
 // it.
 constexpr double UNIT_LENGTH = 30.0;

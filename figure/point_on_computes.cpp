@@ -10,6 +10,7 @@
 // infinity. A carrier at infinity puts the point at infinity (its record 0
 // a direction, undefined 255); a point never stops existing on its own.
 #include <cmath>
+#include <numbers>
 
 #include "figure/figure.h"
 #include "figure/method_operations.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr double RANGE_TOLERANCE = 1e-9;     // segment test, relative to the distances
-constexpr double TWO_PI = 6.283185307179586;
+constexpr double TWO_PI = 2 * std::numbers::pi;
 constexpr double ANCHOR_OFFSET_LIMIT = 30.0;  // pixels
 constexpr double ANCHOR_CENTRE_NEAR = 5.0;    // pixels, sum of absolute differences
 constexpr double ANCHOR_DEFAULT_OFFSET = 20.0;

@@ -15,7 +15,6 @@
 #include <cmath>
 
 #include "figure/method_operations.h"
-#include "view/drivers.h"  // regular_polygon_vertex
 
 namespace {
 
@@ -158,6 +157,19 @@ void compute_bisector_of(GeomObject* object, const ValueRecord& a, const ValueRe
 }  // namespace
 
 // ------------------------------------------------------- vertex lists
+
+void regular_polygon_vertex(int16_t count, ValueRecord* block) {
+    const ValueRecord& centre = block[0];
+    const double radius = centre.z;
+    const double step = block[1].z;
+    double angle = std::atan2(block[1].y - centre.y, block[1].x - centre.x);
+    for (int16_t i = 2; i <= count + 1; ++i) {
+        angle += step;
+        block[i] = radius >= GEOM_EPSILON
+                       ? ValueRecord{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), 0, 0}
+                       : ValueRecord{centre.x, centre.y, 0, 0};
+    }
+}
 
 // A segment or vector keeps its two ends; a triangle or polygon its
 // vertices and then vertex 0 again. Coincident points are allowed.

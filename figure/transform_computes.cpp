@@ -11,15 +11,15 @@
 // allocates, and no image is ever an infinity or a NaN.
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
-#include "calc/calc.h"
 #include "figure/method_operations.h"
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
-constexpr double TWO_PI = 6.283185307179586;
-constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
+constexpr double PI = std::numbers::pi;
+constexpr double TWO_PI = 2 * std::numbers::pi;
+constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 constexpr double RADIANS_PER_GRAD = 0.015707963267948967;
 constexpr uint8_t UNIT_KIND_ANGLE = 4;
 

@@ -3,6 +3,7 @@
 // second undo redoes. The current figure and its partner point at each
 // other.
 #include "figure/figure.h"
+#include "figure/interactions.h"
 #include "shell/shell.h"
 #include "shell/toolbox/raster.h"
 #include "shell/toolbox/toolbox.h"

@@ -7,6 +7,7 @@
 #include "calc/calc.h"
 #include "docs/docs.h"
 #include "figure/figure.h"
+#include "figure/interactions.h"
 #include "platform/dos.h"
 #include "shell/application.h"
 #include "shell/commands.h"

@@ -13,19 +13,6 @@
 #include "view/redraw.h"
 #include "view/view.h"
 
-Event drag_event;
-uint8_t drag_event_taken;
-uint8_t key_pending;
-double drag_x, drag_y;
-double drag_dx, drag_dy;
-double drag_offset_x, drag_offset_y;
-uint8_t snap_to_steps;
-uint8_t box_drag;
-uint8_t recompute_first_moving = 255;
-uint8_t redraw_first_moving = 255;
-uint8_t drag_first_step;
-int16_t table_refresh = TABLE_UNTOUCHED;
-
 namespace {
 
 constexpr uint8_t NUMBER_IN_TEXT = 0x02;  // flags2: a number shown inside a text
@@ -101,7 +88,7 @@ void put_back_drag_cursor() {
 
 // The table of the figure may collect a row while something else is dragged.
 bool adds_table_row(const Event& event, const GeomObject* grabbed) {
-    return !animating() && table_refresh == TABLE_UNTOUCHED && is_key(event, TAB) && current_figure->table &&
+    return !animating() && drag_state.table_refresh == TABLE_UNTOUCHED && is_key(event, TAB) && current_figure->table &&
            current_figure->table != grabbed;
 }
 
@@ -115,9 +102,9 @@ void wait_ticks(int32_t ticks) {
 void add_table_row() {
     GeomObject* table = current_figure->table;
     update_object_flags(table);
-    table_refresh = TABLE_DEPENDS;
+    drag_state.table_refresh = TABLE_DEPENDS;
     redraw_object(table);
-    table_refresh = TABLE_UNTOUCHED;
+    drag_state.table_refresh = TABLE_UNTOUCHED;
     wait_ticks(TABLE_ROW_PAUSE);
     Event key;
     while (get_next_event(KEY_EVENTS, &key)) {
@@ -137,7 +124,7 @@ int16_t step_grabbed_object(const Event& event) {
     if (tool_state.mode == ToolMode::multiple_animation) return step_springs();
     drag_step_state(&event);
     GeomObject* grabbed = first_moving();
-    if (box_drag) return text_object_interaction_dispatch(255, &grabbed, &event);
+    if (drag_state.box_drag) return text_object_interaction_dispatch(255, &grabbed, &event);
     const InteractOperation interact = interaction_of(grabbed);
     return interact ? interact(255, &grabbed, &event) : 0;
 }
@@ -153,7 +140,7 @@ void run_drag_steps() {
         result = step_grabbed_object(event);
         if (result != 1) continue;
         update_moving_objects();
-        drag_first_step = 0;
+        drag_state.first_step = 0;
         put_back_drag_cursor();
         record_traces();
         current_figure->state |= FIGURE_MODIFIED;
@@ -163,9 +150,9 @@ void run_drag_steps() {
 // ----------------------------------------------------------- drag phases
 
 void begin_drag() {
-    box_drag = 0;
-    recompute_first_moving = redraw_first_moving = 255;
-    snap_to_steps = 0;
+    drag_state.box_drag = 0;
+    drag_state.recompute_first_moving = drag_state.redraw_first_moving = 255;
+    drag_state.snap_to_steps = 0;
     reset_drag_transform();
 }
 
@@ -193,9 +180,9 @@ bool grabs_text_box(const Event& event, GeomObject* object) {
 // The drag's start: the text box or the object with its dependents.
 uint8_t start_drag(const Event& event, GeomObject** object) {
     if (grabs_text_box(event, *object)) {
-        box_drag = text_object_interaction_dispatch(0, object, &event) ? 255 : 0;
+        drag_state.box_drag = text_object_interaction_dispatch(0, object, &event) ? 255 : 0;
         (*object)->flags &= static_cast<uint8_t>(~OBJ_MARK);
-        if (box_drag) return 255;
+        if (drag_state.box_drag) return 255;
     }
     return collect_dependents(&event, *object, 0);
 }
@@ -215,15 +202,15 @@ void save_undo_before_drag() {
 // goes into it too, with its mark taken off for the redraw.
 void draw_background() {
     GeomObject* table = current_figure->table;
-    if (!table || !(table->flags & OBJ_MARK) || table_refresh == TABLE_UNTOUCHED) {
+    if (!table || !(table->flags & OBJ_MARK) || drag_state.table_refresh == TABLE_UNTOUCHED) {
         redraw_figure(0);
         return;
     }
-    const int16_t refresh = table_refresh;
+    const int16_t refresh = drag_state.table_refresh;
     table->flags &= static_cast<uint8_t>(~OBJ_MARK);
-    table_refresh = static_cast<int16_t>(~refresh);
+    drag_state.table_refresh = static_cast<int16_t>(~refresh);
     redraw_figure(0);
-    table_refresh = refresh;
+    drag_state.table_refresh = refresh;
     table->flags |= OBJ_MARK;
 }
 
@@ -232,19 +219,19 @@ void draw_first_frame(const Event& event, GeomObject* object) {
     raster.temporary = 255;
     for (int16_t i = 0; i < moving_list.count; ++i) draw_object(moving_list.objects[i]);
     flush_temporary_drawing();
-    drag_first_step = 255;
+    drag_state.first_step = 255;
     if (tool_state.mode != ToolMode::multiple_animation) drag_start_state(&event, object);
     put_back_drag_cursor();
 }
 
 // The moved objects are drawn for good, into the copy and onto the screen.
 void finish_drag() {
-    table_refresh = TABLE_UNTOUCHED;
+    drag_state.table_refresh = TABLE_UNTOUCHED;
     free_spring_list(0);
     raster.temporary = 0;
     for (int16_t i = 0; i < moving_list.count; ++i) redraw_object(moving_list.objects[i]);
     end_drag_free_moving_list();
-    drag_first_step = 0;
+    drag_state.first_step = 0;
 }
 
 // A number dropped with the text tool's focus on a text joins that text.
@@ -296,27 +283,27 @@ uint8_t collect_dependents(const Event* event, GeomObject* object, uint8_t start
     if (!started && !choose_drag_centre(event)) return refuse_drag();
     GeomObject* table = current_figure->table;
     if (table && table != object && (table->flags & OBJ_MARK))
-        table_refresh = table_lists_text ? TABLE_LISTS_TEXT : TABLE_DEPENDS;
+        drag_state.table_refresh = table_lists_text ? TABLE_LISTS_TEXT : TABLE_DEPENDS;
     return 255;
 }
 
 void drag_start_state(const Event* event, GeomObject* object) {
-    drag_event = *event;
-    drag_event_taken = 255;
+    drag_state.event = *event;
+    drag_state.event_taken = 255;
     if (event->type == KEY_DOWN) {
-        key_pending = 255;
+        drag_state.key_pending = 255;
         return;
     }
     const Point p = global_to_local(event->where);
-    drag_offset_x = p.x - drag_transform.centre_x;
-    drag_offset_y = p.y - drag_transform.centre_y;
+    drag_state.offset_x = p.x - drag_transform.centre_x;
+    drag_state.offset_y = p.y - drag_transform.centre_y;
     if (animating()) {
         start_animation(event, object);
     } else {
-        drag_x = p.x;
-        drag_y = p.y;
+        drag_state.x = p.x;
+        drag_state.y = p.y;
     }
-    key_pending = 0;
+    drag_state.key_pending = 0;
 }
 
 void drag_step_state(const Event* event) {
@@ -326,16 +313,16 @@ void drag_step_state(const Event* event) {
     }
     const Point where = global_to_local(event->where);
     double x = where.x, y = where.y;
-    if ((tool_state.pointer_variant == 2 || snap_to_steps) && shift_held(*event)) {
+    if ((tool_state.pointer_variant == 2 || drag_state.snap_to_steps) && shift_held(*event)) {
         double dx = x - drag_transform.centre_x, dy = y - drag_transform.centre_y, length = 0;
         snap_direction(&dx, &dy, &length, 255);
         x = drag_transform.centre_x + dx;
         y = drag_transform.centre_y + dy;
     }
-    drag_dx = x - drag_x;
-    drag_dy = y - drag_y;
-    drag_x = x;
-    drag_y = y;
+    drag_state.dx = x - drag_state.x;
+    drag_state.dy = y - drag_state.y;
+    drag_state.x = x;
+    drag_state.y = y;
 }
 
 void update_moving_objects() {
@@ -345,15 +332,15 @@ void update_moving_objects() {
     GeomObject* const table = current_figure->table;
     GeomObject* const* const moving = moving_list.objects;
     const int16_t count = moving_list.count;
-    if (!box_drag) {
-        for (int16_t i = recompute_first_moving ? 0 : 1; i < count; ++i) {
+    if (!drag_state.box_drag) {
+        for (int16_t i = drag_state.recompute_first_moving ? 0 : 1; i < count; ++i) {
             GeomObject* o = moving[i];
-            if (o != table || (table_refresh == TABLE_DEPENDS && is_selected(o))) update_object_flags(o);
+            if (o != table || (drag_state.table_refresh == TABLE_DEPENDS && is_selected(o))) update_object_flags(o);
         }
     }
-    for (int16_t i = redraw_first_moving ? 0 : 1; i < count; ++i) {
+    for (int16_t i = drag_state.redraw_first_moving ? 0 : 1; i < count; ++i) {
         GeomObject* o = moving[i];
-        if (o == table && table_refresh == TABLE_DEPENDS) {
+        if (o == table && drag_state.table_refresh == TABLE_DEPENDS) {
             raster.temporary = 0;  // the rows it collects stay
             redraw_object(o);
             raster.temporary = 255;
@@ -369,11 +356,6 @@ void update_moving_objects() {
     show_mouse_cursor();
 }
 
-void end_drag_free_moving_list() {
-    free_moving_list();
-    clear_object_flag_all(OBJ_MARK);
-}
-
 uint8_t drag_loop(const Event* event, GeomObject* object) {
     if (!current_figure || !event) return 0;
     Port* saved = nullptr;
@@ -382,7 +364,7 @@ uint8_t drag_loop(const Event* event, GeomObject* object) {
     begin_drag();
     const DragEnd end = run_drag(*event, &object);
     if (end != DragEnd::springs_kept) {
-        table_refresh = TABLE_UNTOUCHED;
+        drag_state.table_refresh = TABLE_UNTOUCHED;
         free_spring_list(255);
         set_mouse_cursor(&cross_cursor);
     }

@@ -2,6 +2,7 @@
 // pointer as temporary drawing over an empty off-screen copy, and the copy
 // is rebuilt at the new origin when the button comes up.
 #include "figure/figure.h"
+#include "figure/interactions.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/hover.h"
 #include "view/redraw.h"
@@ -52,9 +53,9 @@ void drag_scroll_view(Point where, uint8_t jump) {
     while (!jump && is_mouse_button_down()) {
         Point p;
         get_mouse_position(&p);
-        drag_dx = p.x - start.x;
-        drag_dy = p.y - start.y;
-        if (drag_dx == 0 && drag_dy == 0) continue;
+        drag_state.dx = p.x - start.x;
+        drag_state.dy = p.y - start.y;
+        if (drag_state.dx == 0 && drag_state.dy == 0) continue;
         const Rect& r = current_port->port_rect;
         move_origin_to({static_cast<int16_t>(r.left - p.x + start.x), static_cast<int16_t>(r.top - p.y + start.y)},
                        limits);

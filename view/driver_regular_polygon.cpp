@@ -178,19 +178,6 @@ int16_t build_star_table() {
     return count;
 }
 
-void regular_polygon_vertex(int16_t count, ValueRecord* block) {
-    const ValueRecord& centre = block[0];
-    const double radius = centre.z;
-    const double step = block[1].z;
-    double angle = std::atan2(block[1].y - centre.y, block[1].x - centre.x);
-    for (int16_t i = 2; i <= count + 1; ++i) {
-        angle += step;
-        block[i] = radius >= GEOM_EPSILON
-                       ? position(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), 0)
-                       : position(centre.x, centre.y, 0);
-    }
-}
-
 RegularPolygonChoice compute_regular_polygon(double cx, double cy, double ax, double ay, double px, double py,
                                              int16_t star_entries, ValueRecord* block) {
     const double r = std::hypot(ax - cx, ay - cy);

@@ -38,10 +38,6 @@ struct RegularPolygonChoice {
 
 // Fills the star table once; its entry count.
 int16_t build_star_table();
-// From record 0 (centre, radius in z) and record 1 (first vertex, step in
-// z): records 2 .. count + 1 of block, each the last turned by the step
-// about the centre; all at the centre when the radius is below 1e-10.
-void regular_polygon_vertex(int16_t count, ValueRecord* block);
 // The polygon of centre (cx, cy) and first vertex (ax, ay) whose side
 // count the pointer (px, py) shows by the angle it makes at the centre:
 // convex on the positive side, a star of the first star_entries entries on

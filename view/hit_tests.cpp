@@ -14,9 +14,6 @@
 #include "view/hit_tests.h"
 #include "view/operations.h"
 
-int16_t hit_part;
-int16_t hit_tick;
-
 namespace {
 
 // Hint texts (plain ASCII, so the same bytes in code page 437).

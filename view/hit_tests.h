@@ -2,7 +2,7 @@
 // the drawing window, the same pixels as the value records) lies on an
 // object, and which part of it.
 //
-// Every test rewrites hit_part and, for ticks, hit_tick. The tests of axes
+// Every test rewrites hit_part and, for ticks, hit_tick (figure.h). The tests of axes
 // and angle marks leave a hint in the object's hit_hint, which the hover
 // hint and the ambiguity pop-up show before own_name; an own name that
 // starts with the byte 1 (a macro's name for its first final object) stays
@@ -26,16 +26,6 @@ inline constexpr double CURVE_TOLERANCE = POINT_TOLERANCE;
 // over at least this width.
 inline constexpr int16_t RESIZE_CORNER = 4;
 inline constexpr int16_t MINIMUM_BOX_WIDTH = 30;
-
-// The part hit: 0 the object as a whole; a polygon's side index; 1 or 2 an
-// axis of an axes object, 3 or 4 a unit tick of the first or second axis; 2
-// the middle point or the corner of an angle mark; 101 inside a text box,
-// 102 its resize corner.
-extern int16_t hit_part;
-enum : int16_t { HIT_BOX = 101, HIT_RESIZE_CORNER = 102 };
-// The tick's index (multiples of the tick step from the origin) when
-// hit_part is 3 or 4.
-extern int16_t hit_tick;
 
 enum : int16_t { NEAR_DIRECTION = 1, NEAR_TWO_POINTS = 2 };
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "figure/interactions.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/attributes.h"
@@ -19,8 +20,6 @@
 #include "view/primitives.h"
 #include "view/view.h"
 
-double length_scale = 30.0;
-int16_t snap_steps = 48;
 double line_direction_length = 30.0;
 const int16_t preview_dash = 0x0401;
 uint8_t arc_restart;
@@ -285,39 +284,6 @@ void preview_regular_shape(const ValueRecord& centre, const ValueRecord& first, 
 }  // namespace
 
 // ---------------------------------------------------------------- entries
-
-void snap_direction(double* dx, double* dy, double* length, uint8_t to_units) {
-    if (!std::isfinite(*dx) || !std::isfinite(*dy)) {
-        *dx = *dy = *length = 0;
-        return;
-    }
-    const double step = TWO_PI / std::max<int16_t>(snap_steps, 2);
-    double alpha = std::atan2(*dy, *dx);
-    if (alpha < 0) alpha += TWO_PI;
-    for (int16_t i = 0; i <= snap_steps; i = static_cast<int16_t>(i + 2)) {
-        const double a = i * step;
-        if (std::fabs(alpha - a) > step) continue;
-        const double m = std::max(std::fabs(*dx), std::fabs(*dy));
-        *length = m;
-        *dx = std::cos(a) * m;
-        *dy = std::sin(a) * m;
-        if (std::fabs(*dx) < TOLERANCE) *dx = 0, *length = std::fabs(*dy);
-        if (std::fabs(*dy) < TOLERANCE) *dy = 0, *length = std::fabs(*dx);
-        if (std::fabs(std::fabs(*dx) - std::fabs(*dy)) < TOLERANCE) {
-            const double side = std::fabs(*dx);
-            *dx = std::copysign(side, *dx);
-            *dy = std::copysign(side, *dy);
-            *length = side * std::numbers::sqrt2;
-        }
-        break;
-    }
-    if (!to_units || !(*length > TOLERANCE) || !(length_scale > TOLERANCE)) return;
-    const double units = std::max(1.0, std::round(*length / length_scale));
-    const double m = std::max(1.0, std::trunc(units * length_scale));
-    *dx *= m / *length;
-    *dy *= m / *length;
-    *length = m;
-}
 
 void draw_arc_through_points(const ValueRecord& a, const ValueRecord& b, const ValueRecord& c, int16_t mode,
                              const AttributeRecord& record) {

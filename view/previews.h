@@ -19,11 +19,6 @@
 struct AttributeRecord;
 struct ValueRecord;
 
-// Drawing-window pixels per unit of length (centimetre); zooming scales it.
-extern double length_scale;
-// Directions snap to every second one of this many steps of the full turn
-// (15 degrees for 48).
-extern int16_t snap_steps;
 // The length a line's or ray's stored direction is cut back to.
 extern double line_direction_length;
 // Dotted preview lines: 1 pixel drawn in 4.
@@ -34,12 +29,6 @@ extern const int16_t preview_dash;
 extern uint8_t arc_restart;
 extern uint8_t arc_fresh_bend;
 extern Point arc_bend_point;
-
-// Snaps (dx, dy) to the nearest multiple of 2 x 360 / snap_steps degrees
-// (the lower one on a boundary), its length becoming the larger of |dx| and
-// |dy|; *length receives it. With to_units, the length becomes a whole
-// number of units (at least one) and the vector follows.
-void snap_direction(double* dx, double* dy, double* length, uint8_t to_units);
 
 // Mode 0 draws nothing, 1 the circle arc from a through b to c, 2 the whole
 // circle through them; three collinear points give the segment a c (mode

@@ -32,38 +32,6 @@ struct Event;
 struct GeomObject;
 struct Window;
 
-// ------------------------------------------------------------ drag state
-// One drag at a time; the state lives from the start of drag_loop to its
-// end. The interaction operations of the methods read and set it.
-
-// The event that started the drag, and whether it was copied; a key
-// started the drag (key_pending: the interaction has a key to apply).
-extern Event drag_event;
-extern uint8_t drag_event_taken;
-extern uint8_t key_pending;
-// M: the pointer at the last step; delta: its movement since the step
-// before (drawing-window pixels).
-extern double drag_x, drag_y;
-extern double drag_dx, drag_dy;
-// The pointer's offset from the centre of rotation and dilation at the start.
-extern double drag_offset_x, drag_offset_y;
-// With Shift held, the pointer's direction from the centre snaps to the
-// angle steps in every pointer variant (set by an interaction operation).
-extern uint8_t snap_to_steps;
-// The drag moves or resizes the object's text box, not the object.
-extern uint8_t box_drag;
-// Whether the first entry of the moving list is recomputed and drawn at
-// every step; 255 at the start of every drag, an interaction may clear them.
-extern uint8_t recompute_first_moving;
-extern uint8_t redraw_first_moving;
-// From the first frame of a drag until its first step has been computed.
-extern uint8_t drag_first_step;
-// How a step treats the figure's table: TABLE_UNTOUCHED normally,
-// TABLE_DEPENDS when the table depends on the dragged object, TABLE_LISTS_TEXT
-// when besides the dragged object is a text the table lists directly.
-extern int16_t table_refresh;
-enum : int16_t { TABLE_UNTOUCHED = -1, TABLE_DEPENDS = 4, TABLE_LISTS_TEXT = 8 };
-
 // -------------------------------------------------------- background
 
 // Clearing the off-screen copy: the ticks a full fill took (0 until
@@ -102,8 +70,7 @@ void drag_step_state(const Event* event);
 void update_moving_objects();
 // The traced objects drawn into the off-screen copy, without their labels.
 void record_traces();
-// redraw_figure, drag_loop, end_drag_free_moving_list, drag_scroll_view:
-// see view.h.
+// redraw_figure, drag_loop, drag_scroll_view: see view.h.
 
 // --------------------------------------------- animation with springs
 

@@ -132,8 +132,6 @@ void apply_attributes_to_objects(GeomObject** objects, int16_t mask, ToolMode mo
 // object (mode 9) runs the multiple animation. The answer of the start:
 // 0 when nothing took place.
 uint8_t drag_loop(const Event* event, GeomObject* object);
-// Empties the moving list and clears every object's mark.
-void end_drag_free_moving_list();
 // Empties the list of screen rectangles the multiple animation restores.
 void flush_animation_rects();
 // Scrolls the view while the button stays down (screen position; jump

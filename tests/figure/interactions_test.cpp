@@ -60,7 +60,7 @@ class Interactions : public ::testing::Test {
         init_screen_port();
         ASSERT_TRUE(start_figure());
         tool_state.pointer_variant = 1;
-        key_pending = 0;
+        drag_state.key_pending = 0;
         flush_events(EVERY_EVENT);
     }
 
@@ -82,7 +82,7 @@ class Interactions : public ::testing::Test {
     // dependents, the centre, and the drag state at the press.
     uint8_t press(GeomObject* object, double x, double y, const Event* given = nullptr) {
         reset_drag_transform();
-        recompute_first_moving = redraw_first_moving = 255;
+        drag_state.recompute_first_moving = drag_state.redraw_first_moving = 255;
         const Event down = given ? *given : event_of(MOUSE_DOWN, x, y);
         if (!collect_dependents(&down, object, 0)) return 0;
         drag_start_state(&down, object);
@@ -96,7 +96,7 @@ class Interactions : public ::testing::Test {
         GeomObject* first = moving_list.objects[0];
         const int16_t answer = first->kind->methods[first->method]->interact(255, &first, &e);
         if (answer == 1)
-            for (int16_t i = recompute_first_moving ? 0 : 1; i < moving_list.count; i++)
+            for (int16_t i = drag_state.recompute_first_moving ? 0 : 1; i < moving_list.count; i++)
                 update_object_flags(moving_list.objects[i]);
         return answer;
     }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "figure/interactions.h"
 #include "platform/vga.h"
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"

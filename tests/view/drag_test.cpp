@@ -146,7 +146,7 @@ TEST_F(DragAndRedraw, CollectingListsEveryDependentOnceInStorageOrder) {
     EXPECT_EQ(listed, (std::vector<GeomObject*>{a, m, s, on_m}));
     for (GeomObject* o : listed) EXPECT_TRUE(marked(o)) << o->number;
     for (GeomObject* o : {f, other, locus}) EXPECT_FALSE(marked(o)) << "still: " << o->number;
-    EXPECT_EQ(table_refresh, TABLE_UNTOUCHED);
+    EXPECT_EQ(drag_state.table_refresh, TABLE_UNTOUCHED);
 }
 
 TEST_F(DragAndRedraw, RefusedStartsLeaveNothingMarkedOrListed) {
