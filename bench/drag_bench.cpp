@@ -18,6 +18,7 @@
 #include "figure/figure.h"
 #include "figure/interactions.h"
 #include "platform/vga.h"
+#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/redraw.h"
 #include "view/view.h"
@@ -36,6 +37,7 @@ bool set_up_screen() {
     vga_reset();
     if (!raster_init()) return false;
     init_screen_port();
+    install_operations();
     init_tool_table();
     if (!init_global_lists()) return false;
     ready = true;

@@ -9,7 +9,9 @@
 #include "figure/figure.h"
 #include "platform/bgi.h"
 #include "platform/vga.h"
+#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ bool build_figure() {
     bar(0, 0, 639, 479);
     if (!raster_init()) return false;
     init_screen_port();
+    install_operations();
     init_tool_table();
     if (!init_global_lists() || create_origin_and_axes() != 0) return false;
     tool_state.mode = ToolMode::pointer;

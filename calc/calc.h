@@ -65,12 +65,8 @@ inline bool unit_code_has_unit(uint8_t code) {
 // has none.
 const char* unit_display_name(uint8_t code);
 
-// The formula globals: the text of the formula being built and its compiled
-// form (mem_alloc'd blocks), prepared by the formula tool and by
-// compile_calc_expression for their caller, who takes them (and clears the
-// globals) or leaves them; null when none.
-extern char* formula_text;
-extern void* formula_compiled;
+// The formula globals formula_text and formula_compiled are the model's
+// (construct.h): the calculator prepares them, create_object takes them.
 
 // Makes the formula object the calculator's current object and loads text.
 void calculator_insert_text(const char* text, GeomObject* formula);
@@ -81,8 +77,17 @@ int16_t compile_calc_expression(char* text, int16_t* error_position);
 // After a successful compilation: the unit of the result; false when memory
 // runs out.
 uint8_t compute_result_units();
+// The compiled form of a copied formula's text, compiled again for the
+// copy with the formula globals put back afterwards; null when it does not
+// compile. The model's recompile_formula hook.
+void* recompile_formula(const char* text, GeomObject* copy);
 
 // Compute operations of the value methods (each takes the object).
+// Start-up: these computes into the methods they serve
+// (install_method_operations), and the model's hooks the calculator serves
+// (post_calculator_update, recompile_formula).
+void install_value_operations();
+
 void compute_transfer_on_direction(GeomObject* object);
 void compute_transfer_on_circle(GeomObject* object);
 void compute_transfer_from_point(GeomObject* object);

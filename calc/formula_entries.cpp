@@ -1,9 +1,6 @@
 // The formula language's entries for the figure model.
 #include "calc/calc.h"
 
-char* formula_text;
-void* formula_compiled;
-
 void calculator_insert_text(const char*, GeomObject*) {}
 
 int16_t compile_calc_expression(char*, int16_t* error_position) {

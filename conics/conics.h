@@ -51,5 +51,9 @@ void intersect_conic_viewport(int16_t which);
 // rubber-band selection; 0 when it has none.
 uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box);
 
+// Start-up: the computes and places of the methods that build conics and
+// points on them or on their crossings (install_method_operations).
+void install_conic_operations();
+
 uint8_t conic_tool_driver(int16_t* method, GeomObject** object);
 void preview_conic_tool(Point where);

@@ -18,6 +18,12 @@ extern uint8_t show_intermediate_objects;
 // A figure file is being read: a duplicate that is hidden stays hidden.
 extern uint8_t reading_figure_file;
 
+// The formula globals: the text of the formula being built and its compiled
+// form (mem_alloc'd blocks), prepared by the calculator for create_object,
+// which takes them (and clears the globals), or left; null when none.
+extern char* formula_text;
+extern void* formula_compiled;
+
 // The auxiliary construction (one level deep): open, the kind it interrupted,
 // and whether the drivers may restart it (not under the redefinition kind).
 extern uint8_t in_sub_construction;
@@ -47,16 +53,6 @@ GeomObject* create_implicit_object();
 uint8_t next_parent_from_click(GeomObject** implicit);
 void undo_last_parent();
 void choose_first_method(int16_t* method);
-
-// Drawing through the type's draw operation, with the dimmed forms of hidden
-// and intermediate objects. redraw_object draws for good: into the
-// off-screen copy (raster target 2), then onto the screen with the pointer
-// hidden; with colour 0 that erases the object from both.
-void draw_object(GeomObject* object);
-void redraw_object(GeomObject* object);
-// Idle work while objects are selected: one step of the selection blink.
-// True when something was drawn.
-uint8_t blink_selection();
 
 // ------------------------------------------------------------ recomputation
 

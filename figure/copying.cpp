@@ -9,11 +9,10 @@
 // shared with the source but the MacroUse record inside one figure.
 #include <cstring>
 
-#include "calc/calc.h"
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/operations.h"
 
 namespace {
 
@@ -70,35 +69,6 @@ bool copy_values(const GeomObject* source, GeomObject* copy) {
     return (copy->values = copy_block(source->values, source->value_count)) != nullptr;
 }
 
-// The compiled form of a copied formula text, compiled again for the copy
-// with the formula tool's globals put back afterwards; null when it does not
-// compile.
-void* recompile_formula(const char* text, GeomObject* copy) {
-    char* saved_text = formula_text;
-    void* saved_compiled = formula_compiled;
-    formula_text = nullptr;
-    formula_compiled = nullptr;
-    void* compiled = nullptr;
-    int32_t length = static_cast<int32_t>(std::strlen(text));
-    char* buffer = static_cast<char*>(mem_alloc(length + 3));  // room for a line end and the end mark
-    if (buffer) {
-        std::memcpy(buffer, text, length);
-        calculator_insert_text(buffer, copy);
-        int16_t error_position = 0;
-        if (compile_calc_expression(buffer, &error_position) == 0) {
-            compute_result_units();
-            compiled = formula_compiled;
-            formula_compiled = nullptr;
-        }
-        mem_free(&buffer);
-    }
-    mem_free(&formula_text);
-    mem_free(&formula_compiled);
-    formula_text = saved_text;
-    formula_compiled = saved_compiled;
-    return compiled;
-}
-
 bool copy_parents(const GeomObject* source, GeomObject* copy) {
     copy->parents = nullptr;
     const bool formula = kind_is(source, KIND_FORMULA);
@@ -114,7 +84,8 @@ bool copy_parents(const GeomObject* source, GeomObject* copy) {
     if (text && !text_copy) return false;
     copy->parents[copy->parent_count] = reinterpret_cast<GeomObject*>(text_copy);
     if (text_copy && source->parents[source->parent_count + 1])
-        copy->parents[copy->parent_count + 1] = static_cast<GeomObject*>(recompile_formula(text_copy, copy));
+        copy->parents[copy->parent_count + 1] = static_cast<GeomObject*>(
+            model_hooks.recompile_formula ? model_hooks.recompile_formula(text_copy, copy) : nullptr);
     return true;
 }
 

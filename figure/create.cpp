@@ -8,16 +8,15 @@
 // allocated for it back, so the figure is as it was.
 #include <cstring>
 
-#include "calc/calc.h"
 #include "figure/figure.h"
-#include "shell/shell.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
-#include "view/attributes.h"
-#include "view/operations.h"
-#include "view/view.h"
+#include "shell/toolbox/toolbox.h"
 
 uint8_t show_intermediate_objects;
 uint8_t reading_figure_file;
+char* formula_text;
+void* formula_compiled;
 
 namespace {
 
@@ -153,7 +152,7 @@ uint8_t free_point_style() {
     GeomObject probe{};
     probe.type = &object_types[TYPE_POINT - 1];
     probe.kind = &tool_kinds[KIND_PT];
-    apply_default_attributes(&probe);
+    call_hook(model_hooks.apply_default_attributes, &probe);
     return probe.style;
 }
 
@@ -174,7 +173,7 @@ void drop_new_object(GeomObject* object) {
 void show_hidden_duplicate(GeomObject* existing) {
     if ((existing->flags & OBJ_SHOWN) || reading_figure_file) return;
     GeomObject* list[2] = {existing, nullptr};
-    apply_attributes_to_objects(list, static_cast<int16_t>(0x8000), ToolMode::none);
+    call_hook(model_hooks.apply_attributes_to_objects, list, static_cast<int16_t>(0x8000), ToolMode::none);
 }
 
 // A point on a polygon (a point on an object or a transferred measure) whose
@@ -326,7 +325,7 @@ GeomObject* create_object(int16_t method, uint8_t* created, uint8_t compute, int
     figure->count++;
     object->number = figure->count;
     object->flags = 0;
-    apply_default_attributes(object);
+    call_hook(model_hooks.apply_default_attributes, object);
     if (type_code(object) == TYPE_AXES && count_objects_of_type(TYPE_AXES) == 1) figure->axes = object;
     if (kind == &tool_kinds[KIND_EQCO] && object->parent_count >= 1 &&
         type_code(object->parents[0]) == TYPE_POINT) {

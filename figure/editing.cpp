@@ -6,13 +6,10 @@
 // later objects, the `initial` arrays of MacroUse records, the figure's
 // `axes`, `focus` and `table`, its five lists, the selection kept aside, and
 // the global object lists. Moving a record rewrites every one of them.
-#include "calc/calc.h"
 #include "figure/figure.h"
-#include "shell/shell.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/operations.h"
-#include "view/view.h"
 
 namespace {
 
@@ -108,7 +105,7 @@ void erase_marked_objects() {
         if (!marked(o)) continue;
         const uint8_t colour = o->colour;
         o->colour = 0;
-        redraw_object(o);
+        call_hook(model_hooks.redraw_object, o);
         o->colour = colour;
     }
 }
@@ -131,8 +128,8 @@ int16_t finish_deletion(TextBox* focus_box) {
         for (GeomObject* o : figure_objects())
             if (o->text_box == focus_box) figure->focus = o;
     }
-    post_update_event(drawing_window);
-    post_update_event(calculator_window);
+    call_hook(model_hooks.post_drawing_update);
+    call_hook(model_hooks.post_calculator_update);
     return figure->count;
 }
 

@@ -7,6 +7,10 @@
 //   paste_clipboard  pastes nothing: no copy keeps figure text yet
 //   define_macro     defines nothing: answers null (no macro)
 //   apply_macro      builds nothing: says so on standard error, answers 0
+//   text_object_make_box, text_rebuild_items
+//                    nothing: text-like objects get no box yet
+//   text_embed_number
+//                    answers 0: no number is embedded or taken out
 #pragma once
 
 #include <array>
@@ -214,6 +218,12 @@ inline bool is_kind(const GeomObject* object, int row) { return object && object
 inline uint8_t number_unit_code(const GeomObject* number) {
     return number ? static_cast<uint8_t>((number->dash >> 8) & 0xFF) : 0;
 }
+
+// The TextBox of a text-like object or of a label that has none.
+void text_object_make_box(GeomObject* object);
+// flag 0 embeds the number in the text, 255 takes it out; non-zero when done.
+uint8_t text_embed_number(GeomObject* number, GeomObject* text, uint8_t flag);
+void text_rebuild_items(GeomObject* text);
 
 // The figure text kept for Paste, or null.
 extern void* clipboard_paste_buffer;

@@ -1,10 +1,8 @@
 // The 48 tool kinds: what each builds, its short name and file code, its
-// Spanish and English names, the value count of its objects, its driver and
-// preview, and its help line.
-#include "conics/conics.h"
+// Spanish and English names, the value count of its objects and its help
+// line. The view installs the driver and preview of each at start-up.
 #include "figure/figure.h"
 #include "figure/table_init.h"
-#include "view/operations.h"
 
 namespace {
 
@@ -12,12 +10,11 @@ constexpr uint8_t YES = 255;
 constexpr uint8_t NO = 0;
 
 // A kind row before start-up: names, icon, methods and help are filled by
-// init_tool_table.
+// init_tool_table, the driver and preview by the view.
 constexpr ToolKind kind(uint8_t implicit_points, int type_row, const char* short_name,
-                        const char* file_code, int16_t count, DriverOperation driver,
-                        PreviewOperation preview) {
+                        const char* file_code, int16_t count) {
     return ToolKind{implicit_points, &object_types[type_row], short_name, file_code,
-                    nullptr, nullptr, nullptr, count, driver, preview, nullptr, nullptr, 0};
+                    nullptr, nullptr, nullptr, count, nullptr, nullptr, nullptr, nullptr, 0};
 }
 
 // Rows of object_types.
@@ -30,57 +27,55 @@ enum : int {
 
 }  // namespace
 
-// The preview track_cursor stores the pointer position in value record 0 of
-// the construction block; track_cursor_check also moves the answer box.
 constinit ToolKind tool_kinds[KIND_COUNT] = {
-    /*  0 */ kind(YES, T_POINT,    "Pt",      "PL", 1,  tool_point,                   track_cursor),
-    /*  1 */ kind(NO,  T_POINT,    "PReg",    "PP", -1, nullptr,                      nullptr),
-    /*  2 */ kind(NO,  T_POINT,    "Pt/",     "PS", 3,  tool_generic,                 track_cursor),
-    /*  3 */ kind(NO,  T_POINT,    "Int",     "PI", 1,  tool_intersection,            track_cursor),
-    /*  4 */ kind(YES, T_AXES,     "Axes",    "AX", 3,  tool_axes,                    preview_axes),
-    /*  5 */ kind(YES, T_GRID,     "Grid",    "GR", 3,  tool_generic,                 track_cursor),
-    /*  6 */ kind(YES, T_SEGMENT,  "Seg",     "SE", 2,  tool_generic,                 preview_segment),
-    /*  7 */ kind(YES, T_VECTOR,   "Vec",     "VE", 2,  tool_generic,                 preview_vector),
-    /*  8 */ kind(YES, T_TRIANGLE, "Tr",      "TT", 4,  tool_generic,                 preview_polygon),
-    /*  9 */ kind(YES, T_POLYGON,  "Pol",     "PO", -1, tool_polygon,                 preview_polygon),
-    /* 10 */ kind(YES, T_REGULAR,  "PolReg",  "PR", -1, tool_regular_polygon,         preview_regular_polygon),
-    /* 11 */ kind(YES, T_LINE,     "Line",    "DR", 2,  tool_line_ray_circle,         preview_line),
-    /* 12 */ kind(YES, T_RAY,      "Ray",     "DD", 2,  tool_line_ray_circle,         preview_ray),
-    /* 13 */ kind(YES, T_CIRCLE,   "Cir",     "CE", 2,  tool_line_ray_circle,         preview_circle),
-    /* 14 */ kind(YES, T_ARC,      "Arc",     "AR", 4,  tool_generic,                 preview_arc),
-    /* 15 */ kind(YES, T_CONIC,    "Con",     "",   5,  conic_tool_driver,            preview_conic_tool),
-    /* 16 */ kind(YES, T_ANGLE,    "Angle",   "AN", 4,  tool_generic,                 preview_angle),
-    /* 17 */ kind(YES, T_POINT,    "Mid",     "MI", 1,  tool_generic,                 track_cursor),
-    /* 18 */ kind(YES, T_LINE,     "PBiss",   "ME", 2,  tool_generic,                 track_cursor),
-    /* 19 */ kind(YES, T_LINE,     "Par",     "PA", 2,  drive_parallel_perpendicular, track_cursor),
-    /* 20 */ kind(YES, T_LINE,     "Perp",    "PE", 2,  drive_parallel_perpendicular, track_cursor),
-    /* 21 */ kind(YES, T_LINE,     "Biss",    "BI", 2,  tool_generic,                 track_cursor),
-    /* 22 */ kind(YES, T_CIRCLE,   "Compas",  "CO", 2,  tool_generic,                 track_cursor),
-    /* 23 */ kind(NO,  T_POINT,    "Transf",  "RE", -1, drive_measure_transfer,       preview_transfer),
-    /* 24 */ kind(NO,  T_LOCUS,    "Locus",   "LI", -1, tool_locus,                   track_cursor),
-    /* 25 */ kind(YES, T_VECTOR,   "S2Vect",  "S2", 2,  tool_generic,                 track_cursor),
-    /* 26 */ kind(YES, T_POINT,    "Tran",    "TR", 1,  tool_transformation,          track_cursor),
-    /* 27 */ kind(YES, T_POINT,    "Refl",    "SD", 1,  tool_transformation,          track_cursor),
-    /* 28 */ kind(YES, T_POINT,    "Sym",     "SP", 1,  tool_transformation,          track_cursor),
-    /* 29 */ kind(YES, T_POINT,    "Rot",     "RO", 1,  tool_transformation,          track_cursor),
-    /* 30 */ kind(YES, T_POINT,    "Dil",     "DI", 1,  tool_transformation,          track_cursor),
-    /* 31 */ kind(YES, T_POINT,    "Inv",     "IN", 1,  tool_transformation,          track_cursor),
-    /* 32 */ kind(NO,  T_POINT,    "",        "",   0,  tool_label,                   track_cursor),
-    /* 33 */ kind(NO,  T_TEXT,     "Text",    "TE", -1, tool_text,                    track_cursor),
-    /* 34 */ kind(NO,  T_NUMBER,   "Num",     "NO", 1,  tool_number,                  track_cursor),
-    /* 35 */ kind(NO,  T_NUMBER,   "Lgth",    "LO", 1,  tool_measure,                 track_cursor),
-    /* 36 */ kind(NO,  T_NUMBER,   "Area",    "SU", 1,  tool_measure,                 track_cursor),
-    /* 37 */ kind(NO,  T_NUMBER,   "Slo",     "PN", 1,  tool_measure,                 track_cursor),
-    /* 38 */ kind(NO,  T_NUMBER,   "AngVal",  "MA", 1,  tool_measure,                 track_cursor),
-    /* 39 */ kind(NO,  T_EQUATION, "Eq/Co",   "EQ", 3,  tool_equation_coords,         track_cursor),
-    /* 40 */ kind(NO,  T_PROPERTY, "Col?",    "AL", 0,  drive_property_check,         track_cursor_check),
-    /* 41 */ kind(NO,  T_PROPERTY, "Par?",    "Pa", 0,  drive_property_check,         track_cursor_check),
-    /* 42 */ kind(NO,  T_PROPERTY, "Perp?",   "Pe", 0,  drive_property_check,         track_cursor_check),
-    /* 43 */ kind(NO,  T_PROPERTY, "Equi?",   "",   0,  drive_property_check,         track_cursor_check),
-    /* 44 */ kind(NO,  T_PROPERTY, "IsOn?",   "",   0,  drive_property_check,         track_cursor_check),
-    /* 45 */ kind(NO,  T_NUMBER,   "Formula", "FO", 1,  tool_formula,                 track_cursor_check),
-    /* 46 */ kind(NO,  T_TABLE,    "Table",   "",   -1, tool_table,                   track_cursor),
-    /* 47 */ kind(NO,  T_POINT,    "",        "",   0,  tool_redefine,                track_cursor),
+    /*  0 */ kind(YES, T_POINT,    "Pt",      "PL", 1),
+    /*  1 */ kind(NO,  T_POINT,    "PReg",    "PP", -1),
+    /*  2 */ kind(NO,  T_POINT,    "Pt/",     "PS", 3),
+    /*  3 */ kind(NO,  T_POINT,    "Int",     "PI", 1),
+    /*  4 */ kind(YES, T_AXES,     "Axes",    "AX", 3),
+    /*  5 */ kind(YES, T_GRID,     "Grid",    "GR", 3),
+    /*  6 */ kind(YES, T_SEGMENT,  "Seg",     "SE", 2),
+    /*  7 */ kind(YES, T_VECTOR,   "Vec",     "VE", 2),
+    /*  8 */ kind(YES, T_TRIANGLE, "Tr",      "TT", 4),
+    /*  9 */ kind(YES, T_POLYGON,  "Pol",     "PO", -1),
+    /* 10 */ kind(YES, T_REGULAR,  "PolReg",  "PR", -1),
+    /* 11 */ kind(YES, T_LINE,     "Line",    "DR", 2),
+    /* 12 */ kind(YES, T_RAY,      "Ray",     "DD", 2),
+    /* 13 */ kind(YES, T_CIRCLE,   "Cir",     "CE", 2),
+    /* 14 */ kind(YES, T_ARC,      "Arc",     "AR", 4),
+    /* 15 */ kind(YES, T_CONIC,    "Con",     "",   5),
+    /* 16 */ kind(YES, T_ANGLE,    "Angle",   "AN", 4),
+    /* 17 */ kind(YES, T_POINT,    "Mid",     "MI", 1),
+    /* 18 */ kind(YES, T_LINE,     "PBiss",   "ME", 2),
+    /* 19 */ kind(YES, T_LINE,     "Par",     "PA", 2),
+    /* 20 */ kind(YES, T_LINE,     "Perp",    "PE", 2),
+    /* 21 */ kind(YES, T_LINE,     "Biss",    "BI", 2),
+    /* 22 */ kind(YES, T_CIRCLE,   "Compas",  "CO", 2),
+    /* 23 */ kind(NO,  T_POINT,    "Transf",  "RE", -1),
+    /* 24 */ kind(NO,  T_LOCUS,    "Locus",   "LI", -1),
+    /* 25 */ kind(YES, T_VECTOR,   "S2Vect",  "S2", 2),
+    /* 26 */ kind(YES, T_POINT,    "Tran",    "TR", 1),
+    /* 27 */ kind(YES, T_POINT,    "Refl",    "SD", 1),
+    /* 28 */ kind(YES, T_POINT,    "Sym",     "SP", 1),
+    /* 29 */ kind(YES, T_POINT,    "Rot",     "RO", 1),
+    /* 30 */ kind(YES, T_POINT,    "Dil",     "DI", 1),
+    /* 31 */ kind(YES, T_POINT,    "Inv",     "IN", 1),
+    /* 32 */ kind(NO,  T_POINT,    "",        "",   0),
+    /* 33 */ kind(NO,  T_TEXT,     "Text",    "TE", -1),
+    /* 34 */ kind(NO,  T_NUMBER,   "Num",     "NO", 1),
+    /* 35 */ kind(NO,  T_NUMBER,   "Lgth",    "LO", 1),
+    /* 36 */ kind(NO,  T_NUMBER,   "Area",    "SU", 1),
+    /* 37 */ kind(NO,  T_NUMBER,   "Slo",     "PN", 1),
+    /* 38 */ kind(NO,  T_NUMBER,   "AngVal",  "MA", 1),
+    /* 39 */ kind(NO,  T_EQUATION, "Eq/Co",   "EQ", 3),
+    /* 40 */ kind(NO,  T_PROPERTY, "Col?",    "AL", 0),
+    /* 41 */ kind(NO,  T_PROPERTY, "Par?",    "Pa", 0),
+    /* 42 */ kind(NO,  T_PROPERTY, "Perp?",   "Pe", 0),
+    /* 43 */ kind(NO,  T_PROPERTY, "Equi?",   "",   0),
+    /* 44 */ kind(NO,  T_PROPERTY, "IsOn?",   "",   0),
+    /* 45 */ kind(NO,  T_NUMBER,   "Formula", "FO", 1),
+    /* 46 */ kind(NO,  T_TABLE,    "Table",   "",   -1),
+    /* 47 */ kind(NO,  T_POINT,    "",        "",   0),
 };
 
 namespace {

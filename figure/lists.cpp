@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/toolbox.h"
 
 ObjectList* saved_selection;
@@ -135,7 +136,7 @@ void select_object(GeomObject* object, uint8_t flag, uint8_t toggle) {
     }
     int16_t index = object_list_find(figure->selection, object);
     if (index >= 0) {
-        redraw_object(object);  // loses its highlight
+        call_hook(model_hooks.redraw_object, object);  // loses its highlight
         remove_at(figure->selection, index);
     } else {
         object_list_append(figure->selection, object, flag);
@@ -145,7 +146,7 @@ void select_object(GeomObject* object, uint8_t flag, uint8_t toggle) {
 void redraw_selected_objects() {
     Figure* figure = current_figure;
     if (!figure || !figure->selection || !figure->selection->objects) return;
-    for (int16_t i = 0; figure->selection->objects[i]; ++i) redraw_object(figure->selection->objects[i]);
+    for (int16_t i = 0; figure->selection->objects[i]; ++i) call_hook(model_hooks.redraw_object, figure->selection->objects[i]);
 }
 
 void clear_selection() {

@@ -1,16 +1,17 @@
 // The construction methods of the built-in kinds: the signature of parent
 // types of each, its pick hints, its compute, interaction and place
 // operations, its duplicate test, and the step lists of the composite
-// methods of "Compás" and "Suma de vectores".
+// methods of "Compás" and "Suma de vectores". The computes and places of
+// the methods whose objects the conics, the values and the view own are
+// left null here: their owners install them at start-up
+// (install_method_operations).
 #include <array>
+#include <span>
 
-#include "calc/calc.h"
-#include "conics/conics.h"
 #include "figure/figure.h"
 #include "figure/method_operations.h"
 #include "figure/table_init.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/operations.h"
 
 namespace {
 
@@ -152,19 +153,19 @@ MethodRow method_rows[METHOD_COUNT] = {
     {KIND_PT_ON,     {any(2), TRI, POL},                     &pt_on_polygon_hints, compute_point_on_polygon,                  interact_point,            place_point_on_polygon, never_same_point_on_object,   nullptr},
     {KIND_PT_ON,     {CIR},                                  &pt_on_circle_hints,  compute_point_on_circle,                   interact_point,            place_point_on_circle,  never_same_point_on_object,   nullptr},
     {KIND_PT_ON,     {ARC},                                  &pt_on_arc_hints,     compute_point_on_arc,                      interact_point,            place_point_on_arc,     never_same_point_on_object,   nullptr},
-    {KIND_PT_ON,     {CON},                                  &pt_on_conic_hints,   compute_point_on_conic,                    interact_point,            place_point_on_conic,   never_same_point_on_object,   nullptr},
-    {KIND_PT_ON,     {GRD},                                  &pt_on_grid_hints,    point_on_grid_compute,                     interact_point,            nullptr,                never_same_point_on_object,   nullptr},
+    {KIND_PT_ON,     {CON},                                  &pt_on_conic_hints,   nullptr,                                   interact_point,            nullptr,                never_same_point_on_object,   nullptr},
+    {KIND_PT_ON,     {GRD},                                  &pt_on_grid_hints,    nullptr,                                   interact_point,            nullptr,                never_same_point_on_object,   nullptr},
     {KIND_PT_ON,     {LOC},                                  &pt_on_locus_hints,   compute_point_on_locus,                    interact_point,            place_point_on_locus,   never_same_point_on_object,   nullptr},
     {KIND_INT,       {STR, STR},                             nullptr,              intersection_update_line_line,             nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
     {KIND_INT,       {STR, any(2), CIR, ARC},                nullptr,              intersection_update_line_circle,           nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
     {KIND_INT,       {STR, any(2), CIR, ARC},                nullptr,              intersection_update_line_circle_2,         nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
     {KIND_INT,       {any(2), CIR, ARC, any(2), CIR, ARC},   nullptr,              intersection_update_circle_circle,         nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
     {KIND_INT,       {any(2), CIR, ARC, any(2), CIR, ARC},   nullptr,              intersection_update_circle_circle_2,       nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
-    {KIND_INT,       {STR, CON},                             nullptr,              intersect_straight_conic,                  nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
-    {KIND_INT,       {STR, CON},                             nullptr,              intersect_straight_conic_variant,          nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
-    {KIND_INT,       {CIR, CON},                             nullptr,              intersect_circle_conic,                    nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
-    {KIND_INT,       {ARC, CON},                             nullptr,              intersect_arc_conic,                       nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
-    {KIND_INT,       {CON, CON},                             nullptr,              intersect_conic_conic,                     nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
+    {KIND_INT,       {STR, CON},                             nullptr,              nullptr,                                   nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
+    {KIND_INT,       {STR, CON},                             nullptr,              nullptr,                                   nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
+    {KIND_INT,       {CIR, CON},                             nullptr,              nullptr,                                   nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
+    {KIND_INT,       {ARC, CON},                             nullptr,              nullptr,                                   nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
+    {KIND_INT,       {CON, CON},                             nullptr,              nullptr,                                   nullptr,                   nullptr,                same_two_parents_with_index,  nullptr},
     {KIND_AXES,      {P},                                    nullptr,              compute_axes_from_origin,                  interact_axes,             nullptr,                never_same_c,                 nullptr},
     {KIND_AXES,      {P, P, P},                              nullptr,              compute_axes_from_three_points,            interact_whole_object,     nullptr,                same_parents_and_index,       nullptr},
     {KIND_GRID,      {AXE},                                  nullptr,              compute_grid,                              nullptr,                   nullptr,                same_parents_and_index,       nullptr},
@@ -180,7 +181,7 @@ MethodRow method_rows[METHOD_COUNT] = {
     {KIND_CIR,       {P},                                    &cir0_hints,          compute_circle_with_fixed_radius,          interact_free_direction,   nullptr,                never_same_c,                 nullptr},
     {KIND_CIR,       {P, P},                                 &cir1_hints,          compute_circle_centre_and_point,           interact_whole_object,     nullptr,                same_parents_and_index,       nullptr},
     {KIND_ARC,       {P, P, P},                              &arc_hints,           compute_arc_through_three_points,          interact_whole_object,     nullptr,                same_parents_and_index,       nullptr},
-    {KIND_CON,       {P, P, P, P, P},                        nullptr,              compute_conic_five_points,                 interact_whole_object,     nullptr,                same_parents_and_index,       nullptr},
+    {KIND_CON,       {P, P, P, P, P},                        nullptr,              nullptr,                                   interact_whole_object,     nullptr,                same_parents_and_index,       nullptr},
     {KIND_ANGLE,     {P, P, P},                              nullptr,              compute_angle_mark,                        interact_angle_mark,       nullptr,                same_parents_and_index,       nullptr},
     {KIND_MID,       {P, P},                                 &mid0_hints,          compute_midpoint_of_two_points,            nullptr,                   nullptr,                same_segment_end_points,      nullptr},
     {KIND_MID,       {SIDE},                                 &mid1_hints,          compute_midpoint_of_segment,               nullptr,                   nullptr,                same_segment_end_points,      nullptr},
@@ -191,10 +192,10 @@ MethodRow method_rows[METHOD_COUNT] = {
     {KIND_BISS,      {P, P, P},                              nullptr,              compute_angle_bisector,                    interact_whole_object,     nullptr,                same_parents_and_index,       nullptr},
     {KIND_COMPAS,    {P, P, P},                              nullptr,              nullptr,                                   nullptr,                   nullptr,                same_parents_and_index,       &compass0_body},
     {KIND_COMPAS,    {SEG, P},                               nullptr,              nullptr,                                   nullptr,                   nullptr,                same_parents_and_index,       &compass1_body},
-    {KIND_TRANSF,    {any(3), VEC, RAY, AXE, NUM},           nullptr,              compute_transfer_on_direction,             nullptr,                   nullptr,                same_parents_and_index,       nullptr},
-    {KIND_TRANSF,    {CIR, P, NUM},                          nullptr,              compute_transfer_on_circle,                nullptr,                   nullptr,                same_parents_and_index,       nullptr},
-    {KIND_TRANSF,    {P, NUM},                               nullptr,              compute_transfer_from_point,               interact_measure_transfer, nullptr,                never_same_c,                 nullptr},
-    {KIND_TRANSF,    {any(2), TRI, POL, NUM},                nullptr,              compute_transfer_on_polygon,               nullptr,                   nullptr,                same_parents_and_index,       nullptr},
+    {KIND_TRANSF,    {any(3), VEC, RAY, AXE, NUM},           nullptr,              nullptr,                                   nullptr,                   nullptr,                same_parents_and_index,       nullptr},
+    {KIND_TRANSF,    {CIR, P, NUM},                          nullptr,              nullptr,                                   nullptr,                   nullptr,                same_parents_and_index,       nullptr},
+    {KIND_TRANSF,    {P, NUM},                               nullptr,              nullptr,                                   interact_measure_transfer, nullptr,                never_same_c,                 nullptr},
+    {KIND_TRANSF,    {any(2), TRI, POL, NUM},                nullptr,              nullptr,                                   nullptr,                   nullptr,                same_parents_and_index,       nullptr},
     {KIND_LOCUS,     {P, P},                                 nullptr,              compute_point_locus,                       interact_locus,            nullptr,                same_parents_and_index,       nullptr},
     {KIND_LOCUS,     {LIN, P},                               nullptr,              compute_line_locus,                        interact_locus,            nullptr,                same_parents_and_index,       nullptr},
     {KIND_LOCUS,     {any(4), SEG, RAY, CIR, VEC, P},        nullptr,              compute_object_locus,                      interact_locus,            nullptr,                same_parents_and_index,       nullptr},
@@ -206,25 +207,33 @@ MethodRow method_rows[METHOD_COUNT] = {
     {KIND_DIL,       {any(10), P, LIN, RAY, SEG, VEC, TRI, POL, CIR, ARC, CON, P, NUM}, &dil_hints,           compute_dilation,                          nullptr,                   nullptr,                same_dilation,                nullptr},
     {KIND_INV,       {P, any(2), CIR, ARC},                  nullptr,              compute_inversion,                         nullptr,                   nullptr,                same_parents_and_index,       nullptr},
     {KIND_LABEL,     {any(3), P, LIN, CIR},                  nullptr,              nullptr,                                   nullptr,                   nullptr,                nullptr,                      nullptr},
-    {KIND_TEXT,      {TXT, PRO, NUM},                        &text_hints,          compute_embedded_numbers,                  interact_text_object,      nullptr,                same_parents_and_index,       nullptr},
-    {KIND_NUM,       {},                                     nullptr,              compute_number_object,                     interact_text_object,      nullptr,                same_parents_and_index,       nullptr},
-    {KIND_LGTH,      {any(7), SEG, VEC, CIR, ARC, TRI, POL, CON}, &lgth0_hints,    compute_measure_slot,                      interact_text_object,      nullptr,                same_distance,                nullptr},
-    {KIND_LGTH,      {P, any(4), P, LIN, AXE, CIR},          &lgth1_hints,         compute_measure_slot,                      interact_text_object,      nullptr,                same_distance,                nullptr},
-    {KIND_AREA,      {any(4), CIR, TRI, POL, CON},           nullptr,              compute_measure_slot,                      interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
-    {KIND_SLO,       {any(4), LIN, RAY, SEG, VEC},           nullptr,              compute_measure_slot,                      interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
-    {KIND_ANGVAL,    {P, P, P},                              nullptr,              compute_measure_slot,                      interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
-    {KIND_ANGVAL,    {ANG},                                  nullptr,              compute_measure_slot,                      interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
-    {KIND_EQCO,      {P, AXE},                               &coords_hints,        compute_coordinate_object,                 interact_text_object,      nullptr,                same_parents_flagged,         nullptr},
-    {KIND_EQCO,      {any(3), LIN, CIR, CON, AXE},           &equation_hints,      compute_equation_object,                   interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
-    {KIND_COL_CHECK, {P, P, P},                              nullptr,              compute_collinear_check,                   interact_text_object,      nullptr,                same_parents_cyclic,          nullptr},
-    {KIND_PAR_CHECK, {STR, STR},                             &par_check_hints,     compute_parallel_check,                    interact_text_object,      nullptr,                same_two_parents_with_index_b, nullptr},
-    {KIND_PERP_CHECK,{STR, STR},                             &perp_check_hints,    compute_perpendicular_check,               interact_text_object,      nullptr,                same_two_parents_with_index_b, nullptr},
-    {KIND_EQUI_CHECK,{P, P, P},                              nullptr,              compute_equidistant_check,                 interact_text_object,      nullptr,                same_parents_and_index,       nullptr},
-    {KIND_ISON_CHECK,{P, any(10), RAY, LIN, AXE, SEG, VEC, TRI, POL, CIR, ARC, CON}, nullptr, compute_member_check,          interact_text_object,      nullptr,                same_parents_and_index,       nullptr},
-    {KIND_FORMULA,   {MANY, NUM},                            nullptr,              compute_calculation_object,                interact_text_object,      nullptr,                never_same_c,                 nullptr},
+    {KIND_TEXT,      {TXT, PRO, NUM},                        &text_hints,          nullptr,                                   interact_text_object,      nullptr,                same_parents_and_index,       nullptr},
+    {KIND_NUM,       {},                                     nullptr,              nullptr,                                   interact_text_object,      nullptr,                same_parents_and_index,       nullptr},
+    {KIND_LGTH,      {any(7), SEG, VEC, CIR, ARC, TRI, POL, CON}, &lgth0_hints,    nullptr,                                   interact_text_object,      nullptr,                same_distance,                nullptr},
+    {KIND_LGTH,      {P, any(4), P, LIN, AXE, CIR},          &lgth1_hints,         nullptr,                                   interact_text_object,      nullptr,                same_distance,                nullptr},
+    {KIND_AREA,      {any(4), CIR, TRI, POL, CON},           nullptr,              nullptr,                                   interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
+    {KIND_SLO,       {any(4), LIN, RAY, SEG, VEC},           nullptr,              nullptr,                                   interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
+    {KIND_ANGVAL,    {P, P, P},                              nullptr,              nullptr,                                   interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
+    {KIND_ANGVAL,    {ANG},                                  nullptr,              nullptr,                                   interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
+    {KIND_EQCO,      {P, AXE},                               &coords_hints,        nullptr,                                   interact_text_object,      nullptr,                same_parents_flagged,         nullptr},
+    {KIND_EQCO,      {any(3), LIN, CIR, CON, AXE},           &equation_hints,      nullptr,                                   interact_text_object,      nullptr,                same_kind_and_parents,        nullptr},
+    {KIND_COL_CHECK, {P, P, P},                              nullptr,              nullptr,                                   interact_text_object,      nullptr,                same_parents_cyclic,          nullptr},
+    {KIND_PAR_CHECK, {STR, STR},                             &par_check_hints,     nullptr,                                   interact_text_object,      nullptr,                same_two_parents_with_index_b, nullptr},
+    {KIND_PERP_CHECK,{STR, STR},                             &perp_check_hints,    nullptr,                                   interact_text_object,      nullptr,                same_two_parents_with_index_b, nullptr},
+    {KIND_EQUI_CHECK,{P, P, P},                              nullptr,              nullptr,                                   interact_text_object,      nullptr,                same_parents_and_index,       nullptr},
+    {KIND_ISON_CHECK,{P, any(10), RAY, LIN, AXE, SEG, VEC, TRI, POL, CIR, ARC, CON}, nullptr, nullptr,                       interact_text_object,      nullptr,                same_parents_and_index,       nullptr},
+    {KIND_FORMULA,   {MANY, NUM},                            nullptr,              nullptr,                                   interact_text_object,      nullptr,                never_same_c,                 nullptr},
     {KIND_TABLE,     {MANY, NUM},                            &table_hints,         compute_table_object,                      interact_text_object,      nullptr,                never_same_c,                 nullptr},
     {KIND_REDEFINE,  {P},                                    nullptr,              nullptr,                                   nullptr,                   nullptr,                nullptr,                      nullptr},
 };
+
+// The index of method `method` of kind row `kind` in the method table; -1
+// when the kind has no such method.
+int method_row(int16_t kind, int16_t method) {
+    for (int i = 0; i < METHOD_COUNT; ++i)
+        if (method_rows[i].kind == kind && method-- == 0) return i;
+    return -1;
+}
 
 int signature_length(const Words& words) {
     int n = 0;
@@ -237,6 +246,15 @@ int signature_length(const Words& words) {
 ConstructionMethod construction_methods[METHOD_COUNT];
 
 int16_t method_kind_row(int i) { return method_rows[i].kind; }
+
+void install_method_operations(const MethodOperations* entries, int count) {
+    for (const MethodOperations& entry : std::span(entries, count)) {
+        int i = method_row(entry.kind, entry.method);
+        if (i < 0) continue;
+        if (entry.compute) method_rows[i].compute = construction_methods[i].compute = entry.compute;
+        if (entry.place) method_rows[i].place = construction_methods[i].place = entry.place;
+    }
+}
 
 void init_method_records() {
     for (int i = 0; i < METHOD_COUNT; ++i) {

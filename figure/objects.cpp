@@ -17,9 +17,9 @@
 #include <cmath>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/operations.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ bool edit_current_text_object_key(int32_t key) {
     if (box->length >= 5) return false;
     place_object_label(object, box->length == 0 ? 255 : 0);
     handle_textbox_key(key, box);
-    redraw_object(object);
+    call_hook(model_hooks.redraw_object, object);
     return true;
 }
 

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/view.h"
 
 uint8_t implicit_points_allowed;
 uint8_t in_sub_construction;
@@ -157,7 +157,7 @@ GeomObject* create_implicit_object() {
         enter_sub_construction(&tool_kinds[KIND_PT]);
         object = create_object(0, &created, 255, 1, 0);
     }
-    draw_object(object);
+    call_hook(model_hooks.draw_object, object);
     leave_sub_construction();
     in_create_implicit_object = false;
     return object;
@@ -184,7 +184,7 @@ uint8_t next_parent_from_click(GeomObject** implicit) {
         return object_list_count(candidates) > 0 ? 255 : 0;
     }
     if (tool_state.candidates_ambiguous) {
-        choose_ambiguous_object();
+        call_hook(model_hooks.choose_ambiguous_object);
         if (tool_state.candidates_ambiguous) {
             if (in_sub_construction && sub_construction_restart) {
                 int16_t n = object_list_count(current_figure->picked);
@@ -206,7 +206,7 @@ void undo_last_parent() {
     tool_state.implicit_selector = 0;
     tool_state.candidates_ambiguous = 0;
     tool_state.implicit_pending = 0;
-    reset_driver_state();  // a placement click waiting is given up with the pick
+    call_hook(model_hooks.reset_driver_state);  // a placement click waiting is given up with the pick
 
     ObjectList* copy = object_list_create();
     if (copy == nullptr) return;
@@ -225,10 +225,10 @@ void undo_last_parent() {
         detach_object(last);
         forget_object(figure, last);
         last->colour = 0;
-        redraw_object(last);
-        for (int j = 0; j < last->parent_count && last->parents != nullptr; j++) redraw_object(last->parents[j]);
+        call_hook(model_hooks.redraw_object, last);
+        for (int j = 0; j < last->parent_count && last->parents != nullptr; j++) call_hook(model_hooks.redraw_object, last->parents[j]);
         if (figure->focus == last) {
-            set_text_focus(nullptr);
+            call_hook(model_hooks.set_text_focus, nullptr);
             figure->focus = nullptr;
         }
         if (figure->axes == last) figure->axes = nullptr;

@@ -61,6 +61,57 @@ extern ConstructionMethod construction_methods[METHOD_COUNT];
 // The kind row that owns construction_methods[i].
 int16_t method_kind_row(int i);
 
+// ------------------------------------ slots and hooks of the layers above
+//
+// The tables hold the model's columns. The columns that belong to a layer
+// above are slots its owner fills at start-up, lower layers first (the
+// application's start-up calls install_conic_operations,
+// install_value_operations, install_view_operations, then installs its
+// own hook), before the tables are used: the view fills ObjectType.draw
+// and hit_test and ToolKind.driver and preview from a table of its own,
+// row for row; the conics, the values and the view install the computes
+// and places of the methods whose objects they own.
+
+// The compute and place of method `method` (from 0, in the kind's method
+// order) of kind row `kind`; a null operation leaves the row's own.
+struct MethodOperations {
+    int16_t kind;
+    int16_t method;
+    ComputeOperation compute;
+    PlaceOperation place;
+};
+
+// Writes the operations of each entry into its method row, whether or not
+// init_tool_table has run; an entry naming no method is passed over.
+void install_method_operations(const MethodOperations* entries, int count);
+
+// The services of the layers above that model operations call, each
+// installed by its owner at start-up. A null hook does nothing, or answers
+// null.
+struct ModelHooks {
+    // The view's.
+    void (*draw_object)(GeomObject* object);     // draws it where the raster engine points (draw_object)
+    void (*redraw_object)(GeomObject* object);   // draws it for good, off-screen and on screen; colour 0 erases
+    void (*redraw_figure)(uint8_t all);          // rebuilds the off-screen copy of the drawing window
+    void (*post_drawing_update)();               // posts an update event of the drawing window
+    void (*set_text_focus)(GeomObject* object);  // moves the keyboard focus to a text-like object, or none
+    void (*reset_driver_state)();                // gives up what the current driver waits for
+    void (*choose_ambiguous_object)();           // asks which of the ambiguous candidates was meant
+    void (*init_default_attributes)();           // the default attribute records from the preferences
+    void (*apply_default_attributes)(GeomObject* object);  // a new object's display bytes
+    // The attribute change of the mask (0x8000 hide/show) on a null-ended array.
+    void (*apply_attributes_to_objects)(GeomObject** objects, int16_t mask, ToolMode mode);
+    // The calculator's.
+    void (*post_calculator_update)();  // posts an update event of the calculator window
+    // The compiled form of a copied formula's text, compiled again for the
+    // copy; null when it does not compile.
+    void* (*recompile_formula)(const char* text, GeomObject* copy);
+    // The application's.
+    void (*set_undo_item_text)(const char* text);  // the text of the Edit menu's undo item
+};
+
+extern ModelHooks model_hooks;
+
 // --------------------------------------------------------- macro step lists
 
 // One object to build in a replay. A reference r designates initial slot r

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/table_init.h"
 #include "shell/toolbox/menus.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/attributes.h"
 
 ToolKind* current_kind;
 ToolKind** tool_registry;
 int16_t tool_registry_capacity;
 int32_t tool_icon_counter;
+ModelHooks model_hooks{};
 
 namespace {
 
@@ -71,7 +72,7 @@ bool init_tool_table() {
     ok = tool_registry_add(&tool_kinds[KIND_PREG]) && ok;
     ok = link_methods(KIND_PREG) && ok;
     read_preferences_file();
-    init_default_attributes();
+    call_hook(model_hooks.init_default_attributes);
     return ok;
 }
 

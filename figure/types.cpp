@@ -1,34 +1,32 @@
-// The 20 object types: their codes, the names hints show, the keywords of
-// the figure files, and the draw and hit-test operation of each.
-#include "conics/conics.h"
+// The 20 object types: their codes, the names hints show and the keywords
+// of the figure files. The view installs the draw and hit-test operation of
+// each at start-up.
 #include "figure/figure.h"
 #include "figure/table_init.h"
-#include "view/operations.h"
 
 // Row positions are fixed; the regular polygon row answers code 5 like the
-// polygon row. Rows 16-20 share the drawing and hit test of text-like objects.
-// Hint names and keywords are filled at start-up from type_texts.
+// polygon row. Hint names and keywords are filled at start-up from type_texts.
 constinit ObjectType object_types[TYPE_COUNT] = {
-    {TYPE_POINT,     nullptr, nullptr, draw_point,           hit_point},
-    {TYPE_SEGMENT,   nullptr, nullptr, draw_segment,         hit_segment},
-    {TYPE_VECTOR,    nullptr, nullptr, draw_vector,          hit_segment},
-    {TYPE_TRIANGLE,  nullptr, nullptr, draw_polygon,         hit_polygon},
-    {TYPE_POLYGON,   nullptr, nullptr, draw_polygon,         hit_polygon},
-    {TYPE_POLYGON,   nullptr, nullptr, draw_regular_polygon, hit_polygon},
-    {TYPE_LINE,      nullptr, nullptr, draw_line,            hit_line},
-    {TYPE_RAY,       nullptr, nullptr, draw_ray,             hit_ray},
-    {TYPE_CIRCLE,    nullptr, nullptr, draw_circle,          hit_circle},
-    {TYPE_ARC,       nullptr, nullptr, draw_arc,             hit_arc},
-    {TYPE_CONIC,     nullptr, nullptr, draw_conic,           hit_test_conic},
-    {TYPE_AXES,      nullptr, nullptr, axes_draw,            hit_axes},
-    {TYPE_GRID,      nullptr, nullptr, grid_draw,            grid_hit_test},
-    {TYPE_LOCUS,     nullptr, nullptr, draw_locus,           hit_locus},
-    {TYPE_ANGLE,     nullptr, nullptr, draw_angle,           hit_angle_mark},
-    {TYPE_TEXT,      nullptr, nullptr, draw_text_object,     hit_text_box},
-    {TYPE_NUMBER,    nullptr, nullptr, draw_text_object,     hit_text_box},
-    {TYPE_PROPERTY,  nullptr, nullptr, draw_text_object,     hit_text_box},
-    {TYPE_EQUATION,  nullptr, nullptr, draw_text_object,     hit_text_box},
-    {TYPE_TABLE,     nullptr, nullptr, draw_text_object,     hit_text_box},
+    {TYPE_POINT,     nullptr, nullptr, nullptr, nullptr},
+    {TYPE_SEGMENT,   nullptr, nullptr, nullptr, nullptr},
+    {TYPE_VECTOR,    nullptr, nullptr, nullptr, nullptr},
+    {TYPE_TRIANGLE,  nullptr, nullptr, nullptr, nullptr},
+    {TYPE_POLYGON,   nullptr, nullptr, nullptr, nullptr},
+    {TYPE_POLYGON,   nullptr, nullptr, nullptr, nullptr},
+    {TYPE_LINE,      nullptr, nullptr, nullptr, nullptr},
+    {TYPE_RAY,       nullptr, nullptr, nullptr, nullptr},
+    {TYPE_CIRCLE,    nullptr, nullptr, nullptr, nullptr},
+    {TYPE_ARC,       nullptr, nullptr, nullptr, nullptr},
+    {TYPE_CONIC,     nullptr, nullptr, nullptr, nullptr},
+    {TYPE_AXES,      nullptr, nullptr, nullptr, nullptr},
+    {TYPE_GRID,      nullptr, nullptr, nullptr, nullptr},
+    {TYPE_LOCUS,     nullptr, nullptr, nullptr, nullptr},
+    {TYPE_ANGLE,     nullptr, nullptr, nullptr, nullptr},
+    {TYPE_TEXT,      nullptr, nullptr, nullptr, nullptr},
+    {TYPE_NUMBER,    nullptr, nullptr, nullptr, nullptr},
+    {TYPE_PROPERTY,  nullptr, nullptr, nullptr, nullptr},
+    {TYPE_EQUATION,  nullptr, nullptr, nullptr, nullptr},
+    {TYPE_TABLE,     nullptr, nullptr, nullptr, nullptr},
 };
 
 namespace {

@@ -3,11 +3,10 @@
 // second undo redoes. The current figure and its partner point at each
 // other.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/interactions.h"
-#include "shell/shell.h"
 #include "shell/toolbox/raster.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/view.h"
 
 int16_t undo_count;
 uint8_t undo_available;
@@ -18,12 +17,12 @@ namespace {
 void draw_all_objects(uint8_t erase) {
     for (GeomObject* o : figure_objects()) {
         if (!erase) {
-            draw_object(o);
+            call_hook(model_hooks.draw_object, o);
             continue;
         }
         uint8_t colour = o->colour;
         o->colour = 0;  // colour 0 is how objects are erased
-        draw_object(o);
+        call_hook(model_hooks.draw_object, o);
         o->colour = colour;
     }
     flush_temporary_drawing();
@@ -84,7 +83,7 @@ void reset_undo(int16_t limit) {
     Figure* partner = copy_figure(figure->undo_partner, limit);
     figure->undo_partner = partner;
     if (partner) partner->undo_partner = figure;
-    set_undo_item_text("Deshacer:Ctrl+Z");
+    call_hook(model_hooks.set_undo_item_text, "Deshacer:Ctrl+Z");
     undo_item_flag = 255;
     undo_available = partner ? 255 : 0;
 }
@@ -118,7 +117,7 @@ void perform_undo() {
     current_figure = partner;
     partner->state |= FIGURE_MODIFIED;
     draw_all_objects(0);
-    redraw_figure(0);
-    post_update_event(drawing_window);
+    call_hook(model_hooks.redraw_figure, 0);
+    call_hook(model_hooks.post_drawing_update);
     undo_count = partner->count;
 }

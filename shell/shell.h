@@ -21,6 +21,10 @@ extern char* program_directory;      // DOS form, no trailing backslash
 extern uint8_t critical_error_seen;  // set by the critical-error handler
 
 
+// The slots and hooks every layer fills in the model's tables, installed
+// in layer order (conics, values, view) and then the application's own
+// hook; before the tables are used. A second call changes nothing.
+void install_operations();
 // The program: runs the start-up, then the main loop; ends the process.
 [[noreturn]] void start_program(int argc, char** argv);
 

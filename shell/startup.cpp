@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "conics/conics.h"
 #include "docs/docs.h"
 #include "figure/figure.h"
 #include "platform/bgi.h"
@@ -18,6 +19,7 @@
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/windows.h"
+#include "view/operations.h"
 #include "view/view.h"
 
 char* program_directory;
@@ -76,8 +78,16 @@ void create_drawing_window() {
 
 }  // namespace
 
+void install_operations() {
+    install_conic_operations();
+    install_value_operations();
+    install_view_operations();
+    model_hooks.set_undo_item_text = set_undo_item_text;
+}
+
 void start_program(int argc, char** argv) {
     uint8_t no_save_question = 0;
+    install_operations();
     txtwin_init();
 
     memory_reserve.reserve[0] = mem_alloc(1000000);

@@ -1,8 +1,9 @@
 // The operations of the view that the figure model's tables call: the draw
 // and hit-test operations of the types, the construction drivers and
-// rubber-band previews of the tool kinds, the compute of a point on a grid
-// node, and the text objects' boxes. Which of them answer plainly for now is
-// listed in view.h.
+// rubber-band previews of the tool kinds and the compute of a point on a
+// grid node, which install_view_operations puts in the tables at start-up
+// with the model's hooks the view serves. Which of them answer plainly for
+// now is listed in view.h.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,12 @@
 #include "shell/toolbox/ports.h"
 
 struct GeomObject;
+
+// Fills the draw and hit-test slots of every object type, the driver and
+// preview slots of every tool kind, the compute of the methods whose
+// objects the view owns, and the view's hooks of the model. Runs after the
+// conics' and the values' installers; a second call changes nothing.
+void install_view_operations();
 
 // ------------------------------------------------ draw and hit operations
 
@@ -88,11 +95,3 @@ void preview_arc(Point where);
 
 // The compute operation of a point on a grid node.
 void point_on_grid_compute(GeomObject* point);
-
-// --------------------------------------------------------- text objects
-
-// The TextBox of a text-like object or of a label that has none.
-void text_object_make_box(GeomObject* object);
-// flag 0 embeds the number in the text, 255 takes it out; non-zero when done.
-uint8_t text_embed_number(GeomObject* number, GeomObject* text, uint8_t flag);
-void text_rebuild_items(GeomObject* text);

@@ -14,9 +14,6 @@
 //   preview_transfer       draws nothing and stores nothing
 //   set_text_focus         nothing (a focus object that the figure model
 //                          frees is cleared by it)
-//   text_object_make_box, text_rebuild_items
-//                          nothing: text-like objects get no box yet
-//   text_embed_number      answers 0: no number is embedded or taken out
 //   flush_animation_rects  nothing: there is no multiple animation yet
 // and those listed in redraw.h (springs, text boxes dragged on their own).
 #pragma once
@@ -102,6 +99,15 @@ bool alloc_draw_buffers();
 // clears it and draws every object that does not move. Leaves temporary
 // drawing off and the target on the screen (view/redraw.h).
 void redraw_figure(uint8_t all);
+// Drawing through the type's draw operation, with the dimmed forms of hidden
+// and intermediate objects. redraw_object draws for good: into the
+// off-screen copy (raster target 2), then onto the screen with the pointer
+// hidden; with colour 0 that erases the object from both.
+void draw_object(GeomObject* object);
+void redraw_object(GeomObject* object);
+// Idle work while objects are selected: one step of the selection blink.
+// True when something was drawn.
+uint8_t blink_selection();
 // The four sides of an axis-parallel rectangle as segments, in world
 // coordinates; a pattern in force on entry applies to all four.
 void draw_world_rect(double x1, double y1, double x2, double y2, uint8_t colour, uint8_t pen,

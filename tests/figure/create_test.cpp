@@ -15,6 +15,7 @@
 #include "figure/figure.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ using Pick = std::pair<GeomObject*, uint8_t>;
 class Construction : public ::testing::Test {
   protected:
     void SetUp() override {
+        install_operations();
         init_tool_table();
         ASSERT_TRUE(init_global_lists());
         ASSERT_EQ(create_origin_and_axes(), 0);
@@ -521,6 +523,7 @@ void recording_draw(GeomObject* object) {
 class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
+        install_operations();
         init_tool_table();
         ASSERT_TRUE(init_global_lists());
         for (int i = 0; i < TYPE_COUNT; i++)

@@ -11,6 +11,7 @@
 
 #include "figure/figure.h"
 #include "platform/extender.h"
+#include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
 
@@ -21,6 +22,7 @@ class HandBuiltFigure : public ::testing::Test {
         // counts only what the figures hold.
         void* block = mem_alloc(16);
         mem_free(&block);
+        install_operations();
         for (int i = 0; i < TYPE_COUNT; ++i) rows[i] = ObjectType{static_cast<int16_t>(i + 1), "", "", nullptr, nullptr};
         ASSERT_TRUE(init_global_lists());
     }

@@ -15,6 +15,7 @@
 #include "figure/figure.h"
 #include "figure/method_operations.h"
 #include "platform/keys.h"
+#include "shell/shell.h"
 #include "shell/toolbox/menus.h"
 #include "shell/toolbox/toolbox.h"
 
@@ -38,6 +39,7 @@ std::string tables_home() {
         tool_icons = icons.data();
         tool_icon_count = TEST_ICONS;
         icons_given_at_start = !tool_table_ready();
+        install_operations();
         EXPECT_TRUE(init_tool_table());
         return dir.string();
     }();

@@ -33,6 +33,7 @@ class Commands : public ::testing::Test {
         flush_events(EVERY_EVENT);
         for (void*& slot : memory_reserve.reserve)
             if (!slot) slot = mem_alloc(RESERVE_BLOCK_SIZE);
+        install_operations();
         ASSERT_TRUE(init_tool_table());
         ASSERT_TRUE(init_global_lists());
         ASSERT_EQ(create_origin_and_axes(), 0);

@@ -18,6 +18,7 @@ namespace figure_builder {
 // The tables, the global lists and a new figure with its hidden origin and
 // axes; the pointer tool current.
 inline bool start_figure() {
+    install_operations();
     init_tool_table();
     if (current_figure) {  // the last test's figure
         free_figure(current_figure->undo_partner);

@@ -1,14 +1,15 @@
-// Drawing objects for the figure model: the normal and the dimmed forms,
-// erase-and-draw, and the blink of the selection.
+// Drawing objects: the normal and the dimmed forms, erase-and-draw, and the
+// blink of the selection.
 //
 // Where a draw goes (screen, off-screen copy, save-under) is the raster
 // engine's state; these functions only set the dash phase, and change an
 // object's display bytes for the time of one drawing.
 #include "figure/figure.h"
-#include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
 #include "view/operations.h"
 #include "view/primitives.h"
+#include "view/view.h"
 
 namespace {
 

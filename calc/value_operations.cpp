@@ -1,0 +1,44 @@
+// The values' column of the method table: the methods that build numbers,
+// measurements, checks, formulas and measurement transfers, installed at
+// start-up with the model's hooks the calculator serves.
+#include <iterator>
+
+#include "calc/calc.h"
+#include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
+
+namespace {
+
+// (kind row, method of the kind): its compute.
+constexpr MethodOperations value_operations[] = {
+    {KIND_TRANSF,     0, compute_transfer_on_direction, nullptr},
+    {KIND_TRANSF,     1, compute_transfer_on_circle,    nullptr},
+    {KIND_TRANSF,     2, compute_transfer_from_point,   nullptr},
+    {KIND_TRANSF,     3, compute_transfer_on_polygon,   nullptr},
+    {KIND_TEXT,       0, compute_embedded_numbers,      nullptr},
+    {KIND_NUM,        0, compute_number_object,         nullptr},
+    {KIND_LGTH,       0, compute_measure_slot,          nullptr},
+    {KIND_LGTH,       1, compute_measure_slot,          nullptr},
+    {KIND_AREA,       0, compute_measure_slot,          nullptr},
+    {KIND_SLO,        0, compute_measure_slot,          nullptr},
+    {KIND_ANGVAL,     0, compute_measure_slot,          nullptr},
+    {KIND_ANGVAL,     1, compute_measure_slot,          nullptr},
+    {KIND_EQCO,       0, compute_coordinate_object,     nullptr},
+    {KIND_EQCO,       1, compute_equation_object,       nullptr},
+    {KIND_COL_CHECK,  0, compute_collinear_check,       nullptr},
+    {KIND_PAR_CHECK,  0, compute_parallel_check,        nullptr},
+    {KIND_PERP_CHECK, 0, compute_perpendicular_check,   nullptr},
+    {KIND_EQUI_CHECK, 0, compute_equidistant_check,     nullptr},
+    {KIND_ISON_CHECK, 0, compute_member_check,          nullptr},
+    {KIND_FORMULA,    0, compute_calculation_object,    nullptr},
+};
+
+void post_calculator_update() { post_update_event(calculator_window); }
+
+}  // namespace
+
+void install_value_operations() {
+    install_method_operations(value_operations, static_cast<int>(std::size(value_operations)));
+    model_hooks.post_calculator_update = post_calculator_update;
+    model_hooks.recompile_formula = recompile_formula;
+}
