@@ -1,9 +1,6 @@
 // The display names of the units of value objects, by unit code.
-#include <string>
-
 #include "calc/calc.h"
-#include "figure/figure.h"
-#include "platform/keys.h"
+#include "shell/toolbox/messages.h"
 
 namespace {
 
@@ -22,15 +19,7 @@ constexpr const char* unit_names_utf8[UNIT_ROWS][UNIT_COLUMNS] = {
 }  // namespace
 
 const char* unit_display_name(uint8_t code) {
-    // Converted once; the texts live for the run.
-    static const auto names = [] {
-        std::array<std::array<std::string, UNIT_COLUMNS>, UNIT_ROWS> kept;
-        for (int r = 0; r < UNIT_ROWS; ++r)
-            for (int c = 0; c < UNIT_COLUMNS; ++c)
-                if (unit_names_utf8[r][c]) kept[r][c] = cp437_from_utf8(unit_names_utf8[r][c]);
-        return kept;
-    }();
     const int row = code >> 5, column = code & 31;
     if (row >= UNIT_ROWS || column >= UNIT_COLUMNS || !unit_names_utf8[row][column]) return nullptr;
-    return names[row][column].c_str();
+    return cp437_text(unit_names_utf8[row][column]);
 }

@@ -15,9 +15,6 @@
 
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
-#include "view/hit_tests.h"
-#include "view/previews.h"
-#include "view/redraw.h"
 
 double length_scale = 30.0;
 int16_t snap_steps = 48;

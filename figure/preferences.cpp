@@ -1,11 +1,8 @@
 // The preferences: the locus settings, the displayed decimals and units of
 // new measurements, the equation forms and the coordinate system of new
 // axes, as plexo2.prf keeps them, with the start values of each.
-#include <string>
-
 #include "figure/figure.h"
-#include "platform/dos.h"
-#include "platform/host.h"
+#include "shell/toolbox/file_helpers.h"
 
 const Preferences preference_start_values = {
     50,    // locus_samples
@@ -64,16 +61,9 @@ Preferences preferences_from_bytes(const uint8_t* bytes, int32_t count) {
 
 void read_preferences_file() {
     preferences = preference_start_values;
-    std::string path = host_user_data_directory();
-    if (path.empty()) return;
-    if (path.back() != '\\') path += '\\';
-    path += PREFERENCES_FILE_NAME;
-    int file = dos_open(path.c_str(), DOS_READ);
-    if (file < 0) return;
     uint8_t bytes[PREFERENCES_FILE_SIZE];
-    int got = dos_read(file, bytes, PREFERENCES_FILE_SIZE);
-    dos_close(file);
-    preferences = preferences_from_bytes(bytes, got);
+    int32_t got = read_user_data_file(PREFERENCES_FILE_NAME, bytes, PREFERENCES_FILE_SIZE);
+    if (got >= 0) preferences = preferences_from_bytes(bytes, got);
 }
 
 uint32_t locus_option_bits() {

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "shell/toolbox/toolbox.h"
 
 namespace {
@@ -53,6 +55,18 @@ int32_t read_file_into_block(void* block, int32_t n, int file) {
         if (got < want) break;  // the end of the file
     }
     return total;
+}
+
+int32_t read_user_data_file(const char* name, void* block, int32_t n) {
+    std::string path = host_user_data_directory();
+    if (path.empty()) return -1;
+    if (path.back() != '\\') path += '\\';
+    path += name;
+    int file = dos_open(path.c_str(), DOS_READ);
+    if (file < 0) return -1;
+    int32_t got = read_file_into_block(block, n, file);
+    dos_close(file);
+    return got;
 }
 
 int32_t write_block_to_file(const void* block, int32_t n, int file) {

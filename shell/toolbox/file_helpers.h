@@ -21,6 +21,10 @@ int32_t count_file_length(int file);
 // Reads up to n bytes of the open file into the block in chunks of at most
 // 100 bytes; stops at the end of the file. Answers the bytes read.
 int32_t read_file_into_block(void* block, int32_t n, int file);
+// Reads up to n bytes of the named file of the per-user data directory
+// into the block (read_file_into_block); -1 when there is no such directory
+// or the file does not open. Answers the bytes read.
+int32_t read_user_data_file(const char* name, void* block, int32_t n);
 // Writes n bytes of the block to the open file in chunks of at most 100
 // bytes; stops at the first chunk not written whole. Answers the bytes
 // written.
