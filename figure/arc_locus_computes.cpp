@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
 

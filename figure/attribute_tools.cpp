@@ -1,6 +1,7 @@
 // The 18 tools that are not constructions: the tool mode each selects, the
 // attribute bits or sub-tool number it passes, its names, icon and help.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/table_init.h"
 #include "shell/toolbox/toolbox.h"
 

@@ -1,5 +1,6 @@
 // The clipboard files: not written yet.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 
 void* clipboard_paste_buffer;
 

@@ -39,16 +39,10 @@ GeomObject* create_object(int16_t method, uint8_t* created, uint8_t compute, int
                           uint8_t skip_same);
 // The first other object that the new object's duplicate test calls the same.
 GeomObject* find_equal_object(GeomObject* object);
-// With Alt held: a point on the picked side of its own polygon marks that
-// side (bit 7 of the first `sides` byte); a distance between two points on
-// one polygon takes it as a third parent.
-void reuse_common_parent(GeomObject* object);
 
 void enter_sub_construction(ToolKind* kind);
 // False when no auxiliary construction is open.
 uint8_t leave_sub_construction();
-// The free point, point on object or intersection point a click asks for.
-GeomObject* create_implicit_object();
 // False when the click gives no parent; *implicit is an object made for it.
 uint8_t next_parent_from_click(GeomObject** implicit);
 void undo_last_parent();
@@ -68,10 +62,6 @@ extern uint8_t points_at_infinity_allowed;
 ConstructionMethod* method_of(const GeomObject* object);
 // Existence from the parents, the method's compute operation, the label.
 void update_object_flags(GeomObject* object);
-// block: P1, D1, P2, D2 (a point and a direction of each line). 0 with the
-// crossing, or the direction of the first line and undefined 255 when they
-// are parallel; 255 when they coincide (result untouched but undefined 0).
-uint8_t intersect_lines(const ValueRecord* block, ValueRecord* result);
 // From record 0 (centre, radius in z) and record 1 (first vertex, step in
 // z): records 2 .. count + 1 of block, each the last turned by the step
 // about the centre; all at the centre when the radius is below 1e-10.
@@ -85,31 +75,6 @@ double cosine_between_vectors(double a, double b, double c, double d);
 // 2 last point at infinity, 3 the segment, 4 the line without the segment.
 int16_t linear_side_code(const GeomObject* arc);
 
-// ---------------------------------------------------------- duplicate tests
-// (new object, existing object): a non-zero low byte is the same construction.
-
-int16_t same_kind_and_parents(GeomObject* created, GeomObject* other);
-int16_t same_parents_and_index(GeomObject* created, GeomObject* other);
-int16_t same_translation(GeomObject* created, GeomObject* other);
-int16_t same_axial_symmetry(GeomObject* created, GeomObject* other);
-int16_t same_point_symmetry(GeomObject* created, GeomObject* other);
-int16_t same_rotation(GeomObject* created, GeomObject* other);
-int16_t same_dilation(GeomObject* created, GeomObject* other);
-int16_t same_two_parents_unordered(GeomObject* created, GeomObject* other);
-int16_t same_two_parents_with_index(GeomObject* created, GeomObject* other);
-int16_t same_two_parents_with_index_b(GeomObject* created, GeomObject* other);
-int16_t same_parents_cyclic(GeomObject* created, GeomObject* other);
-int16_t same_parents_flagged(GeomObject* created, GeomObject* other);
-int16_t same_segment_end_points(GeomObject* created, GeomObject* other);
-int16_t same_distance(GeomObject* created, GeomObject* other);
-int16_t never_same_a(GeomObject* created, GeomObject* other);
-int16_t never_same_point_on_object(GeomObject* created, GeomObject* other);
-int16_t never_same_c(GeomObject* created, GeomObject* other);
-
 // ---------------------------------------------------------------- labels
 
 inline constexpr double LABEL_LIMIT = 30.0;  // pixels from the object
-
-// Keeps a point's, line's or circle's label box at its placement; with
-// reanchor set the placement is first taken from where the box now is.
-void place_object_label(GeomObject* object, uint8_t reanchor);

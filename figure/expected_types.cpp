@@ -1,6 +1,7 @@
 // The lists of parent types the current tool accepts, built from the
 // signatures of a kind's methods, and the run-time marks of the signatures.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/toolbox.h"
 
 ExpectedTypeList expected_types;

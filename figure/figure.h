@@ -219,8 +219,6 @@ inline uint8_t number_unit_code(const GeomObject* number) {
     return number ? static_cast<uint8_t>((number->dash >> 8) & 0xFF) : 0;
 }
 
-// The TextBox of a text-like object or of a label that has none.
-void text_object_make_box(GeomObject* object);
 // flag 0 embeds the number in the text, 255 takes it out; non-zero when done.
 uint8_t text_embed_number(GeomObject* number, GeomObject* text, uint8_t flag);
 void text_rebuild_items(GeomObject* text);

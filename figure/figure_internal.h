@@ -1,11 +1,324 @@
 // What the figure model's sources share among themselves and show no other
-// folder (tests may include it): the null-safe call of a hook.
+// folder (tests may include it): the null-safe call of a hook, and the
+// operations no other folder uses, under the face header they complete.
 #pragma once
 
+#include <cstdint>
+
 #include "figure/figure.h"
+#include "figure/interactions.h"
+#include "figure/method_operations.h"
 
 // Calls the hook when it is installed; nothing when it is null.
 template <typename Hook, typename... Args>
 void call_hook(Hook hook, Args... args) {
     if (hook) hook(args...);
 }
+
+// ------------------------------------------------------- the model (figure.h)
+
+// The TextBox of a text-like object or of a label that has none.
+void text_object_make_box(GeomObject* object);
+
+// -------------------------- figures, objects, lists, deleting, undo (store.h)
+
+// The slot of object `count` + 1 of the current figure, value-initialised,
+// linking a chunk when one is needed (a chunk already linked past the count
+// is reused); null when memory fails. The object is counted only when
+// create_object completes.
+GeomObject* allocate_object_slot();
+
+// Slot n (from 1) of figure's storage, counted or not; null past the
+// chunks it holds.
+GeomObject* figure_slot(Figure* figure, int16_t n);
+
+// Releases the chunks of figure beyond those its first `objects` objects
+// need (the first chunk always stays).
+void release_spare_chunks(Figure* figure, int16_t objects);
+
+// Makes an empty list of capacity 20 in `list` (a zeroed record); false when
+// memory fails (the list is then left with no arrays).
+bool object_list_init(ObjectList* list);
+
+// Empties the list; when its capacity is above 20 the arrays start again
+// with 20 entries.
+void object_list_shrink(ObjectList* list);
+
+// Replaces every occurrence of old by replacement.
+void replace_in_object_list(ObjectList* list, GeomObject* old, GeomObject* replacement);
+
+// Removes the first occurrence; the entries behind move down with their
+// flag bytes.
+void remove_from_object_list(ObjectList* list, GeomObject* object);
+
+// Clears object->macro_use, releasing the record when no other object of
+// the current figure shares it.
+void release_macro_use(GeomObject* object);
+
+// Frees the data of every object of figure (count stays).
+void free_all_objects(Figure* figure);
+
+// Deletes every object marked for deletion (OBJ_DELETE) with everything
+// built on it, as delete_object does; the new count.
+int16_t delete_marked_objects();
+
+// Sets OBJ_DELETE; a text also marks its number parents.
+void mark_for_deletion(GeomObject* object);
+
+// False when the object or any of its dependents is fixed.
+bool is_deletable(GeomObject* object);
+
+// Marks for deletion the macro intermediates that served only objects
+// marked for deletion.
+void mark_dependents(GeomObject* object);
+
+// For an intersection point: clears the branch flag of the curved parents
+// of the other intersection points of the same two objects.
+void detach_object(GeomObject* object);
+
+// Releases the objects marked for deletion and closes the gaps.
+void compact_objects();
+
+// Appends a copy of object (its own values, parents and box) to the current
+// figure; null when memory fails (the count is then unchanged).
+GeomObject* duplicate_object(GeomObject* object);
+
+// A copy with its own text and line table, selection cleared; null when
+// memory fails.
+TextBox* copy_textbox(const TextBox* box);
+
+// When object is in source, appends copy to destination with the same flag
+// byte.
+void copy_list_membership(GeomObject* object, ObjectList* source, GeomObject* copy,
+                          ObjectList* destination);
+
+// Copies the current figure's objects (beyond those destination holds, up
+// to limit objects when limit is not 0) into destination, or into a new
+// figure when destination is null; null on failure (a new destination is
+// released). The current figure is always restored.
+Figure* copy_figure(Figure* destination, int16_t limit);
+
+// Frees the partner's objects and chunks beyond the first; keeps its record.
+void free_undo_blocks();
+
+// ----------------------- the tables, the registry, the preferences (tables.h)
+
+// The kind row that owns construction_methods[i].
+int16_t method_kind_row(int i);
+
+// Whether init_tool_table has run.
+bool tool_table_ready();
+
+// Appends `method` to the null-ended method list of `kind`; false (and the
+// list unchanged) when memory fails.
+bool tool_add_variant(ToolKind* kind, ConstructionMethod* method);
+
+// Registers a kind or macro at the end of the registry (once: a kind
+// already registered is not added again); false when memory fails.
+bool tool_registry_add(ToolKind* kind);
+
+// Unregisters it, closing the gap; nothing when it is not registered.
+void tool_registry_remove(ToolKind* kind);
+int16_t tool_registry_count();
+
+// The registered kinds, in registry order, take the next icons of the tool
+// icon file after those of the attribute tools.
+void assign_tool_icons();
+
+// The row of a built-in kind, or -1 for a macro or null.
+int16_t kind_row(const ToolKind* kind);
+
+// The preferences from the file's bytes: a field outside its range takes
+// its start value; fewer than 18 bytes give the start values.
+Preferences preferences_from_bytes(const uint8_t* bytes, int32_t count);
+
+// Reads plexo2.prf from the per-user data directory into `preferences`; a
+// missing or short file leaves the start values.
+void read_preferences_file();
+
+// --------------- creating, recomputing, duplicate tests, labels (construct.h)
+
+// With Alt held: a point on the picked side of its own polygon marks that
+// side (bit 7 of the first `sides` byte); a distance between two points on
+// one polygon takes it as a third parent.
+void reuse_common_parent(GeomObject* object);
+
+// The free point, point on object or intersection point a click asks for.
+GeomObject* create_implicit_object();
+
+// block: P1, D1, P2, D2 (a point and a direction of each line). 0 with the
+// crossing, or the direction of the first line and undefined 255 when they
+// are parallel; 255 when they coincide (result untouched but undefined 0).
+uint8_t intersect_lines(const ValueRecord* block, ValueRecord* result);
+
+// The duplicate tests (new object, existing object): a non-zero low byte is
+// the same construction.
+int16_t same_kind_and_parents(GeomObject* created, GeomObject* other);
+int16_t same_parents_and_index(GeomObject* created, GeomObject* other);
+int16_t same_translation(GeomObject* created, GeomObject* other);
+int16_t same_axial_symmetry(GeomObject* created, GeomObject* other);
+int16_t same_point_symmetry(GeomObject* created, GeomObject* other);
+int16_t same_rotation(GeomObject* created, GeomObject* other);
+int16_t same_dilation(GeomObject* created, GeomObject* other);
+int16_t same_two_parents_unordered(GeomObject* created, GeomObject* other);
+int16_t same_two_parents_with_index(GeomObject* created, GeomObject* other);
+int16_t same_two_parents_with_index_b(GeomObject* created, GeomObject* other);
+int16_t same_parents_cyclic(GeomObject* created, GeomObject* other);
+int16_t same_parents_flagged(GeomObject* created, GeomObject* other);
+int16_t same_segment_end_points(GeomObject* created, GeomObject* other);
+int16_t same_distance(GeomObject* created, GeomObject* other);
+int16_t never_same_a(GeomObject* created, GeomObject* other);
+int16_t never_same_point_on_object(GeomObject* created, GeomObject* other);
+int16_t never_same_c(GeomObject* created, GeomObject* other);
+
+// Keeps a point's, line's or circle's label box at its placement; with
+// reanchor set the placement is first taken from where the box now is.
+void place_object_label(GeomObject* object, uint8_t reanchor);
+
+// -------------------------------------------------- dragging (interactions.h)
+
+// Appends the object; false when the list could not grow (it is then
+// unchanged).
+bool ptr_list_append(GeomObject* object);
+
+// Releases the array; count and capacity become 0. Marks are left alone.
+void free_moving_list();
+
+// One step of a drag of object (event null or of type NULL_EVENT: the
+// pointer moved or time passed): whole moves the points that define the
+// object, otherwise the object itself is the point. 1 moved, 2 nothing to
+// do, 0 the event ends the drag. A '+' or '-' key is taken out of the
+// event queue (it changes the animation delay); the caller only looks at
+// the queue.
+int16_t drag_transform_step(GeomObject* object, const Event* event, uint8_t whole);
+
+// The reference direction of the grabbed object snapped to the angle
+// steps: snap_cos, snap_sin.
+void prepare_rotation_snap(GeomObject* object);
+
+// The first point of the figure's selection, or null.
+GeomObject* selected_point_as_centre();
+
+// An angle mark grabbed on the mark: phase 0 starts (255), later phases
+// resize it about its vertex and flip it through the first arm.
+int16_t angle_mark_resize(int16_t phase, GeomObject* mark, const Event* event);
+
+// Non-zero when the object's type takes the key (a BIOS code) while it is
+// current.
+uint8_t accepts_key(GeomObject* object, int32_t key);
+void handle_object_key(GeomObject* object, int32_t key);
+
+// -------------------------------- the method operations (method_operations.h)
+
+// Straight objects, polygons, circles, midpoints and bisectors.
+void compute_vertex_list(GeomObject* object);
+void compute_regular_polygon_vertices(GeomObject* object);
+void compute_line_through_point_with_direction(GeomObject* object);
+void compute_through_two_points_unordered(GeomObject* object);
+void compute_ray_through_two_points(GeomObject* object);
+void compute_circle_with_fixed_radius(GeomObject* object);
+void compute_circle_centre_and_point(GeomObject* object);
+void compute_parallel_line(GeomObject* object);
+void compute_perpendicular_line(GeomObject* object);
+void compute_midpoint_of_two_points(GeomObject* object);
+void compute_midpoint_of_segment(GeomObject* object);
+void compute_bisector_of_two_points(GeomObject* object);
+void compute_bisector_of_segment(GeomObject* object);
+void compute_angle_bisector(GeomObject* object);
+
+// The midpoint of parents 0 and 1 (midpoint set), or parent 0 reflected
+// through parent 1 (the point symmetry); points at infinity projectively.
+void midpoint_or_point_symmetry(GeomObject* object, uint8_t midpoint);
+
+// Transformations of a point.
+void compute_translation(GeomObject* object);
+void compute_axial_symmetry(GeomObject* object);
+void compute_point_symmetry(GeomObject* object);
+void compute_rotation(GeomObject* object);
+void compute_dilation(GeomObject* object);
+void compute_inversion(GeomObject* object);
+
+// Arcs, angle marks, loci, axes and grids.
+void compute_arc_through_three_points(GeomObject* object);
+void compute_angle_mark(GeomObject* object);
+void compute_point_locus(GeomObject* object);
+void compute_line_locus(GeomObject* object);
+void compute_object_locus(GeomObject* object);
+void compute_axes_from_origin(GeomObject* object);
+void compute_axes_from_three_points(GeomObject* object);
+void compute_grid(GeomObject* object);
+
+// The automatic mark radius of the angle A V C: the shorter arm / 8, within
+// 10..50 pixels except while printing; lengths[] the arms |A - V|, |C - V|.
+// False (nothing written to radius) when an arm is shorter than GEOM_EPSILON.
+bool angle_mark_radius(const ValueRecord* a, const ValueRecord* vertex, const ValueRecord* c, double* radius,
+                       double lengths[2]);
+
+// n samples for a locus (per side, both ends, on a triangle or polygon
+// carrier). False when the count is unchanged or memory failed; the locus
+// then keeps its previous count, or five records when even that failed.
+bool set_locus_sample_count(GeomObject* locus, int16_t n);
+
+// Points on objects.
+void compute_point_on_line(GeomObject* point);
+void compute_point_on_segment(GeomObject* point);
+void compute_point_on_polygon(GeomObject* point);
+void compute_point_on_circle(GeomObject* point);
+void compute_point_on_arc(GeomObject* point);
+void compute_point_on_locus(GeomObject* point);
+
+// Range tests of a point computed on the carrier of a bounded object.
+// ends: A, B; ray: origin, direction. A point at infinity (undefined set) is
+// outside a segment or an arc, and never behind a ray.
+uint8_t point_outside_segment(const ValueRecord* point, const ValueRecord* ends);
+uint8_t point_behind_ray(const ValueRecord* point, const ValueRecord* ray);
+uint8_t point_outside_arc(const ValueRecord* point, const GeomObject* arc);
+
+// Slides the point along A, B (block) by the dominant axis of B - A and
+// keeps its fraction in record 2's z; with clamp it stays between A and B.
+void place_on_straight(const ValueRecord* block, GeomObject* point, uint8_t clamp);
+
+// An arc of four records (older figures) gets its fifth, the angle record,
+// and is recomputed. Allocates: never called while recomputing.
+void upgrade_arc_records(GeomObject* arc);
+
+// The text anchors of a distance (mode 1: a short offset from the first
+// parent) and of an angle measurement.
+void place_distance_anchor(GeomObject* object, int16_t mode);
+void place_angle_anchor(GeomObject* object);
+
+// Intersection points of straight objects, circles and arcs.
+// Byte i of `sides` selects for parent i: a triangle's or polygon's side k
+// (records k to k + 1), an axes object's axis (1 or 2), a curve's branch;
+// bit 7 fixes a curve's branch. Out-of-range selectors read side 0, axis 1.
+// A point of parent i: its record 0, or the start of the chosen side.
+ValueRecord* linear_parent_first_point(const GeomObject* object, int i);
+
+// block: P, D (a line), C, Q (a circle: centre, and a point with the radius
+// in z; with C at infinity the line through Q with normal C). 0 with the
+// common point of the branch (0 behind the foot of the perpendicular from
+// C along D, else ahead), 255 when there is none.
+uint8_t intersect_line_circle(const ValueRecord* block, ValueRecord* result, uint8_t branch);
+
+// Tables.
+void compute_table_object(GeomObject* table);
+
+// The point at step t of n on its parent 0.
+void place_point_on_segment(GeomObject* point, int16_t n, double t);
+void place_point_on_line(GeomObject* point, int16_t n, double t);
+void place_point_on_circle(GeomObject* point, int16_t n, double t);
+void place_point_on_arc(GeomObject* point, int16_t n, double t);
+void place_point_on_polygon(GeomObject* point, int16_t n, double t);
+void place_point_on_locus(GeomObject* point, int16_t n, double t);
+
+// Phase 0: 255 accepts the drag (or key), 0 refuses. Later phases: 1 moved,
+// 2 nothing changed, 0 not for this operation.
+int16_t interact_point(int16_t phase, GeomObject** object, const Event* event);
+int16_t interact_measure_transfer(int16_t phase, GeomObject** object, const Event* event);
+int16_t interact_free_direction(int16_t phase, GeomObject** object, const Event* event);
+int16_t interact_whole_object(int16_t phase, GeomObject** object, const Event* event);
+int16_t interact_angle_mark(int16_t phase, GeomObject** object, const Event* event);
+int16_t interact_regular_polygon(int16_t phase, GeomObject** object, const Event* event);
+int16_t interact_axes(int16_t phase, GeomObject** object, const Event* event);
+int16_t interact_text_object(int16_t phase, GeomObject** object, const Event* event);
+int16_t interact_locus(int16_t phase, GeomObject** object, const Event* event);

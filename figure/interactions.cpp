@@ -6,6 +6,7 @@
 //
 // Invariant: every change of a point goes through move_point, which leaves
 // a fixed object and a non-finite position alone.
+#include "figure/figure_internal.h"
 #include "figure/interactions.h"
 
 #include <algorithm>

@@ -36,14 +36,9 @@ inline constexpr int16_t MOVING_LIST_STEP = 10;
 
 extern MovingList moving_list;
 
-// Appends the object; false when the list could not grow (it is then
-// unchanged).
-bool ptr_list_append(GeomObject* object);
 // Marks the object moving (OBJ_MARK) and appends it; false, with the object
 // left unmarked, when the list could not grow: the caller refuses the drag.
 bool list_moving_object(GeomObject* object);
-// Releases the array; count and capacity become 0. Marks are left alone.
-void free_moving_list();
 // Empties the moving list and clears every object's mark.
 void end_drag_free_moving_list();
 
@@ -126,14 +121,6 @@ void reset_drag_transform();
 
 // ------------------------------------------------------------- the steps
 
-// One step of a drag of object (event null or of type NULL_EVENT: the
-// pointer moved or time passed): whole moves the points that define the
-// object, otherwise the object itself is the point. 1 moved, 2 nothing to
-// do, 0 the event ends the drag. A '+' or '-' key is taken out of the
-// event queue (it changes the animation delay); the caller only looks at
-// the queue.
-int16_t drag_transform_step(GeomObject* object, const Event* event, uint8_t whole);
-
 // After the dependents are collected: chooses the centre Z (a selected
 // point outside pointer variant 1, a fixed defining point, or the
 // centroid of the object's parents) and prepares the Shift snap. 0
@@ -141,18 +128,5 @@ int16_t drag_transform_step(GeomObject* object, const Event* event, uint8_t whol
 // move, a centre that contradicts the selected one, a grabbed object built
 // on a constructed parent); 255 accepts.
 uint8_t choose_drag_centre(const Event* event);
-// The reference direction of the grabbed object snapped to the angle
-// steps: snap_cos, snap_sin.
-void prepare_rotation_snap(GeomObject* object);
-// The first point of the figure's selection, or null.
-GeomObject* selected_point_as_centre();
-// An angle mark grabbed on the mark: phase 0 starts (255), later phases
-// resize it about its vertex and flip it through the first arm.
-int16_t angle_mark_resize(int16_t phase, GeomObject* mark, const Event* event);
 
 // ----------------------------------------- keys of text-like objects
-
-// Non-zero when the object's type takes the key (a BIOS code) while it is
-// current.
-uint8_t accepts_key(GeomObject* object, int32_t key);
-void handle_object_key(GeomObject* object, int32_t key);

@@ -14,6 +14,7 @@
 // yielding a NaN.
 #include <cmath>
 
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // Spanish and English names, the value count of its objects and its help
 // line. The view installs the driver and preview of each at start-up.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/table_init.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 
 ToolKind* define_macro() { return nullptr; }
 

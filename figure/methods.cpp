@@ -9,6 +9,7 @@
 #include <span>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 #include "figure/table_init.h"
 #include "shell/toolbox/toolbox.h"

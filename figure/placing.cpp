@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 
 namespace {

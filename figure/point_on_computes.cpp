@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
 

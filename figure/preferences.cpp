@@ -2,6 +2,7 @@
 // new measurements, the equation forms and the coordinate system of new
 // axes, as plexo2.prf keeps them, with the start values of each.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/file_helpers.h"
 
 const Preferences preference_start_values = {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/toolbox.h"
 
 uint8_t points_at_infinity_allowed = 255;

@@ -6,6 +6,7 @@
 // every side index taken from `sides` is checked against the parent array it
 // indexes, since both objects may come from a figure file.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
 

@@ -66,21 +66,9 @@ Figure* new_figure_record();
 // second axis up); 0 on success, 1 on failure (the figure is left empty).
 int16_t create_origin_and_axes();
 
-// The slot of object `count` + 1 of the current figure, value-initialised,
-// linking a chunk when one is needed (a chunk already linked past the count
-// is reused); null when memory fails. The object is counted only when
-// create_object completes.
-GeomObject* allocate_object_slot();
 // Gives back the uncounted slot taken by allocate_object_slot: releases the
 // chunk when the slot was its first one.
 void release_object_slot(GeomObject* slot);
-
-// Slot n (from 1) of figure's storage, counted or not; null past the
-// chunks it holds.
-GeomObject* figure_slot(Figure* figure, int16_t n);
-// Releases the chunks of figure beyond those its first `objects` objects
-// need (the first chunk always stays).
-void release_spare_chunks(Figure* figure, int16_t objects);
 
 // Walks in storage order over the current figure; figure_objects() below
 // does the same as a range.
@@ -119,16 +107,10 @@ void clear_object_flag_all(uint8_t bits);
 
 // ----------------------------------------------------------------- lists
 
-// Makes an empty list of capacity 20 in `list` (a zeroed record); false when
-// memory fails (the list is then left with no arrays).
-bool object_list_init(ObjectList* list);
 // A new empty list record, or null.
 ObjectList* object_list_create();
 // Releases both arrays and the record, and clears *list.
 void object_list_free(ObjectList** list);
-// Empties the list; when its capacity is above 20 the arrays start again
-// with 20 entries.
-void object_list_shrink(ObjectList* list);
 // Empties the list, keeping its capacity.
 void object_list_clear(ObjectList* list);
 // Appends with its flag byte, growing by 20 when full; false (and the list
@@ -137,11 +119,6 @@ bool object_list_append(ObjectList* list, GeomObject* object, uint8_t flag);
 int16_t object_list_count(const ObjectList* list);
 // The index of the first occurrence, or -1.
 int16_t object_list_find(const ObjectList* list, const GeomObject* object);
-// Replaces every occurrence of old by replacement.
-void replace_in_object_list(ObjectList* list, GeomObject* old, GeomObject* replacement);
-// Removes the first occurrence; the entries behind move down with their
-// flag bytes.
-void remove_from_object_list(ObjectList* list, GeomObject* object);
 
 // ------------------------------------------------------------- selection
 
@@ -181,11 +158,6 @@ void remove_empty_text_objects();
 // Releases what the object owns (values, parents, formula slots, box,
 // property-check boxes) and its share of its MacroUse; the slot stays.
 void free_object_data(GeomObject* object);
-// Clears object->macro_use, releasing the record when no other object of
-// the current figure shares it.
-void release_macro_use(GeomObject* object);
-// Frees the data of every object of figure (count stays).
-void free_all_objects(Figure* figure);
 // Clears its selection, frees every object and chunk, its lists and the
 // record; the figure file name with the current figure. The undo partner
 // is not freed with it (free it first).
@@ -197,21 +169,6 @@ void free_figure(Figure* figure);
 // count. The hidden origin and axes and objects with a fixed dependent are
 // never deleted.
 int16_t delete_object(GeomObject* object);
-// Deletes every object marked for deletion (OBJ_DELETE) with everything
-// built on it, as delete_object does; the new count.
-int16_t delete_marked_objects();
-// Sets OBJ_DELETE; a text also marks its number parents.
-void mark_for_deletion(GeomObject* object);
-// False when the object or any of its dependents is fixed.
-bool is_deletable(GeomObject* object);
-// Marks for deletion the macro intermediates that served only objects
-// marked for deletion.
-void mark_dependents(GeomObject* object);
-// For an intersection point: clears the branch flag of the curved parents
-// of the other intersection points of the same two objects.
-void detach_object(GeomObject* object);
-// Releases the objects marked for deletion and closes the gaps.
-void compact_objects();
 // Rewrites every reference to the record address old into replacement: in
 // the objects from `from` onwards, the figure's fields and lists and the
 // selection kept aside.
@@ -219,21 +176,6 @@ void retarget_object_references(GeomObject* replacement, GeomObject* from, GeomO
 // Restores dependency order and renumbers. The moves are bounded: a cycle
 // stops the sort, which then answers false (the order is left as it came).
 bool sort_objects_by_dependency();
-// Appends a copy of object (its own values, parents and box) to the current
-// figure; null when memory fails (the count is then unchanged).
-GeomObject* duplicate_object(GeomObject* object);
-// A copy with its own text and line table, selection cleared; null when
-// memory fails.
-TextBox* copy_textbox(const TextBox* box);
-// When object is in source, appends copy to destination with the same flag
-// byte.
-void copy_list_membership(GeomObject* object, ObjectList* source, GeomObject* copy,
-                          ObjectList* destination);
-// Copies the current figure's objects (beyond those destination holds, up
-// to limit objects when limit is not 0) into destination, or into a new
-// figure when destination is null; null on failure (a new destination is
-// released). The current figure is always restored.
-Figure* copy_figure(Figure* destination, int16_t limit);
 // Object n of the current figure; n = count + 1 answers the next free slot;
 // null when n < 1 or n > count + 1.
 GeomObject* object_by_number(int16_t n);
@@ -252,8 +194,6 @@ extern uint8_t undo_item_flag;
 // Refreshes the partner: limit 0 copies the whole figure and sets
 // undo_count; limit n copies only the first n objects.
 void reset_undo(int16_t limit);
-// Frees the partner's objects and chunks beyond the first; keeps its record.
-void free_undo_blocks();
 // Swaps the current figure with its partner (a second undo redoes);
 // refused while a reserve block is given up.
 void perform_undo();

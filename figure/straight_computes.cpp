@@ -14,6 +14,7 @@
 // or root is taken without a guard, so no value becomes a NaN or infinity.
 #include <cmath>
 
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 
 namespace {

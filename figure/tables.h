@@ -58,8 +58,6 @@ extern ToolKind* current_kind;
 // init_tool_table links them to their kinds.
 inline constexpr int METHOD_COUNT = 80;
 extern ConstructionMethod construction_methods[METHOD_COUNT];
-// The kind row that owns construction_methods[i].
-int16_t method_kind_row(int i);
 
 // ------------------------------------ slots and hooks of the layers above
 //
@@ -200,21 +198,6 @@ void clear_variant_type_marks(ToolKind* kind);
 // later calls do nothing. False when memory failed: the texts that could
 // not be kept stay null and the look-ups pass over them.
 bool init_tool_table();
-// Whether init_tool_table has run.
-bool tool_table_ready();
-
-// Appends `method` to the null-ended method list of `kind`; false (and the
-// list unchanged) when memory fails.
-bool tool_add_variant(ToolKind* kind, ConstructionMethod* method);
-// Registers a kind or macro at the end of the registry (once: a kind
-// already registered is not added again); false when memory fails.
-bool tool_registry_add(ToolKind* kind);
-// Unregisters it, closing the gap; nothing when it is not registered.
-void tool_registry_remove(ToolKind* kind);
-int16_t tool_registry_count();
-// The registered kinds, in registry order, take the next icons of the tool
-// icon file after those of the attribute tools.
-void assign_tool_icons();
 // How many icons the attribute tools and the registered kinds have taken.
 extern int32_t tool_icon_counter;
 
@@ -228,8 +211,6 @@ int16_t find_attribute_tool_by_english_name(const char* name);         // 1..18
 // The registered kind with this two-letter file code; an empty or null
 // code matches nothing. Case-sensitive: "PA" and "Pa" are two kinds.
 ToolKind* find_tool_by_file_code(const char* code);
-// The row of a built-in kind, or -1 for a macro or null.
-int16_t kind_row(const ToolKind* kind);
 
 // ------------------------------------------------------------ preferences
 
@@ -255,11 +236,5 @@ inline constexpr const char* PREFERENCES_FILE_NAME = "plexo2.prf";
 extern const Preferences preference_start_values;
 extern Preferences preferences;
 
-// The preferences from the file's bytes: a field outside its range takes
-// its start value; fewer than 18 bytes give the start values.
-Preferences preferences_from_bytes(const uint8_t* bytes, int32_t count);
-// Reads plexo2.prf from the per-user data directory into `preferences`; a
-// missing or short file leaves the start values.
-void read_preferences_file();
 // The bits 15 and 14 that the two locus options give a new locus's `sides`.
 uint32_t locus_option_bits();

@@ -1,6 +1,7 @@
 // Named entries of the text-like objects until they are built: their boxes
 // and the numbers embedded in texts.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 
 void text_object_make_box(GeomObject*) {}
 

@@ -1,6 +1,7 @@
 // The interaction of text-like objects (moving, resizing and selecting in
 // their boxes, typing into them), until it is built: no text-like object is
 // dragged or edited through its method, and no object takes keys.
+#include "figure/figure_internal.h"
 #include "figure/interactions.h"
 #include "figure/method_operations.h"
 

@@ -1,4 +1,5 @@
 // The one tool state of the program.
+#include "figure/figure_internal.h"
 #include "figure/tool_state.h"
 
 ToolState tool_state = {

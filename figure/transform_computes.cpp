@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 
 namespace {

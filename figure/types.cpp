@@ -2,6 +2,7 @@
 // of the figure files. The view installs the draw and hit-test operation of
 // each at start-up.
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/table_init.h"
 
 // Row positions are fixed; the regular polygon row answers code 5 like the

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "figure/figure_internal.h"
 #include "figure/interactions.h"
 #include "figure/method_operations.h"
 #include "platform/extender.h"

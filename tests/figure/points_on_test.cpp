@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
 

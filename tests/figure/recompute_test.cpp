@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
 

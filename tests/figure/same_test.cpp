@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 
 namespace {
 

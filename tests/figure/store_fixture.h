@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "platform/extender.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 #include "platform/keys.h"
 #include "shell/shell.h"

@@ -7,6 +7,7 @@
 
 #include "calc/calc.h"
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "platform/bios.h"
 #include "platform/extender.h"
 #include "platform/host.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure_internal.h"
 #include "figure/method_operations.h"
 #include "platform/extender.h"
 #include "platform/host.h"
