@@ -19,6 +19,12 @@
 
 uint8_t quit_requested;
 
+void invalidate_main_windows() {
+    post_update_event(drawing_window);
+    post_update_event(calculator_window);
+    post_update_event(tool_bar_window);
+}
+
 namespace {
 
 // Blinks (idle) or takes off the caret of a text box in the port of `window`.

@@ -14,11 +14,11 @@
 // the menu's data, which a click on the button answers).
 #include <algorithm>
 
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "view/view.h"
 #include "shell/toolbox/toolbox.h"
 
-uint8_t outline_shown;
 
 namespace {
 
@@ -307,6 +307,7 @@ void palette_rebuild(uint8_t reposition) {
         Window* w = new_window(r, 6);
         if (!w) return;
         w->role = ROLE_PALETTE;
+        w->floating = 255;
         palette_window = w;
         show_window(w);
     }

@@ -32,6 +32,7 @@ int32_t tool_neighbour_command(int32_t command, int16_t dy, int16_t dx) {
     return int32_t{group->id} << 16 | item;
 }
 
+Window* palette_window;
 Rect palette_rect = {300, 100, 300, 100};
 
 void palette_close() {

@@ -9,6 +9,7 @@
 // exclusive.
 #include <algorithm>
 
+#include "shell/menu_bar.h"
 #include "shell/toolbox/toolbox.h"
 
 int16_t preview_item;

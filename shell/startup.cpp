@@ -21,7 +21,6 @@
 #include "view/view.h"
 
 char* program_directory;
-uint8_t critical_error_seen;
 
 namespace {
 
@@ -78,6 +77,7 @@ void create_drawing_window() {
 
 void start_program(int argc, char** argv) {
     uint8_t no_save_question = 0;
+    install_toolbox_hooks();
     txtwin_init();
 
     memory_reserve.reserve[0] = mem_alloc(1000000);

@@ -95,7 +95,7 @@ std::array<int16_t, 8> button_choices(const AttributeRecord& record, bool fill) 
 // cell matches, or before the tool bar exists) is still kept as the
 // button's current item and shown on its face.
 void set_button_choice(int16_t index, int16_t choice) {
-    select_attribute_item(index, choice);
+    if (menu_hooks.select_attribute_item) menu_hooks.select_attribute_item(index, choice);
     Menu* menu = side_bar_list[index];
     if (!menu || menu->current == choice) return;
     menu->current = choice;

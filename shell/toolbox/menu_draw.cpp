@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "calc/calc.h"
 #include "platform/host.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
@@ -65,6 +64,10 @@ bool wait_for_press_or_key(Event* event, bool keys) {
         if (keys && get_next_event(KEY_EVENTS, event)) return true;
         if (!host.has_input()) return false;
     }
+}
+
+void hide_palette_outline() {
+    if (menu_hooks.hide_palette_outline) menu_hooks.hide_palette_outline();
 }
 
 int16_t side_bar_index(const Menu* menu) {
@@ -179,7 +182,7 @@ void answer_pointer(const Tracking& t, Point where, int16_t* who, int16_t* answe
 
 // A title answered: it becomes the open menu.
 void open_title(Tracking& t, int16_t who) {
-    palette_outline_hide();
+    hide_palette_outline();
     Menu* old = open_menu(t);
     Menu* menu = t.list[who];
     if (old) {
@@ -209,7 +212,8 @@ void adjust_gap_in_editor(Tracking& t) {
     get_next_event(KEY_EVENTS, &key);
     Menu* tool = current_tool_menu;
     current_tool_menu = nullptr;
-    const uint8_t changed = menuedit_adjust_gap(open, t.item > 0 ? t.item : 0, c == ' ' ? 255 : 0);
+    const uint8_t changed =
+        menu_hooks.adjust_gap ? menu_hooks.adjust_gap(open, t.item > 0 ? t.item : 0, c == ' ' ? 255 : 0) : 0;
     current_tool_menu = tool;
     if (!changed || !t.pulled) return;
     close_pull_down(t);
@@ -251,7 +255,7 @@ int32_t finish_tracking(Tracking& t) {
         code = int32_t{open->id} << 16;
         if (!outline) code |= t.item > 0 ? t.item : menu_find_item(open);
         if (t.pulled) {
-            palette_outline_hide();
+            hide_palette_outline();
             close_pull_down(t);
         }
     }
@@ -264,7 +268,7 @@ int32_t finish_tracking(Tracking& t) {
         for (uint8_t s : shown) marked = marked || s;
         if (outline || marked) {
             shown[side] = 255;
-            palette_rebuild(0);
+            if (menu_hooks.rebuild_palette) menu_hooks.rebuild_palette(0);
         }
     }
     if (t.tool_list && current_tool_menu) menu_highlight_item(current_tool_menu->id, current_tool_item);
@@ -363,7 +367,9 @@ void menu_highlight_item(int16_t id, int16_t n) {
     }
     if (n != -1) {
         const void** data = menu_data_array(menu);
-        if (const int16_t side = side_bar_index(menu); side >= 0) select_attribute_item(side, n);
+        if (const int16_t side = side_bar_index(menu); side >= 0) {
+            if (menu_hooks.select_attribute_item) menu_hooks.select_attribute_item(side, n);
+        }
         else if (data && n >= 0 && n <= menu_item_count(menu)) data[0] = data[n];
     }
     current_tool_menu = menu;
@@ -397,7 +403,7 @@ int16_t window_part_at(Point point, Window** window) {
 
 uint8_t point_in_floating_window(Point point) {
     const Point p = local_to_global(point);
-    for (Window* w : {palette_window, calculator_window})
-        if (w && is_point_in_rect(p, w->frame_rect)) return 255;
+    for (const Window* w = window_list; w; w = w->next)
+        if (w->floating && is_point_in_rect(p, w->frame_rect)) return 255;
     return 0;
 }

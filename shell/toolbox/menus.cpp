@@ -20,6 +20,8 @@ MenuMetrics menu_metrics = LOOK_METRICS;
 Menu* current_tool_menu;
 int16_t current_tool_item = -1;
 uint8_t popup_active;
+uint8_t outline_shown;
+MenuHooks menu_hooks;
 ScreenSaveBlock menu_save_under;
 int16_t first_visible, last_visible, highlighted;
 uint8_t menu_editor_mode;
@@ -143,12 +145,12 @@ Menu* create_menu(int16_t id, const void* data0, const char* text0, int16_t x, i
     menu->current = 0;
     if (kind == MENU_COLOUR_CELLS) {
         menu->data_marker = COLOUR_CELL_MARKER;
-        menu->proc = colour_cell_menu_proc;
+        menu->proc = menu_hooks.colour_cell_proc ? menu_hooks.colour_cell_proc : list_menu_proc;
         return menu;
     }
     if (data0 && (menu->item_data = new_array<const void*>(INITIAL_CAPACITY))) menu->item_data[0] = data0;
     if (text0 && (menu->item_texts = new_array<const char*>(INITIAL_CAPACITY))) menu->item_texts[0] = text0;
-    menu->proc = kind == MENU_ICON_CHOICE ? icon_choice_menu_proc : list_menu_proc;
+    menu->proc = kind == MENU_ICON_CHOICE && menu_hooks.icon_choice_proc ? menu_hooks.icon_choice_proc : list_menu_proc;
     return menu;
 }
 

@@ -2,10 +2,6 @@
 // attribute buttons and the pop-ups; their records, drawing and tracking,
 // and the keyboard shortcuts. A menu is drawn and asked questions only
 // through its operation (`proc`).
-//
-// Entries that answer plainly until the part that owns them is built:
-//   menuedit_adjust_gap    answers 0 (nothing changed)
-//   menu_editor            says on standard error that the editor is not built yet
 #pragma once
 
 #include <array>
@@ -94,6 +90,7 @@ extern MenuMetrics menu_metrics;
 extern Menu* current_tool_menu;    // the tool group of the current tool, or null
 extern int16_t current_tool_item;  // its item number, -1 none
 extern uint8_t popup_active;       // 255 while popup_menu_select runs
+extern uint8_t outline_shown;      // 255 while the palette's tear-off outline is on the screen
 extern ScreenSaveBlock menu_save_under;  // the screen under the open pull-down
 // Rows of the open list menu: the first and last shown and the one drawn
 // highlighted (0 none).
@@ -168,38 +165,21 @@ int16_t window_part_at(Point point, Window** window);
 // 255 when the point (current-port coordinates) lies on a floating window.
 uint8_t point_in_floating_window(Point point);
 
-// ------------------------------------- attribute palette and menu editor
+// ------------------------------------------------------------------- hooks
 
-int16_t colour_cell_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
-int16_t icon_choice_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
-extern uint8_t outline_shown;  // 255 while the tear-off outline is on the screen
-// The outline of the palette that the menu's group would make, at a screen
-// point (its top-left), over a saved screen area; hidden when `hide` is set,
-// while a cell is previewed or over the bars. Its place becomes
-// palette_rect, where the menu tracking rebuilds the palette.
-void palette_outline_show(uint8_t hide, Point point, Menu* menu);
-void palette_outline_draw();
-void palette_outline_hide();
-// Keeps palette_rect where the palette may stand, below the bars and above
-// the message window, without changing its size.
-void palette_clamp_rect();
-// Fits the palette to the shown groups at palette_rect (at its own place
-// when `reposition` is set and it exists), creating, moving or disposing it.
-void palette_rebuild(uint8_t reposition);
-// The palette window's contents (its update event), and a click in them
-// (local point): the command of the cell hit, or 0.
-void palette_draw();
-int32_t palette_click(Point where);
-// Shows in the palette the groups that the attribute selector names (0x04 or
-// 0x200 colour, 0x01 thickness, 0x02 dash, 0x08-0x80 the five styles).
-void palette_groups(int16_t selector);
-// Makes a cell the current choice of its group (0 the colours, 1-7 the icon
-// groups) and shows it in the palette and on the side-bar button. Nothing
-// without a tool bar, for a cell the group lacks, or for the current choice
-// while the palette is open.
-void select_colour(int16_t cell);
-void select_attribute_item(int16_t menu_index, int16_t item);
-// 255 when the space above `item` (before the button when none) changed.
-uint8_t menuedit_adjust_gap(Menu* menu, int16_t item, uint8_t widen);
-// The tool-bar configuration editor (modal).
-void menu_editor();
+// What the menus ask of the side bar's owner, the attribute palette and the
+// configuration editor, all of the application, which installs them at
+// start-up. A null entry does nothing and answers 0; a null operation makes
+// the menu of that kind a list menu.
+struct MenuHooks {
+    MenuProc colour_cell_proc;   // the operation of MENU_COLOUR_CELLS menus
+    MenuProc icon_choice_proc;   // the operation of MENU_ICON_CHOICE menus
+    void (*hide_palette_outline)();                // takes the tear-off outline off the screen
+    void (*rebuild_palette)(uint8_t reposition);   // fits the palette to the shown groups
+    // Makes item `item` the current choice of side-bar button `menu_index`.
+    void (*select_attribute_item)(int16_t menu_index, int16_t item);
+    // Space or Backspace in the editor: 255 when the space above `item`
+    // (before the button when 0) changed.
+    uint8_t (*adjust_gap)(Menu* menu, int16_t item, uint8_t widen);
+};
+extern MenuHooks menu_hooks;

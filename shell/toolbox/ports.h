@@ -36,10 +36,6 @@ enum : int16_t { COORD_LOCAL = 0, COORD_SCREEN = 1, COORD_PORT = 2 };
 extern Port screen_port;
 extern Port* current_port;
 
-// The floating windows the drawing window's clip region leaves out, in the
-// order palette, calculator (null when closed).
-extern Window* palette_window;
-
 void init_palette();
 void set_rect(Rect* rect, int16_t left, int16_t top, int16_t right, int16_t bottom);
 uint8_t is_point_in_rect(Point p, const Rect& rect);
@@ -56,7 +52,9 @@ void fill_rect(int16_t system, const Rect& rect, uint8_t logical_colour);
 void set_origin(int16_t h, int16_t v);
 
 // The clip region: inversion rows, each toggling its spans for every line
-// from its y down; a line shows what the rows at or above it leave on.
+// from its y down; a line shows what the rows at or above it leave on. The
+// drawing window's (role ROLE_DRAWING) leaves out the frames of the shown
+// floating windows, at most two.
 void set_clip_region(Port* port);
 void clip_seek_row(int32_t y);
 void clip_row_down();

@@ -5,14 +5,11 @@
 // its frame rectangle is that widened by its frame kind's margins, and fills
 // of it exclude right and bottom. Frames are drawn in screen coordinates,
 // unclipped, in black (logical 15).
+#include <array>
 #include <iterator>
 
-#include "calc/calc.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
-
-extern Window* drawing_window;  // the application's drawing window, until the toolbox no longer names it
 
 Window* window_list;
 
@@ -23,6 +20,10 @@ constexpr uint8_t LIGHT_GREY = 12;
 constexpr uint8_t BLACK = 15;
 
 int32_t last_window_id;  // ids only grow: 0 names no window
+
+// The registered globals that name windows, and how many there are.
+std::array<Window**, 8> window_names;
+size_t window_name_count;
 
 // ------------------------------------------------------------ frame table
 
@@ -153,12 +154,13 @@ void post_from_back(Window* w, const Rect& area, const Window* except) {
     if (w != except && rects_overlap(w->frame_rect, area)) post_update_event(w);
 }
 
-bool is_palette(const Window* w) { return w && (w == palette_window || w->role == ROLE_PALETTE); }
+bool is_palette(const Window* w) { return w && w->role == ROLE_PALETTE; }
 
 // The globals that name windows never outlive them.
 void forget_window(const Window* w) {
-    for (Window** global : {&palette_window, &calculator_window, &drawing_window, &tool_bar_window})
-        if (*global == w) *global = nullptr;
+    for (size_t i = 0; i < window_name_count; i++)
+        if (*window_names[i] == w) *window_names[i] = nullptr;
+    if (tool_bar_window == w) tool_bar_window = nullptr;
     if (current_port == &w->port) set_port(&screen_port);
 }
 
@@ -173,6 +175,12 @@ void unlink_window(const Window* w) {
 }  // namespace
 
 // ----------------------------------------------------------------- list
+
+void register_window_name(Window** name) {
+    for (size_t i = 0; i < window_name_count; i++)
+        if (window_names[i] == name) return;
+    if (window_name_count < window_names.size()) window_names[window_name_count++] = name;
+}
 
 Rect get_window_content_rect(const Window* w) {
     const Port& p = w->port;

@@ -12,6 +12,8 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
+#include "shell/commands.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/attributes.h"

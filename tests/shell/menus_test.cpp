@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
@@ -131,6 +132,18 @@ TEST(MenuRecords, KindsInstallTheirOperationAndAColourMenuHasATagNotAnArray) {
     insert_menu_item(bare, nullptr, "z", -1, 0);
     EXPECT_EQ(menu_item_count(bare), 0);
     free_menu(bare, 0);
+}
+
+TEST(MenuRecords, WithoutTheApplicationsOperationsEveryKindIsAListMenu) {
+    const MenuHooks installed = menu_hooks;
+    menu_hooks = {};
+    static uint8_t icon[ICON_BYTES];
+    for (int16_t kind : {MENU_COLOUR_CELLS, MENU_ICON_CHOICE}) {
+        Menu* m = create_menu(1001, icon, nullptr, 6, 54, kind);
+        EXPECT_EQ(m->proc, list_menu_proc) << kind;
+        free_menu(m, 0);
+    }
+    menu_hooks = installed;
 }
 
 TEST(MenuRecords, TheCurrentChoiceIsTheItemWithTheSameDataExceptInTheEditor) {

@@ -14,6 +14,7 @@
 #include "platform/bios.h"
 #include "platform/host.h"
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
