@@ -1,6 +1,6 @@
 // The operations of the side-bar attribute buttons: the colour button
-// (1001), whose pull-down is a grid of 3 x 5 colour cells, and the icon
-// buttons (1002-1008), whose pull-down is one row of icon cells.
+// (COLOUR_MENU), whose pull-down is a grid of 3 x 5 colour cells, and the icon
+// buttons (THICKNESS_MENU to TEXT_STYLE_MENU), whose pull-down is one row of icon cells.
 //
 // A button shows its group's current choice (`current`) on a 16 x 16 face
 // framed in black; while a pull-down is open the face previews the cell

@@ -625,7 +625,7 @@ Point point_between_ports(Point p, const Port* from, const Port* to) {
             static_cast<int16_t>(p.y - from->bounds.top + to->bounds.top)};
 }
 
-bool in_tool_bar(Point screen) { return tool_bar_window != nullptr && window_part_at(screen, nullptr) == 128; }
+bool in_tool_bar(Point screen) { return tool_bar_window != nullptr && window_part_at(screen, nullptr) == IN_TOOL_BAR; }
 
 bool figure_is_empty() { return current_figure == nullptr || current_figure->count == 0; }
 

@@ -396,8 +396,8 @@ int16_t window_part_at(Point point, Window** window) {
     Window* found = nullptr;
     int16_t part = find_window(point, &found);
     if (window) *window = found;
-    if (found && found->role == ROLE_TOOL_BAR) return 128;
-    if (found && found->role == ROLE_SIDE_BAR) return 129;
+    if (found && found->role == ROLE_TOOL_BAR) return IN_TOOL_BAR;
+    if (found && found->role == ROLE_SIDE_BAR) return IN_SIDE_BAR;
     return part;
 }
 

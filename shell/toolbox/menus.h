@@ -62,6 +62,21 @@ struct Menu {
 // Null-terminated arrays of menus.
 using MenuList = Menu**;
 
+// The side-bar attribute buttons by menu number, top to bottom: side_bar_list
+// entry i is menu COLOUR_MENU + i. Their cells' commands carry these numbers.
+enum : int16_t {
+    COLOUR_MENU = 1001,         // the colour cells (line colour, or fill colour with the fill selector)
+    THICKNESS_MENU = 1002,      // line thickness
+    DASH_MENU = 1003,           // dash pattern
+    POINT_STYLE_MENU = 1004,    // point style: the first of the five style bytes
+    ANGLE_STYLE_MENU = 1005,    // angle mark
+    SEGMENT_STYLE_MENU = 1006,  // segment marks
+    AXES_STYLE_MENU = 1007,     // axes
+    TEXT_STYLE_MENU = 1008,     // texts: the last style byte
+};
+inline constexpr int16_t FIRST_ATTRIBUTE_MENU = COLOUR_MENU;
+inline constexpr int16_t LAST_ATTRIBUTE_MENU = TEXT_STYLE_MENU;
+
 // The menu bar (four text menus), the tool-group buttons (grown as they are
 // appended) and the attribute buttons of the side bar.
 extern std::array<Menu*, 5> menu_bar_list;
@@ -160,7 +175,9 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
 void menu_highlight_item(int16_t id, int16_t n);
 void select_tool_by_record(const char* text);
 int32_t shortcut_to_command(const Event& event);
-// The find_window part, with 128 for the tool bar and 129 for the side bar.
+// The parts window_part_at answers besides find_window's.
+enum : int16_t { IN_TOOL_BAR = 128, IN_SIDE_BAR = 129 };
+// The find_window part, with IN_TOOL_BAR and IN_SIDE_BAR for the bars.
 int16_t window_part_at(Point point, Window** window);
 // 255 when the point (current-port coordinates) lies on a floating window.
 uint8_t point_in_floating_window(Point point);

@@ -331,7 +331,7 @@ TEST_F(Commands, AColourForTextsGoesToTheDefaultTextStyleOnlyWithATextTool) {
     } cases[] = {{KIND_LABEL, 0}, {KIND_TEXT, 0}, {KIND_NUM, 0}, {KIND_PT, 127}, {-1, 127}};
     for (const Case& c : cases) {
         current_kind = c.kind_row < 0 ? nullptr : &tool_kinds[c.kind_row];
-        EXPECT_EQ(apply_colour_to_text(FIRST_ATTRIBUTE_MENU), c.answer) << c.kind_row;
+        EXPECT_EQ(apply_colour_to_text(COLOUR_MENU), c.answer) << c.kind_row;
     }
 }
 

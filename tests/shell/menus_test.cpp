@@ -511,9 +511,9 @@ TEST_F(MenuScreen, TheBarsAreWindowsThatAnswerTheirOwnParts) {
     ASSERT_NE(tool_bar_window, nullptr);
     ASSERT_NE(side_bar_window, nullptr);
     Window* found = nullptr;
-    EXPECT_EQ(window_part_at({300, 30}, &found), 128);
+    EXPECT_EQ(window_part_at({300, 30}, &found), IN_TOOL_BAR);
     EXPECT_EQ(found, tool_bar_window);
-    EXPECT_EQ(window_part_at({10, 200}, &found), 129);
+    EXPECT_EQ(window_part_at({10, 200}, &found), IN_SIDE_BAR);
     EXPECT_EQ(found, side_bar_window);
     EXPECT_EQ(window_part_at({300, 10}, &found), IN_MENU_BAR);
     EXPECT_EQ(window_part_at({300, 300}, &found), IN_NO_WINDOW);
