@@ -38,7 +38,7 @@ Rect palette_rect = {300, 100, 300, 100};
 void palette_close() {
     if (palette_window) dispose_window(palette_window);
     palette_window = nullptr;
-    shown.fill(0);
+    menu_state.shown.fill(0);
     palette_closed = 255;
     if (drawing_window) set_port(&drawing_window->port);
 }

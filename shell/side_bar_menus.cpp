@@ -188,7 +188,7 @@ int16_t side_bar_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result
     switch (op) {
     case MenuDraw:
         preview_item = 0;
-        highlighted = 0;
+        menu_state.highlighted = 0;
         draw_pull_down(menu);
         break;
     case MenuHighlight:
@@ -196,8 +196,8 @@ int16_t side_bar_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result
         if (count == 0) return 0;
         const int16_t n = std::clamp<int16_t>(item, 1, count);
         draw_cell(menu, n, op == MenuHighlight);
-        if (op == MenuHighlight) highlighted = n;
-        else if (highlighted == n) highlighted = 0;
+        if (op == MenuHighlight) menu_state.highlighted = n;
+        else if (menu_state.highlighted == n) menu_state.highlighted = 0;
         if (result) *result = n;
         return n;
     }

@@ -116,7 +116,7 @@ int16_t armed_change_set(bool fill) {
                                                          CHANGE_AXES_STYLE,   CHANGE_TEXT_STYLE};
     int16_t set = fill ? CHANGE_FILL : 0;
     for (std::size_t i = 0; i < group_bits.size(); ++i)
-        if (shown[i] && !(i == 0 && fill)) set = static_cast<int16_t>(set | group_bits[i]);
+        if (menu_state.shown[i] && !(i == 0 && fill)) set = static_cast<int16_t>(set | group_bits[i]);
     return set;
 }
 

@@ -204,7 +204,7 @@ void draw_menu_bar(Window** slot, Rect rect) {
 void init_menu_bar_tools() {
     set_menu_look(255);
     draw_menu_bar(&tool_bar_window, {1, 20, 639, 48});
-    if (current_tool_menu) menu_highlight_item(current_tool_menu->id, current_tool_item);
+    if (const Menu* tool = menu_state.current_tool_menu) menu_highlight_item(tool->id, menu_state.current_tool_item);
     hline(1, 639, 48, BLACK);
 }
 
@@ -295,14 +295,14 @@ void menu_draw(Menu* menu, int16_t count) {
         hline(r.left + SHADOW_OFFSET, r.right + 1, r.bottom, BLACK);
     }
     const bool text_menu = !menu_has_data(menu);
-    for (int16_t n = first_visible; n <= last_visible && n <= count; n++) {
+    for (int16_t n = menu_state.first_visible; n <= menu_state.last_visible && n <= count; n++) {
         const int16_t top = menu_row_top(menu, n);
         const int16_t gap = menu_item_gap(menu, n);
         if (text_menu && gap > 0) hline(r.left + 1, r.right - 1, top - (gap + 1) / 2, BLACK);
-        if (n == first_visible && first_visible > 1) {
+        if (n == menu_state.first_visible && menu_state.first_visible > 1) {
             draw_row_face(row_box(menu, top), false);
             draw_scroll_triangle(menu, top, true);
-        } else if (n == last_visible && last_visible < count) {
+        } else if (n == menu_state.last_visible && menu_state.last_visible < count) {
             draw_row_face(row_box(menu, top), false);
             draw_scroll_triangle(menu, top, false);
         } else {

@@ -71,7 +71,7 @@ void hide_palette_outline() {
 }
 
 int16_t side_bar_index(const Menu* menu) {
-    for (int16_t i = 0; i < static_cast<int16_t>(shown.size()); i++)
+    for (int16_t i = 0; i < static_cast<int16_t>(menu_state.shown.size()); i++)
         if (side_bar_list[i] == menu) return i;
     return -1;
 }
@@ -80,11 +80,11 @@ int16_t side_bar_index(const Menu* menu) {
 // Rows scrolled one after another are paced so that they can be followed.
 int16_t highlight_row(Menu* menu, int16_t n) {
     static int32_t last_scroll = -SCROLL_PAUSE_TICKS;
-    const int16_t first = first_visible;
+    const int16_t first = menu_state.first_visible;
     int16_t result = n;
     Point point = {0, 0};
     menu->proc(menu, MenuHighlight, n, &result, &point);
-    if (first_visible != first) {
+    if (menu_state.first_visible != first) {
         wait_ticks(SCROLL_PAUSE_TICKS - (get_tick_count() - last_scroll));
         last_scroll = get_tick_count();
     }
@@ -110,13 +110,13 @@ Menu* open_menu(const Tracking& t) { return t.open >= 0 ? t.list[t.open] : nullp
 
 void pull_down(Tracking& t, Menu* menu) {
     call(menu, MenuLayout);
-    save_screen_area(COORD_SCREEN, menu->rect, &menu_save_under);
+    save_screen_area(COORD_SCREEN, menu->rect, &menu_state.save_under);
     call(menu, MenuDraw);
     t.pulled = true;
 }
 
 void close_pull_down(Tracking& t) {
-    if (t.pulled) restore_screen_area(&menu_save_under);
+    if (t.pulled) restore_screen_area(&menu_state.save_under);
     t.pulled = false;
 }
 
@@ -206,15 +206,15 @@ void open_title(Tracking& t, int16_t who) {
 void adjust_gap_in_editor(Tracking& t) {
     Menu* open = open_menu(t);
     Event key;
-    if (!menu_editor_mode || !open || t.item == 1 || !event_available(KEY_EVENTS, &key)) return;
+    if (!menu_state.editor_mode || !open || t.item == 1 || !event_available(KEY_EVENTS, &key)) return;
     const auto c = static_cast<char>(key.message & 0xFF);
     if (c != ' ' && c != '\b') return;
     get_next_event(KEY_EVENTS, &key);
-    Menu* tool = current_tool_menu;
-    current_tool_menu = nullptr;
+    Menu* tool = menu_state.current_tool_menu;
+    menu_state.current_tool_menu = nullptr;
     const uint8_t changed =
         menu_hooks.adjust_gap ? menu_hooks.adjust_gap(open, t.item > 0 ? t.item : 0, c == ' ' ? 255 : 0) : 0;
-    current_tool_menu = tool;
+    menu_state.current_tool_menu = tool;
     if (!changed || !t.pulled) return;
     close_pull_down(t);
     call(open, MenuTitleHighlighted);
@@ -248,7 +248,7 @@ void track_pass(Tracking& t) {
 int32_t finish_tracking(Tracking& t) {
     flush_events(KEY_EVENTS | BUTTON_EVENTS);
     Menu* open = open_menu(t);
-    const bool outline = outline_shown != 0;
+    const bool outline = menu_state.outline_shown != 0;
     int32_t code = 0;
     if (open) {
         call(open, MenuTitleNormal);
@@ -260,18 +260,19 @@ int32_t finish_tracking(Tracking& t) {
         }
     }
     if (t.tool_list) {
-        current_tool_menu = open;
-        current_tool_item = t.item;
+        menu_state.current_tool_menu = open;
+        menu_state.current_tool_item = t.item;
     }
     if (const int16_t side = open ? side_bar_index(open) : -1; side >= 0) {
         bool marked = false;
-        for (uint8_t s : shown) marked = marked || s;
+        for (uint8_t s : menu_state.shown) marked = marked || s;
         if (outline || marked) {
-            shown[side] = 255;
+            menu_state.shown[side] = 255;
             if (menu_hooks.rebuild_palette) menu_hooks.rebuild_palette(0);
         }
     }
-    if (t.tool_list && current_tool_menu) menu_highlight_item(current_tool_menu->id, current_tool_item);
+    if (const Menu* tool = menu_state.current_tool_menu; t.tool_list && tool)
+        menu_highlight_item(tool->id, menu_state.current_tool_item);
     return code;
 }
 
@@ -291,7 +292,7 @@ int32_t menu_bar_track(MenuList list, const Event& event) {
     select_menu_font(15);
     set_menu_look(list == menu_bar_list.data() ? 0 : 255);
     set_mouse_cursor(&arrow_cursor);
-    if (t.tool_list && current_tool_menu) call(current_tool_menu, MenuTitleNormal);
+    if (t.tool_list && menu_state.current_tool_menu) call(menu_state.current_tool_menu, MenuTitleNormal);
 
     const Menu* remembered = nullptr;  // the open menu at the last release
     for (;;) {
@@ -316,7 +317,7 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
     const uint8_t look = menu_look_3d;
     set_menu_look(look_3d);
     set_mouse_cursor(&arrow_cursor);
-    popup_active = 255;
+    menu_state.popup_active = 255;
     select_menu_font(15);
 
     const Point at = local_to_global({left, top});
@@ -326,7 +327,7 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
     menu->origin_x = static_cast<int16_t>(at.x - offset.x);
     menu->origin_y = static_cast<int16_t>(at.y - offset.y);
     call(menu, MenuLayout);
-    save_screen_area(COORD_SCREEN, menu->rect, &menu_save_under);
+    save_screen_area(COORD_SCREEN, menu->rect, &menu_state.save_under);
     call(menu, MenuDraw);
 
     int16_t chosen = -1;
@@ -349,8 +350,8 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
 
     flush_events(KEY_EVENTS | BUTTON_EVENTS);
     const int32_t code = int32_t{menu->id} << 16 | (chosen > 0 ? chosen : 0);
-    restore_screen_area(&menu_save_under);
-    popup_active = 0;
+    restore_screen_area(&menu_state.save_under);
+    menu_state.popup_active = 0;
     set_menu_look(look);
     return code;
 }
@@ -358,11 +359,11 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
 // ------------------------------------------------------------ tool bar
 
 void menu_highlight_item(int16_t id, int16_t n) {
-    if (current_tool_menu) call(current_tool_menu, MenuTitleNormal);
+    if (menu_state.current_tool_menu) call(menu_state.current_tool_menu, MenuTitleNormal);
     Menu* menu = menu_by_id(id);
     if (!menu) {
-        current_tool_menu = nullptr;
-        current_tool_item = -1;
+        menu_state.current_tool_menu = nullptr;
+        menu_state.current_tool_item = -1;
         return;
     }
     if (n != -1) {
@@ -372,8 +373,8 @@ void menu_highlight_item(int16_t id, int16_t n) {
         }
         else if (data && n >= 0 && n <= menu_item_count(menu)) data[0] = data[n];
     }
-    current_tool_menu = menu;
-    current_tool_item = n;
+    menu_state.current_tool_menu = menu;
+    menu_state.current_tool_item = n;
     call(menu, MenuTitleHighlighted);
 }
 

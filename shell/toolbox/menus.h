@@ -83,9 +83,6 @@ extern std::array<Menu*, 5> menu_bar_list;
 extern Menu** tool_menu_list;  // null before the first append
 extern int16_t tool_menu_list_capacity;
 extern std::array<Menu*, 9> side_bar_list;
-// The attribute-button state beside the side-bar list: 255 when that
-// button's group is shown in the attribute palette.
-extern std::array<uint8_t, 8> shown;
 
 // The look: 255 bevelled (3D), 0 flat.
 extern uint8_t menu_look_3d;
@@ -102,15 +99,23 @@ struct MenuMetrics {
 };
 extern MenuMetrics menu_metrics;
 
-extern Menu* current_tool_menu;    // the tool group of the current tool, or null
-extern int16_t current_tool_item;  // its item number, -1 none
-extern uint8_t popup_active;       // 255 while popup_menu_select runs
-extern uint8_t outline_shown;      // 255 while the palette's tear-off outline is on the screen
-extern ScreenSaveBlock menu_save_under;  // the screen under the open pull-down
-// Rows of the open list menu: the first and last shown and the one drawn
-// highlighted (0 none).
-extern int16_t first_visible, last_visible, highlighted;
-extern uint8_t menu_editor_mode;   // 255 while the configuration editor runs
+// What the menus are doing: the current tool, the open pull-down, the
+// attribute palette's groups and the modes that change the tracking.
+struct MenuState {
+    Menu* current_tool_menu;     // the tool group of the current tool, or null
+    int16_t current_tool_item = -1;  // its item number, -1 none
+    uint8_t popup_active;        // 255 while popup_menu_select runs
+    uint8_t outline_shown;       // 255 while the palette's tear-off outline is on the screen
+    uint8_t editor_mode;         // 255 while the configuration editor runs
+    ScreenSaveBlock save_under;  // the screen under the open pull-down
+    int16_t first_visible;       // the first row of the open list menu shown
+    int16_t last_visible;        // its last row shown
+    int16_t highlighted;         // the row drawn highlighted, 0 none
+    // Entry i: 255 when the group of side-bar button i (side_bar_list[i])
+    // is shown in the attribute palette.
+    std::array<uint8_t, 8> shown;
+};
+extern MenuState menu_state;
 
 extern Window* side_bar_window;
 extern Window* tool_bar_window;

@@ -133,9 +133,9 @@ TEST_F(Commands, ModeToolsInstallTheirListAsTheSelectionAndTheAttributeToolsThei
     EXPECT_NE(f->selection, f->picked);  // the figure's own selection is back
 
     dispatch_menu_command(code(138, 6));
-    EXPECT_EQ(shown, (std::array<uint8_t, 8>{0, 0, 0, 255, 255, 255, 255, 255}));
+    EXPECT_EQ(menu_state.shown, (std::array<uint8_t, 8>{0, 0, 0, 255, 255, 255, 255, 255}));
     dispatch_menu_command(code(138, 3));
-    EXPECT_EQ(shown, (std::array<uint8_t, 8>{255, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(menu_state.shown, (std::array<uint8_t, 8>{255, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(undo_step_due, 255);
 }
 
@@ -155,8 +155,8 @@ TEST_F(Commands, UnknownItemsBringThePointerAndAToolButtonWithoutAnItemDoesNothi
         EXPECT_EQ(tool_state.mode, ToolMode::pointer);
         EXPECT_EQ(current_kind, nullptr);
         EXPECT_EQ(last_tool_command, POINTER_COMMAND);
-        EXPECT_EQ(current_tool_menu, menu_by_id(128));
-        EXPECT_EQ(current_tool_item, 1);
+        EXPECT_EQ(menu_state.current_tool_menu, menu_by_id(128));
+        EXPECT_EQ(menu_state.current_tool_item, 1);
     }
 }
 
