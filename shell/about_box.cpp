@@ -25,7 +25,6 @@ constexpr uint16_t PLANAR_SIGNATURE = 0xFFFF;  // converted on disk by an earlie
 constexpr int32_t SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
 constexpr uint8_t ABOUT_FRAME = 3;
 
-constexpr uint8_t BLACK = 15;  // logical colour
 constexpr int32_t TITLE_FONT = 2, SMALL_FONT = 0;
 
 // Written in UTF-8; shown in code page 437.
@@ -83,12 +82,12 @@ bool read_about_picture(AboutPicture* picture) {
 
 // Each line is converted from UTF-8 as it is drawn; x is its left end.
 void draw_line(int32_t font, int32_t x, int32_t y, const std::string& text) {
-    select_font(font, BLACK);
+    select_font(font, COLOUR_BLACK);
     draw_text(COORD_LOCAL, x, y, text.c_str());
 }
 
 int32_t width_of(int32_t font, const std::string& text) {
-    select_font(font, BLACK);
+    select_font(font, COLOUR_BLACK);
     return text_width(text.c_str());
 }
 

@@ -22,10 +22,6 @@
 
 namespace {
 
-constexpr uint8_t WHITE = 0;
-constexpr uint8_t FACE = 12;
-constexpr uint8_t BLACK = 15;
-
 constexpr int16_t GAP = 2;
 constexpr int16_t BEVEL_PIXEL = 1;
 constexpr int16_t REMOVE_BOX = 9;
@@ -185,8 +181,8 @@ Rect draw_cell(const PaletteLayout& layout, const PaletteRow& row, int16_t n, bo
 void draw_remove_box(const PaletteRow& row) {
     const Point o = content_origin();
     const Rect r = offset_rect(remove_box_rect(row), o.x, o.y);
-    draw_raster_rect(RECT_CLEAR, COORD_SCREEN, r.left, r.top, r.right, r.bottom, WHITE);
-    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, BLACK);
+    draw_raster_rect(RECT_CLEAR, COORD_SCREEN, r.left, r.top, r.right, r.bottom, COLOUR_WHITE);
+    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, COLOUR_BLACK);
 }
 
 void draw_row(const PaletteLayout& layout, const PaletteRow& row) {
@@ -321,7 +317,7 @@ void palette_draw() {
     raster.target = 1;
     raster.temporary = 0;
     const Rect c = get_window_content_rect(palette_window);
-    draw_raster_rect(RECT_FILL, COORD_SCREEN, c.left, c.top, c.right, c.bottom, FACE);
+    draw_raster_rect(RECT_FILL, COORD_SCREEN, c.left, c.top, c.right, c.bottom, COLOUR_FACE);
     const PaletteLayout layout = lay_out_palette(menu_state.shown);
     for (int16_t i = 0; i < layout.count; i++) draw_row(layout, layout.rows[i]);
 }
@@ -406,7 +402,7 @@ void palette_outline_draw() {
     raster.target = 1;
     raster.temporary = 0;
     const Rect& r = outline_rect;
-    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, BLACK);
+    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, COLOUR_BLACK);
 }
 
 void palette_outline_hide() {

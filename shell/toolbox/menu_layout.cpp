@@ -194,7 +194,7 @@ bool menu_item_shown(const Menu* menu, int16_t n) {
 int16_t list_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point) {
     raster.target = 1;
     raster.temporary = 0;
-    select_menu_font(15);
+    select_menu_font(COLOUR_BLACK);
     const int16_t count = menu_item_count(menu);
     switch (op) {
     case MenuDraw:

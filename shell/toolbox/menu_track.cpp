@@ -289,7 +289,7 @@ int32_t menu_bar_track(MenuList list, const Event& event) {
     t.open = -1;
     t.item = -1;
 
-    select_menu_font(15);
+    select_menu_font(COLOUR_BLACK);
     set_menu_look(list == menu_bar_list.data() ? 0 : 255);
     set_mouse_cursor(&arrow_cursor);
     if (t.tool_list && menu_state.current_tool_menu) call(menu_state.current_tool_menu, MenuTitleNormal);
@@ -318,7 +318,7 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
     set_menu_look(look_3d);
     set_mouse_cursor(&arrow_cursor);
     menu_state.popup_active = 255;
-    select_menu_font(15);
+    select_menu_font(COLOUR_BLACK);
 
     const Point at = local_to_global({left, top});
     Point offset = {0, 0};

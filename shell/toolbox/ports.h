@@ -30,6 +30,15 @@ struct Port {
 // Logical colours 0 (white) .. 15 (black) to device colours.
 extern const std::array<uint8_t, 16> colour_map;
 
+// The logical colours of the screen's furniture: frames, bars, buttons and
+// dialogs.
+enum : uint8_t {
+    COLOUR_WHITE = 0,
+    COLOUR_FACE = 12,   // light grey: the face of the 3D look's bars, buttons and dialogs
+    COLOUR_SHADE = 14,  // dark grey: the shaded edge of a bevel
+    COLOUR_BLACK = 15,
+};
+
 // Coordinate systems of the drawing operations.
 enum : int16_t { COORD_LOCAL = 0, COORD_SCREEN = 1, COORD_PORT = 2 };
 
