@@ -29,7 +29,8 @@ struct Window;
 struct GeomObject;
 struct TextBox;
 
-// The calculator window, or null while it is closed.
+// The calculator window, or null while it is closed. It is made a floating
+// window (Window::floating) when it is created.
 extern Window* calculator_window;
 // 255 while the calculator's entry line has the keyboard focus.
 extern uint8_t calculator_entry_focus;

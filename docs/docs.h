@@ -9,8 +9,6 @@
 //   run_preferences_dialog say on standard error that they are not built yet
 //   read_write_printer_config  reads and writes nothing: the built-in printer
 //   rescale_label_fonts    nothing: labels keep their fonts
-//   write_clipboard_file   kinds 1 (picture) and 2 (figure text) write nothing
-//                          and answer 0
 #pragma once
 
 #include <cstdint>
@@ -34,29 +32,3 @@ void run_page_setup_dialog(int16_t mode);
 void run_printer_setup_dialog();
 void print_command();
 void run_preferences_dialog();
-
-// ----------------------------------------------------------- clipboard files
-//
-// The clipboard files live in the per-user data directory: $clipplx.txt
-// (text, lines ended by CR), $clipplx.bmp (picture), $clipplx.fig (figure
-// text). A file is written whole beside its old self and then replaces it.
-
-inline constexpr int16_t CLIPBOARD_TEXT = 0;
-inline constexpr int16_t CLIPBOARD_PICTURE = 1;
-inline constexpr int16_t CLIPBOARD_FIGURE = 2;
-
-// The clipboard text read is cut at this many bytes: no text box holds more.
-inline constexpr int32_t TEXT_CLIPBOARD_LIMIT = 32767;
-
-// Called before a copy; there is nothing to prepare.
-void clipboard_noop();
-// Writes `count` bytes as the clipboard file of `kind`. Answers 0 when
-// anything failed; the old file is then untouched.
-int16_t write_clipboard_file(int32_t count, int16_t kind, const void* data);
-// Reads $clipplx.txt as the clipboard text (empty when the file is missing
-// or cannot be read), in place of the one read before.
-void read_text_clipboard_file();
-// The clipboard text last read: its length (0 when none) and its bytes,
-// 0-terminated (null when none).
-int32_t get_text_clipboard_length();
-const char* get_text_clipboard_buffer();

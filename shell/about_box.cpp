@@ -12,9 +12,9 @@
 
 #include "platform/dos.h"
 #include "platform/host.h"
-#include "platform/keys.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
+#include "shell/shell_texts.h"
 
 namespace {
 
@@ -25,14 +25,7 @@ constexpr uint16_t PLANAR_SIGNATURE = 0xFFFF;  // converted on disk by an earlie
 constexpr int32_t SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
 constexpr uint8_t ABOUT_FRAME = 3;
 
-constexpr uint8_t BLACK = 15;  // logical colour
 constexpr int32_t TITLE_FONT = 2, SMALL_FONT = 0;
-
-// Written in UTF-8; shown in code page 437.
-constexpr const char* VERSION_LINE = "Versión 1.0 MS-DOS";
-constexpr const char* INFORMATION_LINE = "Geometría dinámica en el plano";
-constexpr const char* BOTTOM_LEFT_LINE = "VGA 640 x 480, 16 colores";
-constexpr const char* BOTTOM_RIGHT_LINE = "Edición para Linux";
 
 struct AboutPicture {
     int32_t width, height;
@@ -83,27 +76,26 @@ bool read_about_picture(AboutPicture* picture) {
 
 // Each line is converted from UTF-8 as it is drawn; x is its left end.
 void draw_line(int32_t font, int32_t x, int32_t y, const std::string& text) {
-    select_font(font, BLACK);
+    select_font(font, COLOUR_BLACK);
     draw_text(COORD_LOCAL, x, y, text.c_str());
 }
 
 int32_t width_of(int32_t font, const std::string& text) {
-    select_font(font, BLACK);
+    select_font(font, COLOUR_BLACK);
     return text_width(text.c_str());
 }
 
-void draw_centred(int32_t font, int32_t y, int32_t width, const char* utf8) {
-    const std::string text = cp437_from_utf8(utf8);
+void draw_centred(int32_t font, int32_t y, int32_t width, const std::string& text) {
     draw_line(font, (width - width_of(font, text)) / 2, y, text);
 }
 
 void draw_lines(int32_t width, int32_t height) {
-    draw_centred(TITLE_FONT, 100, width, VERSION_LINE);
-    draw_centred(TITLE_FONT, 116, width, INFORMATION_LINE);
+    draw_centred(TITLE_FONT, 100, width, shell_texts[ShellText::ABOUT_VERSION]);
+    draw_centred(TITLE_FONT, 116, width, shell_texts[ShellText::ABOUT_INFORMATION]);
     draw_centred(SMALL_FONT, 132, width, " ");
     draw_centred(SMALL_FONT, 144, width, " ");
-    draw_line(SMALL_FONT, 4, height - 6, cp437_from_utf8(BOTTOM_LEFT_LINE));
-    const std::string right = cp437_from_utf8(BOTTOM_RIGHT_LINE);
+    draw_line(SMALL_FONT, 4, height - 6, shell_texts[ShellText::ABOUT_DISPLAY]);
+    const std::string right = shell_texts[ShellText::ABOUT_EDITION];
     draw_line(SMALL_FONT, width - 3 - width_of(SMALL_FONT, right), height - 6, right);
 }
 

@@ -332,24 +332,24 @@ struct AttributeCell {
 };
 
 constexpr AttributeCell attribute_cells[] = {
-    {1001, 15, 0x04},  // colour: the fill colour (high four bits) with the fill selector, else the line colour
-    {1002, 3, 0x01},   // thickness n - 1
-    {1003, 3, 0x02},   // dash word: dash pattern n
-    {1004, 5, 0x08},   // style byte 1 (point) n - 1
-    {1005, 3, 0x10},   // style byte 2 (angle mark), low four bits, n - 1
-    {1006, 4, 0x20},   // style byte 3 (segment) n - 1
-    {1007, 4, 0x40},   // style byte 4 (axes) n - 1
-    {1008, 4, 0x80},   // style byte 5 (text) n - 1
+    {COLOUR_MENU, 15, 0x04},          // the fill colour (high four bits) with the fill selector, else the line colour
+    {THICKNESS_MENU, 3, 0x01},        // thickness n - 1
+    {DASH_MENU, 3, 0x02},             // dash word: dash pattern n
+    {POINT_STYLE_MENU, 5, 0x08},      // style byte 1 (point) n - 1
+    {ANGLE_STYLE_MENU, 3, 0x10},      // style byte 2 (angle mark), low four bits, n - 1
+    {SEGMENT_STYLE_MENU, 4, 0x20},    // style byte 3 (segment) n - 1
+    {AXES_STYLE_MENU, 4, 0x40},       // style byte 4 (axes) n - 1
+    {TEXT_STYLE_MENU, 4, 0x80},       // style byte 5 (text) n - 1
 };
 
 void run_attribute_cell(int16_t menu, int16_t n) {
-    const AttributeCell& cell = attribute_cells[menu - 1001];
+    const AttributeCell& cell = attribute_cells[menu - COLOUR_MENU];
     if (n < 1 || n > cell.cells) return;
     AttributeRecord& a = *current_attributes;
     const auto value = static_cast<uint8_t>(n - 1);
     int16_t mask = cell.mask;
     switch (menu) {
-        case 1001:
+        case COLOUR_MENU:
             if (tool_state.attribute_flags & FILL_BIT) {
                 a.colour = static_cast<uint8_t>((a.colour & 0x0F) | n << 4);
                 mask = FILL_BIT;  // the selected objects change their fill, not their lines
@@ -357,14 +357,14 @@ void run_attribute_cell(int16_t menu, int16_t n) {
                 a.colour = static_cast<uint8_t>((a.colour & 0xF0) | n);
             }
             break;
-        case 1002: a.thickness = value; break;
-        case 1003: a.dash = static_cast<int16_t>(dash_patterns[n - 1]); break;
-        case 1005: a.style[1] = static_cast<uint8_t>((a.style[1] & 0xF0) | value); break;
-        default: a.style[menu - 1004] = value; break;
+        case THICKNESS_MENU: a.thickness = value; break;
+        case DASH_MENU: a.dash = static_cast<int16_t>(dash_patterns[n - 1]); break;
+        case ANGLE_STYLE_MENU: a.style[1] = static_cast<uint8_t>((a.style[1] & 0xF0) | value); break;
+        default: a.style[menu - POINT_STYLE_MENU] = value; break;
     }
-    if (menu == 1001) {
+    if (menu == COLOUR_MENU) {
         last_colour = static_cast<uint8_t>(n);
-        apply_colour_to_text(1001);
+        apply_colour_to_text(COLOUR_MENU);
     }
     ObjectList* selection = current_figure ? current_figure->selection : nullptr;
     if (tool_state.mode == ToolMode::pointer && object_list_count(selection) > 0) {
@@ -483,14 +483,14 @@ int16_t apply_colour_to_text(int16_t menu_id) {
     if (focus && focus->text_box) {
         GeomObject* single = single_number_in_focus();
         if (single != several_numbers) {
-            if (menu_id == FIRST_ATTRIBUTE_MENU) send_text_edit(single ? single : focus, edit_colour_code(last_colour));
+            if (menu_id == COLOUR_MENU) send_text_edit(single ? single : focus, edit_colour_code(last_colour));
             return 0;
         }
     }
     const ToolKind* kind = current_kind;
     const int16_t builds = kind && kind->type ? kind->type->code : 0;
     if (kind && (kind == &tool_kinds[KIND_LABEL] || (builds >= TYPE_TEXT && builds <= TYPE_TABLE))) {
-        if (menu_id == FIRST_ATTRIBUTE_MENU) set_textbox_style(nullptr, 3, last_colour);
+        if (menu_id == COLOUR_MENU) set_textbox_style(nullptr, 3, last_colour);
         return 0;
     }
     return 127;

@@ -16,12 +16,11 @@ struct GeomObject;
 
 // Menu numbers of the command codes: 1-4 the menus of the menu bar;
 // 128..1000 tool commands (the tool groups 128-138, and whatever no table
-// names); 1001..1008 the cells of the attribute groups.
+// names); FIRST_ATTRIBUTE_MENU..LAST_ATTRIBUTE_MENU (1001..1008, the
+// toolbox's COLOUR_MENU ... TEXT_STYLE_MENU) the cells of the attribute groups.
 inline constexpr int16_t EDIT_MENU = 2;
 inline constexpr int16_t FIRST_TOOL_MENU = 128;
 inline constexpr int16_t LAST_TOOL_MENU = 1000;
-inline constexpr int16_t FIRST_ATTRIBUTE_MENU = 1001;
-inline constexpr int16_t LAST_ATTRIBUTE_MENU = 1008;
 
 inline constexpr int32_t command_code(int16_t menu, int16_t item) {
     return static_cast<int32_t>(menu) << 16 | static_cast<uint16_t>(item);

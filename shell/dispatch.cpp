@@ -165,10 +165,10 @@ void on_button_down(const Event& event) {
                 close_figure(0);
             }
             break;
-        case 128:
+        case IN_TOOL_BAR:
             dispatch_tool_command(menu_bar_track(tool_menu_list, event));
             break;
-        case 129:
+        case IN_SIDE_BAR:
             dispatch_tool_command(menu_bar_track(side_bar_list.data(), event));
             break;
         default:

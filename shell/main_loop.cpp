@@ -8,16 +8,22 @@
 #include "calc/calc.h"
 #include "figure/figure.h"
 #include "platform/extender.h"
-#include "platform/keys.h"
 #include "shell/application.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
+#include "shell/shell_texts.h"
 #include "shell/toolbox/dialogs.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/windows.h"
 #include "view/view.h"
 
 uint8_t quit_requested;
+
+void invalidate_main_windows() {
+    post_update_event(drawing_window);
+    post_update_event(calculator_window);
+    post_update_event(tool_bar_window);
+}
 
 namespace {
 
@@ -152,11 +158,8 @@ void check_low_memory() {
     if (!m.low_memory) return;
     int missing = 0;
     for (void* slot : m.reserve) missing += slot == nullptr;
-    // The texts as stored, in code page 437.
-    static const std::string very_low = cp437_from_utf8("¡La memoria está muy baja! ⌐lir de Plexo ?");
-    static const std::string extremely_low = cp437_from_utf8("¡La memoria está extremadamente baja! ⌐lir de Plexo ?");
-    if (missing == 1) set_alert_text(very_low.c_str(), "", "", "");
-    if (missing == 2) set_alert_text(extremely_low.c_str(), "", "", "");
+    if (missing == 1) set_alert_text(shell_texts[ShellText::MEMORY_VERY_LOW], "", "", "");
+    if (missing == 2) set_alert_text(shell_texts[ShellText::MEMORY_EXTREMELY_LOW], "", "", "");
     if (missing == 3) {
         show_message_box("Por favor salga inmediatamente.");
         quit_requested = 255;

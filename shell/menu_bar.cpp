@@ -134,7 +134,7 @@ void build_text_menus() {
 }
 
 void build_menus_and_toolbar() {
-    select_menu_font(15);
+    select_menu_font(COLOUR_BLACK);
     set_menu_look(0);
     build_text_menus();
     set_menu_look(255);

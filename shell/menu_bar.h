@@ -54,6 +54,8 @@ void add_tool_to_toolbar_by_field(int16_t id, AttributeTool* tool, uint8_t gap);
 // reached is empty: the answer never names item 0.
 int32_t tool_neighbour_command(int32_t command, int16_t dy, int16_t dx);
 
+// The attribute palette's window (a floating window), null while it is closed.
+extern Window* palette_window;
 // Where the attribute palette stands or will stand (screen coordinates).
 extern Rect palette_rect;
 // 255 once the palette was closed and no group set has been asked for since.
@@ -66,3 +68,42 @@ void palette_close();
 // and a switch that stops the preview and the tear-off outline.
 extern int16_t preview_item;
 extern uint8_t no_preview;
+
+// ------------------------------------- attribute palette and menu editor
+//
+// Entries that answer plainly until the part that owns them is built:
+//   menuedit_adjust_gap    answers 0 (nothing changed)
+//   menu_editor            says on standard error that the editor is not built yet
+
+int16_t colour_cell_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
+int16_t icon_choice_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
+// The outline of the palette that the menu's group would make, at a screen
+// point (its top-left), over a saved screen area; hidden when `hide` is set,
+// while a cell is previewed or over the bars. Its place becomes
+// palette_rect, where the menu tracking rebuilds the palette.
+void palette_outline_show(uint8_t hide, Point point, Menu* menu);
+void palette_outline_draw();
+void palette_outline_hide();
+// Keeps palette_rect where the palette may stand, below the bars and above
+// the message window, without changing its size.
+void palette_clamp_rect();
+// Fits the palette to the shown groups at palette_rect (at its own place
+// when `reposition` is set and it exists), creating, moving or disposing it.
+void palette_rebuild(uint8_t reposition);
+// The palette window's contents (its update event), and a click in them
+// (local point): the command of the cell hit, or 0.
+void palette_draw();
+int32_t palette_click(Point where);
+// Shows in the palette the groups that the attribute selector names (0x04 or
+// 0x200 colour, 0x01 thickness, 0x02 dash, 0x08-0x80 the five styles).
+void palette_groups(int16_t selector);
+// Makes a cell the current choice of its group (0 the colours, 1-7 the icon
+// groups) and shows it in the palette and on the side-bar button. Nothing
+// without a tool bar, for a cell the group lacks, or for the current choice
+// while the palette is open.
+void select_colour(int16_t cell);
+void select_attribute_item(int16_t menu_index, int16_t item);
+// 255 when the space above `item` (before the button when none) changed.
+uint8_t menuedit_adjust_gap(Menu* menu, int16_t item, uint8_t widen);
+// The tool-bar configuration editor (modal).
+void menu_editor();

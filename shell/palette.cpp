@@ -14,17 +14,13 @@
 // the menu's data, which a click on the button answers).
 #include <algorithm>
 
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "view/view.h"
 #include "shell/toolbox/toolbox.h"
 
-uint8_t outline_shown;
 
 namespace {
-
-constexpr uint8_t WHITE = 0;
-constexpr uint8_t FACE = 12;
-constexpr uint8_t BLACK = 15;
 
 constexpr int16_t GAP = 2;
 constexpr int16_t BEVEL_PIXEL = 1;
@@ -185,8 +181,8 @@ Rect draw_cell(const PaletteLayout& layout, const PaletteRow& row, int16_t n, bo
 void draw_remove_box(const PaletteRow& row) {
     const Point o = content_origin();
     const Rect r = offset_rect(remove_box_rect(row), o.x, o.y);
-    draw_raster_rect(RECT_CLEAR, COORD_SCREEN, r.left, r.top, r.right, r.bottom, WHITE);
-    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, BLACK);
+    draw_raster_rect(RECT_CLEAR, COORD_SCREEN, r.left, r.top, r.right, r.bottom, COLOUR_WHITE);
+    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, COLOUR_BLACK);
 }
 
 void draw_row(const PaletteLayout& layout, const PaletteRow& row) {
@@ -244,7 +240,7 @@ void select_group_item(int16_t group, int16_t item) {
     if (!tool_bar_window || !menu || item < 1 || item > cell_count(menu)) return;
     if (palette_window && menu->current == item) return;
     const KeptPlotMode kept;
-    const PaletteLayout layout = lay_out_palette(shown);
+    const PaletteLayout layout = lay_out_palette(menu_state.shown);
     const PaletteRow* row = palette_window ? row_of_group(layout, group) : nullptr;
     if (!row) {
         make_current(menu, item);
@@ -292,7 +288,7 @@ void palette_rebuild(uint8_t reposition) {
         palette_rect = offset_rect(palette_rect, static_cast<int16_t>(at.x - palette_rect.left),
                                    static_cast<int16_t>(at.y - palette_rect.top));
     }
-    const PaletteLayout layout = lay_out_palette(shown);
+    const PaletteLayout layout = lay_out_palette(menu_state.shown);
     if (layout.width == 0) {
         dispose_window(palette_window);
         return;
@@ -307,6 +303,7 @@ void palette_rebuild(uint8_t reposition) {
         Window* w = new_window(r, 6);
         if (!w) return;
         w->role = ROLE_PALETTE;
+        w->floating = 255;
         palette_window = w;
         show_window(w);
     }
@@ -320,8 +317,8 @@ void palette_draw() {
     raster.target = 1;
     raster.temporary = 0;
     const Rect c = get_window_content_rect(palette_window);
-    draw_raster_rect(RECT_FILL, COORD_SCREEN, c.left, c.top, c.right, c.bottom, FACE);
-    const PaletteLayout layout = lay_out_palette(shown);
+    draw_raster_rect(RECT_FILL, COORD_SCREEN, c.left, c.top, c.right, c.bottom, COLOUR_FACE);
+    const PaletteLayout layout = lay_out_palette(menu_state.shown);
     for (int16_t i = 0; i < layout.count; i++) draw_row(layout, layout.rows[i]);
 }
 
@@ -337,7 +334,7 @@ int32_t palette_click(Point where) {
     const Point screen = local_to_global(where);
     set_port(&palette->port);
     Point p = global_to_local(screen);
-    const PaletteLayout layout = lay_out_palette(shown);
+    const PaletteLayout layout = lay_out_palette(menu_state.shown);
     int32_t command = 0;
     int16_t removed = -1;
     {
@@ -354,7 +351,7 @@ int32_t palette_click(Point where) {
         }
     }
     if (removed >= 0) {
-        shown[removed] = 0;
+        menu_state.shown[removed] = 0;
         palette_rebuild(255);
     }
     if (!saved_is_palette) set_port(saved);
@@ -370,7 +367,7 @@ void select_attribute_item(int16_t menu_index, int16_t item) { select_group_item
 // The attribute bits of each palette group, in side-bar order.
 void palette_groups(int16_t selector) {
     static constexpr std::array<int16_t, 8> group_bits = {0x0004 | 0x0200, 0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80};
-    for (std::size_t i = 0; i < group_bits.size(); ++i) shown[i] = (selector & group_bits[i]) ? 255 : 0;
+    for (std::size_t i = 0; i < group_bits.size(); ++i) menu_state.shown[i] = (selector & group_bits[i]) ? 255 : 0;
     palette_rebuild(255);
     palette_closed = 0;
 }
@@ -387,29 +384,29 @@ void palette_outline_show(uint8_t hide, Point point, Menu* menu) {
         palette_outline_hide();
         return;
     }
-    Groups groups = shown;
+    Groups groups = menu_state.shown;
     groups[group] = 255;
     const PaletteLayout layout = lay_out_palette(groups);
     palette_rect = make_rect(point.x, point.y, layout.width, layout.height);
     palette_clamp_rect();
-    if (outline_shown && same_rect(palette_rect, outline_rect)) return;
+    if (menu_state.outline_shown && same_rect(palette_rect, outline_rect)) return;
     palette_outline_hide();
     outline_rect = palette_rect;
     save_screen_area(COORD_SCREEN, outline_rect, &outline_save_under);
-    outline_shown = 255;
+    menu_state.outline_shown = 255;
     palette_outline_draw();
 }
 
 void palette_outline_draw() {
-    if (!outline_shown) return;
+    if (!menu_state.outline_shown) return;
     raster.target = 1;
     raster.temporary = 0;
     const Rect& r = outline_rect;
-    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, BLACK);
+    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, COLOUR_BLACK);
 }
 
 void palette_outline_hide() {
-    if (!outline_shown) return;
+    if (!menu_state.outline_shown) return;
     restore_screen_area(&outline_save_under);
-    outline_shown = 0;
+    menu_state.outline_shown = 0;
 }

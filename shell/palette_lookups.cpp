@@ -32,12 +32,13 @@ int32_t tool_neighbour_command(int32_t command, int16_t dy, int16_t dx) {
     return int32_t{group->id} << 16 | item;
 }
 
+Window* palette_window;
 Rect palette_rect = {300, 100, 300, 100};
 
 void palette_close() {
     if (palette_window) dispose_window(palette_window);
     palette_window = nullptr;
-    shown.fill(0);
+    menu_state.shown.fill(0);
     palette_closed = 255;
     if (drawing_window) set_port(&drawing_window->port);
 }

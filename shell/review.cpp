@@ -5,8 +5,8 @@
 
 #include "figure/figure.h"
 #include "platform/host.h"
-#include "platform/keys.h"
 #include "shell/shell.h"
+#include "shell/shell_texts.h"
 #include "shell/toolbox/windows.h"
 #include "view/view.h"
 
@@ -74,8 +74,7 @@ void step_back_to(GeomObject* from, GeomObject* to) {
 void cut_back_to(GeomObject* current) {
     GeomObject* next = nullptr;
     if (!current || !next_object(current, &next) || !next) return;
-    static const std::string question = cp437_from_utf8("¿Mantener la figura en qué estado?");
-    set_alert_text(question.c_str(), "", "", "");
+    set_alert_text(shell_texts[ShellText::KEEP_WHICH_STATE], "", "", "");
     if (run_alert(131) != 1) return;
     reset_undo(0);
     clear_selection();

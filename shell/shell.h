@@ -17,8 +17,7 @@ struct GeomObject;
 
 extern uint8_t quit_requested;
 
-extern char* program_directory;      // DOS form, no trailing backslash
-extern uint8_t critical_error_seen;  // set by the critical-error handler
+extern char* program_directory;  // DOS form, no trailing backslash
 
 
 // The slots and hooks every layer fills in the model's tables, installed
@@ -27,6 +26,12 @@ extern uint8_t critical_error_seen;  // set by the critical-error handler
 void install_operations();
 // The program: runs the start-up, then the main loop; ends the process.
 [[noreturn]] void start_program(int argc, char** argv);
+// The first step of start-up: what the application lends the toolbox (its
+// window names, menu operations and hooks).
+void install_toolbox_hooks();
+// Every window of the main screen (drawing window, calculator, tool bar)
+// gets an update.
+void invalidate_main_windows();
 
 // One pass of the main loop: waits (doing the idle work) for an event and
 // handles it, then looks at the memory reserve.

@@ -1,6 +1,6 @@
 // The operations of the side-bar attribute buttons: the colour button
-// (1001), whose pull-down is a grid of 3 x 5 colour cells, and the icon
-// buttons (1002-1008), whose pull-down is one row of icon cells.
+// (COLOUR_MENU), whose pull-down is a grid of 3 x 5 colour cells, and the icon
+// buttons (THICKNESS_MENU to TEXT_STYLE_MENU), whose pull-down is one row of icon cells.
 //
 // A button shows its group's current choice (`current`) on a 16 x 16 face
 // framed in black; while a pull-down is open the face previews the cell
@@ -9,6 +9,7 @@
 // exclusive.
 #include <algorithm>
 
+#include "shell/menu_bar.h"
 #include "shell/toolbox/toolbox.h"
 
 int16_t preview_item;
@@ -16,11 +17,7 @@ uint8_t no_preview;
 
 namespace {
 
-constexpr uint8_t WHITE = 0;
-constexpr uint8_t FACE = 12;
-constexpr uint8_t SHADE = 14;
-constexpr uint8_t BLACK = 15;
-constexpr uint8_t WHITE_DEVICE = 15;  // colour_map[WHITE]: the face behind an icon
+constexpr uint8_t WHITE_DEVICE = 15;  // colour_map[COLOUR_WHITE]: the face behind an icon
 
 constexpr int16_t GAP = 2;
 constexpr int16_t COLOUR_CELL = 18, COLOUR_PITCH = 20, COLOUR_COLUMNS = 5, COLOUR_ROWS = 3;
@@ -51,7 +48,7 @@ const uint8_t* cell_icon(const Menu* menu, int16_t n) {
 }
 
 void fill(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour) {
-    draw_raster_rect(colour == WHITE ? RECT_CLEAR : RECT_FILL, COORD_SCREEN, left, top, right, bottom, colour);
+    draw_raster_rect(colour == COLOUR_WHITE ? RECT_CLEAR : RECT_FILL, COORD_SCREEN, left, top, right, bottom, colour);
 }
 
 void frame(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour) {
@@ -130,12 +127,12 @@ void draw_cell(const Menu* menu, int16_t n, bool pressed) {
 
 void draw_pull_down(const Menu* menu) {
     const Rect& r = menu->rect;
-    fill(r.left, r.top, r.right, r.bottom, menu_look_3d ? FACE : WHITE);
-    frame(r.left, r.top, r.right, r.bottom, BLACK);
+    fill(r.left, r.top, r.right, r.bottom, menu_look_3d ? COLOUR_FACE : COLOUR_WHITE);
+    frame(r.left, r.top, r.right, r.bottom, COLOUR_BLACK);
     if (menu_look_3d) {
-        frame(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, SHADE);
-        draw_raster_rect(RECT_HLINE, COORD_SCREEN, r.left + 1, r.top + 1, r.right - 2, r.top + 2, WHITE);
-        draw_raster_rect(RECT_VLINE, COORD_SCREEN, r.left + 1, r.top + 1, r.left + 2, r.bottom - 2, WHITE);
+        frame(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, COLOUR_SHADE);
+        draw_raster_rect(RECT_HLINE, COORD_SCREEN, r.left + 1, r.top + 1, r.right - 2, r.top + 2, COLOUR_WHITE);
+        draw_raster_rect(RECT_VLINE, COORD_SCREEN, r.left + 1, r.top + 1, r.left + 2, r.bottom - 2, COLOUR_WHITE);
     }
     for (int16_t n = 1; n <= cell_count(menu); n++) draw_cell(menu, n, false);
 }
@@ -143,10 +140,10 @@ void draw_pull_down(const Menu* menu) {
 // The button's face showing cell n: its colour, or its icon.
 void draw_face(const Menu* menu, int16_t n) {
     const int16_t x = menu->origin_x, y = menu->origin_y;
-    fill(x, y, x + BUTTON_FACE, y + BUTTON_FACE, WHITE);
+    fill(x, y, x + BUTTON_FACE, y + BUTTON_FACE, COLOUR_WHITE);
     if (colours(menu)) fill(x, y, x + BUTTON_FACE, y + BUTTON_FACE, static_cast<uint8_t>(n));
     else if (const uint8_t* icon = cell_icon(menu, n)) draw_icon16(COORD_SCREEN, x, y, icon, WHITE_DEVICE);
-    frame(x - 1, y - 1, x + BUTTON_FACE + 1, y + BUTTON_FACE + 1, BLACK);
+    frame(x - 1, y - 1, x + BUTTON_FACE + 1, y + BUTTON_FACE + 1, COLOUR_BLACK);
 }
 
 // The face shows cell n, or the current choice for 0.
@@ -187,7 +184,7 @@ int16_t side_bar_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result
     switch (op) {
     case MenuDraw:
         preview_item = 0;
-        highlighted = 0;
+        menu_state.highlighted = 0;
         draw_pull_down(menu);
         break;
     case MenuHighlight:
@@ -195,8 +192,8 @@ int16_t side_bar_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result
         if (count == 0) return 0;
         const int16_t n = std::clamp<int16_t>(item, 1, count);
         draw_cell(menu, n, op == MenuHighlight);
-        if (op == MenuHighlight) highlighted = n;
-        else if (highlighted == n) highlighted = 0;
+        if (op == MenuHighlight) menu_state.highlighted = n;
+        else if (menu_state.highlighted == n) menu_state.highlighted = 0;
         if (result) *result = n;
         return n;
     }

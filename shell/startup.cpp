@@ -13,17 +13,16 @@
 #include "platform/bgi.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/keys.h"
 #include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
+#include "shell/shell_texts.h"
 #include "shell/toolbox/windows.h"
 #include "view/operations.h"
 #include "view/view.h"
 
 char* program_directory;
-uint8_t critical_error_seen;
 
 namespace {
 
@@ -87,6 +86,7 @@ void install_operations() {
 
 void start_program(int argc, char** argv) {
     uint8_t no_save_question = 0;
+    install_toolbox_hooks();
     install_operations();
     txtwin_init();
 
@@ -167,13 +167,11 @@ void quit_command(uint8_t no_question) {
 CloseAnswer ask_save_before_close() {
     if (!current_figure || !(current_figure->state & FIGURE_MODIFIED)) return DISCARD;
     if (reverting) {
-        static const std::string discard = cp437_from_utf8("¿Descartar los cambios a la figura?");
-        set_alert_text(discard.c_str(), "", "", "");
+        set_alert_text(shell_texts[ShellText::DISCARD_CHANGES], "", "", "");
         return static_cast<CloseAnswer>(run_alert(131));
     }
-    static const std::string save_before = cp437_from_utf8("¿Guardar la figura ");
-    static const std::string save_after = cp437_from_utf8(" antes de cerrar?");
-    set_alert_text(save_before.c_str(), drawing_window ? drawing_window->title : "", save_after.c_str(), "");
+    set_alert_text(shell_texts[ShellText::SAVE_BEFORE], drawing_window ? drawing_window->title : "",
+                   shell_texts[ShellText::SAVE_AFTER], "");
     const auto r = static_cast<CloseAnswer>(run_alert(129));
     if (r == SAVE) return (current_figure->state & FIGURE_HAS_FILE) ? SAVE : SAVE_UNDER_NEW_NAME;
     return r;

@@ -53,7 +53,6 @@ constexpr ToolGroup tool_groups[] = {
 // The side-bar buttons after the colour button: icons taken in order from
 // the settings icon file, the first being the current choice.
 constexpr int16_t icon_button_items[7] = {3, 3, 5, 3, 4, 4, 4};
-constexpr int16_t COLOUR_BUTTON = 1001;
 constexpr int16_t ATTRIBUTE_TOP_EXTRA = 20;  // between the tool bar and the first attribute button
 
 // ------------------------------------------------------------ Trash icons
@@ -180,7 +179,7 @@ void build_tool_bar() {
 }
 
 // Down the attribute column from just below the tool bar, one icon cell
-// and a gap apart: the colour button, then the icon buttons 1002-1008.
+// and a gap apart: the colour button, then the icon buttons THICKNESS_MENU to TEXT_STYLE_MENU.
 void build_attribute_buttons() {
     if (side_bar_list[0]) return;
     const MenuMetrics& m = menu_metrics;
@@ -194,12 +193,12 @@ void build_attribute_buttons() {
         menu->proc(menu, MenuLayout, 0, &result, &point);
         side_bar_list[built++] = menu;
     };
-    if (Menu* colours = create_menu(COLOUR_BUTTON, nullptr, nullptr, x, y, MENU_COLOUR_CELLS)) lay_out(colours);
+    if (Menu* colours = create_menu(COLOUR_MENU, nullptr, nullptr, x, y, MENU_COLOUR_CELLS)) lay_out(colours);
     int32_t icon = 0;
     for (int16_t k = 0; k < 7; k++) {
         y = static_cast<int16_t>(y + pitch);
         const uint8_t* first = icon_at(setting_icons, setting_icon_count, icon);
-        Menu* menu = create_menu(static_cast<int16_t>(COLOUR_BUTTON + 1 + k), first, nullptr, x, y, MENU_ICON_CHOICE);
+        Menu* menu = create_menu(static_cast<int16_t>(THICKNESS_MENU + k), first, nullptr, x, y, MENU_ICON_CHOICE);
         for (int16_t n = 0; n < icon_button_items[k]; n++)
             if (menu) insert_menu_item(menu, icon_at(setting_icons, setting_icon_count, icon + n), nullptr, -1, 0);
         icon += icon_button_items[k];

@@ -6,6 +6,7 @@
 #include "docs/docs.h"
 #include "figure/figure.h"
 #include "shell/commands.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "view/view.h"
 

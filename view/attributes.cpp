@@ -95,7 +95,7 @@ std::array<int16_t, 8> button_choices(const AttributeRecord& record, bool fill) 
 // cell matches, or before the tool bar exists) is still kept as the
 // button's current item and shown on its face.
 void set_button_choice(int16_t index, int16_t choice) {
-    select_attribute_item(index, choice);
+    if (menu_hooks.select_attribute_item) menu_hooks.select_attribute_item(index, choice);
     Menu* menu = side_bar_list[index];
     if (!menu || menu->current == choice) return;
     menu->current = choice;
@@ -116,7 +116,7 @@ int16_t armed_change_set(bool fill) {
                                                          CHANGE_AXES_STYLE,   CHANGE_TEXT_STYLE};
     int16_t set = fill ? CHANGE_FILL : 0;
     for (std::size_t i = 0; i < group_bits.size(); ++i)
-        if (shown[i] && !(i == 0 && fill)) set = static_cast<int16_t>(set | group_bits[i]);
+        if (menu_state.shown[i] && !(i == 0 && fill)) set = static_cast<int16_t>(set | group_bits[i]);
     return set;
 }
 

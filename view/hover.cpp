@@ -567,9 +567,9 @@ Menu* tool_button_at(Point screen) {
 // current group (tools may share an icon), else the item its face shows.
 const char* button_tool_name(Menu* menu) {
     if (menu->item_texts == nullptr) return nullptr;
-    const bool current =
-        menu == current_tool_menu && current_tool_item > 0 && current_tool_item <= menu_item_count(menu);
-    const int16_t item = current ? current_tool_item : menu_find_item(menu);
+    const int16_t current_item = menu_state.current_tool_item;
+    const bool current = menu == menu_state.current_tool_menu && current_item > 0 && current_item <= menu_item_count(menu);
+    const int16_t item = current ? current_item : menu_find_item(menu);
     return item > 0 ? menu->item_texts[item] : menu->item_texts[0];
 }
 
@@ -625,7 +625,7 @@ Point point_between_ports(Point p, const Port* from, const Port* to) {
             static_cast<int16_t>(p.y - from->bounds.top + to->bounds.top)};
 }
 
-bool in_tool_bar(Point screen) { return tool_bar_window != nullptr && window_part_at(screen, nullptr) == 128; }
+bool in_tool_bar(Point screen) { return tool_bar_window != nullptr && window_part_at(screen, nullptr) == IN_TOOL_BAR; }
 
 bool figure_is_empty() { return current_figure == nullptr || current_figure->count == 0; }
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr uint8_t WHITE = 0;
-constexpr uint8_t FACE = 12;
-constexpr uint8_t SHADE = 14;
-constexpr uint8_t BLACK = 15;
-
 constexpr int16_t ARROW_BOX = 17;   // along the bar, each end
 constexpr int16_t THUMB = 17;
 constexpr int16_t LIST_BAR_WIDTH = 17;
@@ -56,7 +51,7 @@ std::string fitting_prefix(const char* text, int32_t room) {
 }
 
 void draw_label(int32_t x, int32_t baseline, const char* text, int32_t room) {
-    select_font(2, BLACK);
+    select_font(2, COLOUR_BLACK);
     draw_text(COORD_LOCAL, x, baseline, fitting_prefix(text, room).c_str());
 }
 
@@ -121,24 +116,24 @@ bool arrow_bit(int direction, int x, int y) {  // direction: 0 up, 1 down, 2 lef
 }
 
 void draw_arrow_box(const Rect& box, int direction) {
-    fill_inside(box, WHITE);
-    frame(box, BLACK);
+    fill_inside(box, COLOUR_WHITE);
+    frame(box, COLOUR_BLACK);
     const int32_t x0 = box.left + (box.right - box.left - 8) / 2, y0 = box.top + (box.bottom - box.top - 8) / 2;
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++)
-            if (arrow_bit(direction, x, y)) pixel(x0 + x, y0 + y, BLACK);
+            if (arrow_bit(direction, x, y)) pixel(x0 + x, y0 + y, COLOUR_BLACK);
 }
 
 void draw_scroll_bar(const Rect& r, int16_t position, int16_t maximum) {
     const int16_t length = bar_length(r);
     const bool vertical = is_vertical(r);
-    fill_inside(r, FACE);
-    frame(r, BLACK);
+    fill_inside(r, COLOUR_FACE);
+    frame(r, COLOUR_BLACK);
     if (has_trough(length)) {
         const int16_t at = static_cast<int16_t>(ARROW_BOX + scroll_thumb_offset(length, position, maximum));
         const Rect thumb = bar_span(r, at, at + THUMB);
-        fill_inside(thumb, WHITE);
-        frame(thumb, BLACK);
+        fill_inside(thumb, COLOUR_WHITE);
+        frame(thumb, COLOUR_BLACK);
     }
     draw_arrow_box(bar_span(r, 0, ARROW_BOX), vertical ? 0 : 2);
     draw_arrow_box(bar_span(r, length - ARROW_BOX, length), vertical ? 1 : 3);
@@ -148,14 +143,14 @@ void draw_scroll_bar(const Rect& r, int16_t position, int16_t maximum) {
 
 void draw_button(const DialogItem* item, bool pressed) {
     const Rect& r = item->rect;
-    fill_inside(r, FACE);
-    const uint8_t light = pressed ? SHADE : WHITE, dark = pressed ? WHITE : SHADE;
+    fill_inside(r, COLOUR_FACE);
+    const uint8_t light = pressed ? COLOUR_SHADE : COLOUR_WHITE, dark = pressed ? COLOUR_WHITE : COLOUR_SHADE;
     fill(r.left + 1, r.top + 1, r.right - 1, r.top + 2, light);
     fill(r.left + 1, r.top + 1, r.left + 2, r.bottom - 1, light);
     fill(r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1, dark);
     fill(r.right - 2, r.top + 1, r.right - 1, r.bottom - 1, dark);
-    frame(r, BLACK);
-    select_font(2, BLACK);
+    frame(r, COLOUR_BLACK);
+    select_font(2, COLOUR_BLACK);
     const char* text = item_text(item);
     const int32_t shift = pressed ? 1 : 0;
     const int32_t x = r.left + (r.right - r.left - text_width(text)) / 2 + shift;
@@ -167,13 +162,13 @@ int16_t mark_top(const Rect& r) { return static_cast<int16_t>(r.top + (r.bottom 
 // `held`: the second frame of a check box followed by a click.
 void draw_check_square(const DialogItem* item, bool held) {
     const int32_t x = item->rect.left + 2, y = mark_top(item->rect);
-    fill(x, y, x + MARK_SIZE, y + MARK_SIZE, WHITE);
-    frame(x, y, x + MARK_SIZE, y + MARK_SIZE, BLACK);
-    if (held) frame(x + 1, y + 1, x + MARK_SIZE - 1, y + MARK_SIZE - 1, BLACK);
+    fill(x, y, x + MARK_SIZE, y + MARK_SIZE, COLOUR_WHITE);
+    frame(x, y, x + MARK_SIZE, y + MARK_SIZE, COLOUR_BLACK);
+    if (held) frame(x + 1, y + 1, x + MARK_SIZE - 1, y + MARK_SIZE - 1, COLOUR_BLACK);
     if (item->value)
         for (int i = 1; i <= 10; i++) {
-            pixel(x + i, y + i, BLACK);
-            pixel(x + MARK_SIZE - 1 - i, y + i, BLACK);
+            pixel(x + i, y + i, COLOUR_BLACK);
+            pixel(x + MARK_SIZE - 1 - i, y + i, COLOUR_BLACK);
         }
 }
 
@@ -192,21 +187,21 @@ void draw_radio_circle(const DialogItem* item, bool held) {
             const bool inner_rim = held && !(in_disc(x - 2, y) && in_disc(x + 2, y) && in_disc(x, y - 2) && in_disc(x, y + 2));
             const int dx = 2 * x - 11, dy = 2 * y - 11;  // twice the distance from the centre
             const bool dot = item->value && dx * dx + dy * dy <= 36;
-            pixel(x0 + x, y0 + y, rim || inner_rim || dot ? BLACK : WHITE);
+            pixel(x0 + x, y0 + y, rim || inner_rim || dot ? COLOUR_BLACK : COLOUR_WHITE);
         }
 }
 
 void draw_marked_label(const DialogItem* item) {
     const Rect& r = item->rect;
-    fill(r.left, r.top, r.right, r.bottom, FACE);
+    fill(r.left, r.top, r.right, r.bottom, COLOUR_FACE);
     draw_label(r.left + LABEL_OFFSET, centred_baseline(r.top, r.bottom), item_text(item), r.right - r.left - LABEL_OFFSET);
 }
 
 void draw_edit_field(DialogItem* item) {
     TextBox* box = dialog_item_textbox(item);
     const Rect& r = item->rect;
-    fill_inside(r, WHITE);
-    frame(r, BLACK);
+    fill_inside(r, COLOUR_WHITE);
+    frame(r, COLOUR_BLACK);
     if (!box) return;
     if (caret.visible && caret.x >= box->left && caret.x < box->left + box->width && caret.top >= box->top &&
         caret.top < box->top + box->height) {
@@ -219,18 +214,18 @@ void draw_edit_field(DialogItem* item) {
 
 void draw_static_text(DialogItem* item) {
     const Rect& r = item->rect;
-    fill(r.left, r.top, r.right, r.bottom, FACE);
+    fill(r.left, r.top, r.right, r.bottom, COLOUR_FACE);
     if (TextBox* box = dialog_item_textbox(item)) draw_textbox_text(box, 2);
 }
 
 void draw_list_box(DialogItem* item) {
     prepare_list_box(item);
     const Rect& r = item->rect;
-    fill_inside(r, WHITE);
-    frame(r, BLACK);
+    fill_inside(r, COLOUR_WHITE);
+    frame(r, COLOUR_BLACK);
     const auto* strings = static_cast<const char* const*>(item->content);
     if (!strings || item->row_count <= 0) return;
-    select_font(2, BLACK);
+    select_font(2, COLOUR_BLACK);
     const int16_t lh = line_height();
     const bool bar = list_has_bar(item);
     const int32_t text_right = bar ? r.right - LIST_BAR_WIDTH : r.right - 1;
@@ -248,21 +243,21 @@ void draw_list_box(DialogItem* item) {
 
 void draw_popup_button(const DialogItem* item) {
     const Rect& r = item->rect;
-    fill_inside(r, WHITE);
-    frame(r, BLACK);
+    fill_inside(r, COLOUR_WHITE);
+    frame(r, COLOUR_BLACK);
     const int32_t x = r.left + (r.right - r.left - 9) / 2, y = r.top + (r.bottom - r.top - 5) / 2;
-    for (int i = 0; i < 5; i++) fill(x + i, y + i, x + 9 - i, y + i + 1, BLACK);
+    for (int i = 0; i < 5; i++) fill(x + i, y + i, x + 9 - i, y + i + 1, COLOUR_BLACK);
 }
 
 void draw_popup_list(const DialogItem* item) {
     const Rect& r = item->rect;
-    fill_inside(r, WHITE);
-    frame(r, BLACK);
+    fill_inside(r, COLOUR_WHITE);
+    frame(r, COLOUR_BLACK);
     const auto* menu = static_cast<const Menu*>(item->content);
     if (!menu || !menu->item_texts) return;
     const int32_t baseline = centred_baseline(r.top, r.bottom);
     if (const char* label = menu->item_texts[0]) {
-        select_font(2, BLACK);
+        select_font(2, COLOUR_BLACK);
         draw_text(COORD_LOCAL, r.left - 4 - text_width(label), baseline, label);
     }
     if (item->value >= 1 && item->value <= menu_item_count(menu))
@@ -270,8 +265,8 @@ void draw_popup_list(const DialogItem* item) {
 }
 
 void draw_user_area(const DialogItem* item) {
-    fill_inside(item->rect, WHITE);
-    frame(item->rect, BLACK);
+    fill_inside(item->rect, COLOUR_WHITE);
+    frame(item->rect, COLOUR_BLACK);
 }
 
 // --------------------------------------------------------------- tracking
@@ -368,7 +363,7 @@ int16_t track_popup(DialogItem* item) {
     const int32_t code = popup_menu_select(menu, item->rect.top, left, std::max<int16_t>(item->value, 1), 0);
     const auto chosen = static_cast<int16_t>(code & 0xFFFF);
     last_popup_choice = list && chosen <= 0 ? item->value : chosen;
-    select_font(2, BLACK);
+    select_font(2, COLOUR_BLACK);
     return chosen;
 }
 
@@ -406,7 +401,7 @@ void prepare_list_box(DialogItem* item) {
     const auto* strings = static_cast<const char* const*>(item->content);
     if (strings && item->row_count == 0)
         while (item->row_count < INT16_MAX && strings[item->row_count]) item->row_count++;
-    select_font(2, BLACK);
+    select_font(2, COLOUR_BLACK);
     const int32_t fit = (item->rect.bottom - item->rect.top) / line_height();
     item->visible_rows = static_cast<uint8_t>(std::clamp<int32_t>(std::min<int32_t>(fit, item->row_count), 0, 255));
 }
@@ -418,7 +413,7 @@ void paint_dialog_item(DialogItem* item) {
     raster.target = 1;
     raster.temporary = 0;
     hide_mouse_cursor();
-    select_font(2, BLACK);
+    select_font(2, COLOUR_BLACK);
     switch (item->kind) {
         case ITEM_RADIO:
             draw_marked_label(item);
@@ -438,7 +433,7 @@ void paint_dialog_item(DialogItem* item) {
         case ITEM_USER: draw_user_area(item); break;
         default: break;
     }
-    select_font(2, BLACK);
+    select_font(2, COLOUR_BLACK);
     show_mouse_cursor();
 }
 
@@ -448,7 +443,7 @@ void draw_focus_frame(const DialogItem* item, bool shown) {
     const Rect& r = item->rect;
     raster.target = 1;
     raster.temporary = 0;
-    frame(r.left - d, r.top - d, r.right + d, r.bottom + d, shown ? BLACK : FACE);
+    frame(r.left - d, r.top - d, r.right + d, r.bottom + d, shown ? COLOUR_BLACK : COLOUR_FACE);
 }
 
 // ------------------------------------------------------------- tracking

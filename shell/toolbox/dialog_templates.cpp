@@ -9,9 +9,7 @@
 // empty string ("label\0entry\0" and the literal's own 0).
 #include <array>
 #include <cstring>
-#include <string>
 
-#include "platform/keys.h"
 #include "shell/toolbox/toolbox.h"
 
 namespace {
@@ -240,20 +238,9 @@ size_t text_extent(const char* text, bool pop_up) {
     return n + 1;
 }
 
-// A copy in code page 437 in storage kept for the run; null on no memory.
-const char* keep_text(const char* utf8, bool pop_up) {
-    std::string cp437;
-    const size_t extent = text_extent(utf8, pop_up);
-    for (size_t from = 0; from < extent;) {
-        size_t n = std::strlen(utf8 + from);
-        cp437 += cp437_from_utf8({utf8 + from, n});
-        cp437 += '\0';
-        from += n + 1;
-    }
-    auto* kept = static_cast<char*>(mem_alloc(static_cast<int32_t>(cp437.size() + 1)));
-    if (kept) std::memcpy(kept, cp437.data(), cp437.size() + 1);
-    return kept;
-}
+// The code-page-437 form, kept for the run (a pop-up's label and entries
+// with their terminators: the kept text's own 0 ends them).
+const char* keep_text(const char* utf8, bool pop_up) { return cp437_text({utf8, text_extent(utf8, pop_up)}); }
 
 DialogTemplate convert(const Source& s) {
     auto* rows = static_cast<Row*>(mem_alloc(s.count * static_cast<int32_t>(sizeof(Row))));

@@ -236,7 +236,7 @@ void draw_dialog(Window* w) {
     current_dialog = w;
     set_port(&w->port);
     show_window(w);
-    select_font(2, 15);
+    select_font(2, COLOUR_BLACK);
     if (!d.focus) {
         d.focus = initial_focus(d);
         if (d.focus && d.focus->kind == ITEM_EDIT) select_whole_text(dialog_item_textbox(d.focus));

@@ -4,7 +4,7 @@
 //
 // Texts: templates are written with UTF-8 string literals; dialog_template()
 // converts every text of every template once to code page 437
-// (cp437_from_utf8) into storage that lives for the run, and the rows it
+// (cp437_text, which keeps them for the run), and the rows it
 // hands out point at the converted texts. Texts given to create_dialog and
 // set_alert_text are code page 437 already.
 //

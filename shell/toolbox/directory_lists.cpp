@@ -13,10 +13,10 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 
 std::array<int16_t, DRIVE_TABLE_SIZE> drive_table;
+uint8_t critical_error_seen;
 char** directory_list;
 int16_t directory_count;
 int16_t current_directory_row;

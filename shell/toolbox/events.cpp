@@ -2,17 +2,13 @@
 // polled from the BIOS, and window updates; one stream with one time base.
 #include <algorithm>
 
-#include "calc/calc.h"
-#include "figure/figure.h"
 #include "platform/bios.h"
 #include "platform/mouse_driver.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
 
-extern Window* drawing_window;  // the application's drawing window, until the toolbox no longer names it
-
 InputState input;
+void (*copy_screen_hook)();
 
 namespace {
 
@@ -54,7 +50,7 @@ void apply_f3_rule() {
     if (copying || !bios_key_peek(&code) || code != 0x3D00) return;
     bios_key_read();
     copying = true;
-    copy_selection(255);
+    if (copy_screen_hook) copy_screen_hook();
     copying = false;
 }
 
@@ -177,12 +173,6 @@ void remove_window_updates(const Window* window) {
     auto end = std::remove_if(q.events.begin(), q.events.begin() + q.count,
                               [&](const Event& e) { return e.message == window->id; });
     q.count = static_cast<int>(end - q.events.begin());
-}
-
-void invalidate_main_windows() {
-    post_update_event(drawing_window);
-    post_update_event(calculator_window);
-    post_update_event(tool_bar_window);
 }
 
 // ----------------------------------------------------------------- stream

@@ -1,6 +1,6 @@
 // Files as the shell sees them: the helpers that test, measure, read and
 // write files through the DOS layer; the drive table and the directory and
-// file lists; and the file selector through which every file command gets
+// file lists; the clipboard files; and the file selector through which every file command gets
 // its file name.
 //
 // Names are DOS names in code page 437 ("C:\FIGS\CASA.FIG", "casa.fig");
@@ -39,6 +39,9 @@ inline constexpr int DRIVE_TABLE_SIZE = 26;
 
 // Entry d (0 = A): d when the drive exists, else -1.
 extern std::array<int16_t, DRIVE_TABLE_SIZE> drive_table;
+// 255 once the critical-error handler that start-up installs has failed a
+// disk operation.
+extern uint8_t critical_error_seen;
 
 // Rebuilds the drive table; the current drive is kept. B counts only when
 // the BIOS equipment word reports two diskette drives.
@@ -71,6 +74,36 @@ void read_directory_lists(const char* pattern);
 // rows of the path go back up to that directory, a subdirectory row enters
 // it. A directory that cannot be entered is passed over.
 void enter_directory_row(int16_t n);
+
+// ----------------------------------------------------------- clipboard files
+//
+// Entries that answer plainly until the part that owns them is built:
+//   write_clipboard_file   kinds 1 (picture) and 2 (figure text) write nothing
+//                          and answer 0
+//
+// The clipboard files live in the per-user data directory: $clipplx.txt
+// (text, lines ended by CR), $clipplx.bmp (picture), $clipplx.fig (figure
+// text). A file is written whole beside its old self and then replaces it.
+
+inline constexpr int16_t CLIPBOARD_TEXT = 0;
+inline constexpr int16_t CLIPBOARD_PICTURE = 1;
+inline constexpr int16_t CLIPBOARD_FIGURE = 2;
+
+// The clipboard text read is cut at this many bytes: no text box holds more.
+inline constexpr int32_t TEXT_CLIPBOARD_LIMIT = 32767;
+
+// Called before a copy; there is nothing to prepare.
+void clipboard_noop();
+// Writes `count` bytes as the clipboard file of `kind`. Answers 0 when
+// anything failed; the old file is then untouched.
+int16_t write_clipboard_file(int32_t count, int16_t kind, const void* data);
+// Reads $clipplx.txt as the clipboard text (empty when the file is missing
+// or cannot be read), in place of the one read before.
+void read_text_clipboard_file();
+// The clipboard text last read: its length (0 when none) and its bytes,
+// 0-terminated (null when none).
+int32_t get_text_clipboard_length();
+const char* get_text_clipboard_buffer();
 
 // ---------------------------------------------------------- file selector
 

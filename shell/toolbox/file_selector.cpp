@@ -14,7 +14,6 @@
 
 #include "platform/dos.h"
 #include "platform/host.h"
-#include "platform/keys.h"
 #include "shell/toolbox/toolbox.h"
 
 const char* last_pattern;
@@ -90,10 +89,15 @@ std::string_view template_text(const DialogTemplateItem& item) {
     return {item.text, n + 1};
 }
 
+// The selector's texts besides its template.
+enum class SelectorText : uint8_t { DRIVE_LABEL, DISK_ERROR, COUNT };
+constexpr MessageTable<SelectorText, size_t(SelectorText::COUNT)> selector_messages = {{
+    "Lector :",
+    "Error de disco",
+}};
+
 struct SelectorTexts {
-    std::array<std::string, std::size(SELECTOR_ITEMS)> storage;
     std::array<DialogTemplateItem, std::size(SELECTOR_ITEMS)> items;
-    std::string drive_label, disk_error;
     std::array<std::array<char, 3>, DRIVE_TABLE_SIZE> drive_names;  // "a:".."z:"
 };
 
@@ -105,11 +109,8 @@ const SelectorTexts& selector_texts() {
         for (size_t i = 0; i < std::size(SELECTOR_ITEMS); ++i) {
             t.items[i] = SELECTOR_ITEMS[i];
             if (!SELECTOR_ITEMS[i].text) continue;
-            t.storage[i] = cp437_from_utf8(template_text(SELECTOR_ITEMS[i]));
-            t.items[i].text = t.storage[i].c_str();
+            t.items[i].text = cp437_text(template_text(SELECTOR_ITEMS[i]));
         }
-        t.drive_label = cp437_from_utf8("Lector :");
-        t.disk_error = cp437_from_utf8("Error de disco");
         for (int d = 0; d < DRIVE_TABLE_SIZE; ++d) t.drive_names[d] = {static_cast<char>('a' + d), ':', '\0'};
         return t;
     }();
@@ -144,7 +145,7 @@ int16_t entry_of_drive(const DriveChoice& choice, int drive) {
 DriveChoice make_drive_menu() {
     const SelectorTexts& texts = selector_texts();
     DriveChoice choice{};
-    choice.menu = create_menu(DRIVE_MENU_ID, nullptr, texts.drive_label.c_str(), 1, 0, MENU_LIST);
+    choice.menu = create_menu(DRIVE_MENU_ID, nullptr, selector_messages[SelectorText::DRIVE_LABEL], 1, 0, MENU_LIST);
     if (!choice.menu) return choice;
     for (int16_t d = 0; d < DRIVE_TABLE_SIZE; ++d) {
         if (drive_table[d] < 0) continue;
@@ -236,7 +237,7 @@ void refresh(Selector& s) {
 }
 
 void show_disk_error(Selector& s) {
-    show_message_box(selector_texts().disk_error.c_str());
+    show_message_box(selector_messages[SelectorText::DISK_ERROR]);
     draw_dialog(s.dialog);
 }
 

@@ -155,7 +155,7 @@ const uint8_t* icon_at(const uint8_t* block, int32_t count, int32_t index) {
 }
 
 void init_default_font() {
-    select_font(0, 15);
+    select_font(0, COLOUR_BLACK);
     text_state.text_size = 12;
 }
 

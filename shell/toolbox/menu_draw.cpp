@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
 
@@ -17,19 +16,15 @@ Window* tool_bar_window;
 
 namespace {
 
-constexpr uint8_t WHITE = 0;
-constexpr uint8_t FACE = 12;
-constexpr uint8_t SHADE = 14;
-constexpr uint8_t BLACK = 15;
-constexpr uint8_t FACE_DEVICE = 7;    // colour_map[FACE]: icon background of a raised button
-constexpr uint8_t WHITE_DEVICE = 15;  // colour_map[WHITE]: icon background of a sunken button
+constexpr uint8_t FACE_DEVICE = 7;    // colour_map[COLOUR_FACE]: icon background of a raised button
+constexpr uint8_t WHITE_DEVICE = 15;  // colour_map[COLOUR_WHITE]: icon background of a sunken button
 constexpr int16_t SHADOW_OFFSET = 5;  // the flat shadow starts this far from the corners
 constexpr int16_t SHORTCUT_INSET = 50;
 constexpr uint8_t CP437_O_DIAERESIS_UPPER = 0x99;  // 'Ö'
 constexpr uint8_t CP437_O_DIAERESIS_LOWER = 0x94;  // 'ö'
 
 void fill(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour) {
-    draw_raster_rect(colour == WHITE ? RECT_CLEAR : RECT_FILL, COORD_SCREEN, left, top, right, bottom, colour);
+    draw_raster_rect(colour == COLOUR_WHITE ? RECT_CLEAR : RECT_FILL, COORD_SCREEN, left, top, right, bottom, colour);
 }
 
 void frame(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour) {
@@ -45,7 +40,7 @@ void vline(int32_t x, int32_t top, int32_t bottom, uint8_t colour) {
 }
 
 void invert(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    draw_raster_rect(RECT_INVERT, COORD_SCREEN, left, top, right, bottom, BLACK);
+    draw_raster_rect(RECT_INVERT, COORD_SCREEN, left, top, right, bottom, COLOUR_BLACK);
 }
 
 // A one-pixel edge: light along the top and left, dark along the bottom and
@@ -94,13 +89,13 @@ void draw_button(int16_t x, int16_t y, const uint8_t* icon, bool pressed) {
     if (menu_look_3d) {
         const int16_t face = menu_metrics.button_face;
         const Rect r = {x, y, static_cast<int16_t>(x + face), static_cast<int16_t>(y + face)};
-        fill(r.left, r.top, r.right, r.bottom, pressed ? WHITE : FACE);
+        fill(r.left, r.top, r.right, r.bottom, pressed ? COLOUR_WHITE : COLOUR_FACE);
         draw_bevel_frame(pressed, r);
         if (icon) draw_icon16(COORD_SCREEN, x + 3, y + 3, icon, pressed ? WHITE_DEVICE : FACE_DEVICE);
         return;
     }
-    frame(x, y, x + 19, y + 19, BLACK);
-    fill(x + 1, y + 1, x + 18, y + 18, WHITE);
+    frame(x, y, x + 19, y + 19, COLOUR_BLACK);
+    fill(x + 1, y + 1, x + 18, y + 18, COLOUR_WHITE);
     if (icon) draw_icon16(COORD_SCREEN, x + 1, y + 1, icon, WHITE_DEVICE);
     if (pressed) invert(x + 1, y + 1, x + 18, y + 18);
 }
@@ -121,7 +116,7 @@ void draw_scroll_triangle(const Menu* menu, int16_t top, bool up) {
     const int32_t y0 = top + (menu_line_height() - 5) / 2;
     for (int32_t k = 0; k < 5; k++) {
         const int32_t half = up ? k : 4 - k;
-        hline(cx - half, cx + half + 1, y0 + k, BLACK);
+        hline(cx - half, cx + half + 1, y0 + k, COLOUR_BLACK);
     }
 }
 
@@ -137,14 +132,14 @@ RowBox row_box(const Menu* menu, int16_t top) {
 
 void draw_row_face(const RowBox& b, bool selected) {
     if (!menu_look_3d) {
-        fill(b.left, b.top, b.right, b.bottom, WHITE);
+        fill(b.left, b.top, b.right, b.bottom, COLOUR_WHITE);
         return;
     }
     const Rect r = {static_cast<int16_t>(b.left), static_cast<int16_t>(b.top), static_cast<int16_t>(b.right),
                     static_cast<int16_t>(b.bottom)};
-    fill(b.left, b.top, b.right, b.bottom, selected ? WHITE : FACE);
-    if (selected) edges(r, 0, SHADE, FACE);
-    else edges(r, 0, WHITE, SHADE);
+    fill(b.left, b.top, b.right, b.bottom, selected ? COLOUR_WHITE : COLOUR_FACE);
+    if (selected) edges(r, 0, COLOUR_SHADE, COLOUR_FACE);
+    else edges(r, 0, COLOUR_WHITE, COLOUR_SHADE);
 }
 
 // The label, the shortcut and (flat look) the underlined mnemonic of item n,
@@ -174,7 +169,7 @@ void draw_row_texts(const Menu* menu, int16_t top, int16_t n, int16_t shift, uin
 }
 
 uint8_t item_colour(const Menu* menu, int16_t n) {
-    return static_cast<uint8_t>(menu->item_values && n < menu->capacity ? menu->item_values[n] & 0x0F : BLACK);
+    return static_cast<uint8_t>(menu->item_values && n < menu->capacity ? menu->item_values[n] & 0x0F : COLOUR_BLACK);
 }
 
 }  // namespace
@@ -192,7 +187,7 @@ void draw_menu_bar(Window** slot, Rect rect) {
     set_port(&(*slot)->port);
     raster.target = 1;
     raster.temporary = 0;
-    fill_rect(COORD_SCREEN, rect, FACE);
+    fill_rect(COORD_SCREEN, rect, COLOUR_FACE);
     MenuList list = side ? side_bar_list.data() : tool_menu_list;
     if (!list) return;
     for (int16_t i = 0; list[i]; i++) {
@@ -205,14 +200,14 @@ void draw_menu_bar(Window** slot, Rect rect) {
 void init_menu_bar_tools() {
     set_menu_look(255);
     draw_menu_bar(&tool_bar_window, {1, 20, 639, 48});
-    if (current_tool_menu) menu_highlight_item(current_tool_menu->id, current_tool_item);
-    hline(1, 639, 48, BLACK);
+    if (const Menu* tool = menu_state.current_tool_menu) menu_highlight_item(tool->id, menu_state.current_tool_item);
+    hline(1, 639, 48, COLOUR_BLACK);
 }
 
 void draw_side_bar() {
     set_menu_look(255);
     draw_menu_bar(&side_bar_window, {1, 50, 28, 479});
-    vline(28, 50, 479, BLACK);
+    vline(28, 50, 479, COLOUR_BLACK);
 }
 
 void init_menu_bar_main() {
@@ -230,11 +225,11 @@ void init_menu_bar_main() {
 void draw_menu_title(Menu* menu, uint8_t highlighted_title) {
     const char* title = menu->item_texts ? menu->item_texts[0] : nullptr;
     if (!title) return;
-    select_menu_font(BLACK);
+    select_menu_font(COLOUR_BLACK);
     const int32_t x = menu->origin_x, y = menu->origin_y;
     const int32_t w = text_width(title);
-    const uint8_t ink = highlighted_title ? WHITE : BLACK;
-    fill(x - 7, 1, x + w + 7, 19, highlighted_title ? BLACK : WHITE);
+    const uint8_t ink = highlighted_title ? COLOUR_WHITE : COLOUR_BLACK;
+    fill(x - 7, 1, x + w + 7, 19, highlighted_title ? COLOUR_BLACK : COLOUR_WHITE);
     draw_string(x, y + baseline_offset(), title, ink);
     if (const char* key = menu->title_key ? std::strchr(title, menu->title_key) : nullptr)
         underline(x, y, title, static_cast<int32_t>(key - title), ink);
@@ -248,14 +243,14 @@ void draw_tool_button_down(Menu* menu, int16_t n) { draw_button_of(menu, n, true
 // black lines along the top and left, a white frame inside.
 void draw_bevel_frame(uint8_t sunken, Rect rect) {
     if (sunken) {
-        edges(rect, 0, BLACK, FACE);
-        edges(rect, 1, BLACK, FACE);
-        frame(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2, WHITE);
+        edges(rect, 0, COLOUR_BLACK, COLOUR_FACE);
+        edges(rect, 1, COLOUR_BLACK, COLOUR_FACE);
+        frame(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2, COLOUR_WHITE);
         return;
     }
-    edges(rect, 0, WHITE, BLACK);
-    edges(rect, 1, WHITE, SHADE);
-    frame(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2, FACE);
+    edges(rect, 0, COLOUR_WHITE, COLOUR_BLACK);
+    edges(rect, 1, COLOUR_WHITE, COLOUR_SHADE);
+    frame(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2, COLOUR_FACE);
 }
 
 // A square of `size` at (x, y) filled with `colour`: bevelled in the 3D look,
@@ -270,9 +265,9 @@ void draw_check_square(uint8_t sunken, int16_t x, int16_t y, uint8_t colour, int
         fill(x + 3, y + 3, x + size - 3, y + size - 3, colour);
         return;
     }
-    frame(x, y, x + size, y + size, BLACK);
+    frame(x, y, x + size, y + size, COLOUR_BLACK);
     fill(x + 1, y + 1, x + size - 1, y + size - 1, colour);
-    if (sunken && !plain) frame(x + 1, y + 1, x + size - 1, y + size - 1, BLACK);
+    if (sunken && !plain) frame(x + 1, y + 1, x + size - 1, y + size - 1, COLOUR_BLACK);
 }
 
 void draw_icon_button(int16_t x, int16_t y, const uint8_t* icon, uint8_t pressed) {
@@ -285,25 +280,25 @@ void menu_draw(Menu* menu, int16_t count) {
     raster.target = 1;
     raster.temporary = 0;
     const Rect& r = menu->rect;
-    frame(r.left, r.top, r.right, r.bottom, BLACK);
+    frame(r.left, r.top, r.right, r.bottom, COLOUR_BLACK);
     if (menu_look_3d) {
-        fill(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, FACE);
-        edges(r, 1, WHITE, SHADE);
+        fill(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, COLOUR_FACE);
+        edges(r, 1, COLOUR_WHITE, COLOUR_SHADE);
     } else {
-        fill(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, WHITE);
+        fill(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, COLOUR_WHITE);
         // The shadow lies in the column and row just outside the frame.
-        vline(r.right, r.top + SHADOW_OFFSET, r.bottom + 1, BLACK);
-        hline(r.left + SHADOW_OFFSET, r.right + 1, r.bottom, BLACK);
+        vline(r.right, r.top + SHADOW_OFFSET, r.bottom + 1, COLOUR_BLACK);
+        hline(r.left + SHADOW_OFFSET, r.right + 1, r.bottom, COLOUR_BLACK);
     }
     const bool text_menu = !menu_has_data(menu);
-    for (int16_t n = first_visible; n <= last_visible && n <= count; n++) {
+    for (int16_t n = menu_state.first_visible; n <= menu_state.last_visible && n <= count; n++) {
         const int16_t top = menu_row_top(menu, n);
         const int16_t gap = menu_item_gap(menu, n);
-        if (text_menu && gap > 0) hline(r.left + 1, r.right - 1, top - (gap + 1) / 2, BLACK);
-        if (n == first_visible && first_visible > 1) {
+        if (text_menu && gap > 0) hline(r.left + 1, r.right - 1, top - (gap + 1) / 2, COLOUR_BLACK);
+        if (n == menu_state.first_visible && menu_state.first_visible > 1) {
             draw_row_face(row_box(menu, top), false);
             draw_scroll_triangle(menu, top, true);
-        } else if (n == last_visible && last_visible < count) {
+        } else if (n == menu_state.last_visible && menu_state.last_visible < count) {
             draw_row_face(row_box(menu, top), false);
             draw_scroll_triangle(menu, top, false);
         } else {
@@ -331,5 +326,5 @@ void draw_menu_item_selected(Menu* menu, int16_t y, int16_t n) {
     draw_menu_item(menu, y, n);
     const RowBox b = row_box(menu, y);
     invert(b.left, b.top, b.right, b.bottom);
-    if (colour != BLACK) draw_row_texts(menu, y, n, 0, colour);
+    if (colour != COLOUR_BLACK) draw_row_texts(menu, y, n, 0, colour);
 }

@@ -67,13 +67,14 @@ void move_rect(Rect* r, int32_t dx, int32_t dy) {
 // Cuts the visible rows so that the rectangle ends at or above `limit`.
 void cut_rows(Menu* menu, int16_t limit) {
     menu->rect.bottom = limit;
-    last_visible = fit_last(menu, 1);
-    menu->rect.bottom = static_cast<int16_t>(menu->rect.top + rows_height(menu, 1, last_visible) + extra_height());
+    menu_state.last_visible = fit_last(menu, 1);
+    menu->rect.bottom =
+        static_cast<int16_t>(menu->rect.top + rows_height(menu, 1, menu_state.last_visible) + extra_height());
 }
 
 void layout(Menu* menu) {
     const int16_t count = menu_item_count(menu);
-    const bool anchored = menu_has_data(menu) || popup_active;  // buttons and pop-ups
+    const bool anchored = menu_has_data(menu) || menu_state.popup_active;  // buttons and pop-ups
     const int16_t width = menu_width(menu);
     Rect& r = menu->rect;
     r.left = static_cast<int16_t>(menu->origin_x - (anchored ? 1 : 7));
@@ -88,11 +89,11 @@ void layout(Menu* menu) {
     if (r.right - 1 > RIGHT_LIMIT) move_rect(&r, -(r.right - 1 - RIGHT_LIMIT), 0);
     else if (r.left < LEFT_LIMIT) move_rect(&r, LEFT_LIMIT - r.left, 0);
 
-    first_visible = 1;
-    last_visible = count;
-    highlighted = 0;
+    menu_state.first_visible = 1;
+    menu_state.last_visible = count;
+    menu_state.highlighted = 0;
     face_item = 0;
-    if (popup_active) {
+    if (menu_state.popup_active) {
         if (r.bottom > POPUP_BOTTOM_LIMIT) move_rect(&r, 0, POPUP_BOTTOM_LIMIT - r.bottom);
         if (r.top < POPUP_TOP_LIMIT) move_rect(&r, 0, POPUP_TOP_LIMIT - r.top);
         if (r.bottom > POPUP_BOTTOM_LIMIT) cut_rows(menu, POPUP_BOTTOM_LIMIT);
@@ -106,10 +107,11 @@ bool scroll_to(const Menu* menu, int16_t n) {
     const int16_t count = menu_item_count(menu);
     bool moved = false;
     for (int16_t steps = 0; steps < count && !menu_item_shown(menu, n); steps++) {
-        const int16_t first = n < first_visible + 1 ? first_visible - 1 : first_visible + 1;
+        const int16_t shown_first = menu_state.first_visible;
+        const int16_t first = n < shown_first + 1 ? shown_first - 1 : shown_first + 1;
         if (first < 1 || first > count) break;
-        first_visible = first;
-        last_visible = fit_last(menu, first);
+        menu_state.first_visible = first;
+        menu_state.last_visible = fit_last(menu, first);
         moved = true;
     }
     return moved;
@@ -128,7 +130,7 @@ bool over_title(const Menu* menu, Point p) {
 int16_t row_at(const Menu* menu, Point p) {
     if (p.x < menu->rect.left || p.x >= menu->rect.right) return -1;
     const int16_t lh = menu_line_height();
-    for (int16_t n = first_visible; n <= last_visible; n++) {
+    for (int16_t n = menu_state.first_visible; n <= menu_state.last_visible; n++) {
         const int16_t y = menu_row_top(menu, n);
         if (p.y >= y && p.y < y + lh) return n;
     }
@@ -145,7 +147,7 @@ void show_face(Menu* menu, int16_t n) {
 void hit_test(Menu* menu, int16_t* result, Point p) {
     const bool open = *result == 0;
     // A pop-up has no title on the screen.
-    if (!popup_active && over_title(menu, p)) {
+    if (!menu_state.popup_active && over_title(menu, p)) {
         if (open) {
             show_face(menu, 0);
             *result = menu_find_item(menu);
@@ -178,21 +180,21 @@ int16_t menu_item_gap(const Menu* menu, int16_t n) {
 
 int16_t menu_row_top(const Menu* menu, int16_t n) {
     int32_t y = menu->rect.top + 1;
-    for (int16_t k = first_visible; k < n; k++) y += row_span(menu, k);
+    for (int16_t k = menu_state.first_visible; k < n; k++) y += row_span(menu, k);
     return static_cast<int16_t>(y + menu_item_gap(menu, n));
 }
 
 bool menu_item_shown(const Menu* menu, int16_t n) {
     const int16_t count = menu_item_count(menu);
-    const int16_t first = static_cast<int16_t>(first_visible + (first_visible > 1 ? 1 : 0));
-    const int16_t last = static_cast<int16_t>(last_visible - (last_visible < count ? 1 : 0));
+    const int16_t first = static_cast<int16_t>(menu_state.first_visible + (menu_state.first_visible > 1 ? 1 : 0));
+    const int16_t last = static_cast<int16_t>(menu_state.last_visible - (menu_state.last_visible < count ? 1 : 0));
     return n >= first && n <= last;
 }
 
 int16_t list_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point) {
     raster.target = 1;
     raster.temporary = 0;
-    select_menu_font(15);
+    select_menu_font(COLOUR_BLACK);
     const int16_t count = menu_item_count(menu);
     switch (op) {
     case MenuDraw:
@@ -204,17 +206,17 @@ int16_t list_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Po
         const int16_t n = std::clamp<int16_t>(item, 1, count);
         if (scroll_to(menu, n)) menu_draw(menu, count);
         draw_menu_item_selected(menu, menu_row_top(menu, n), n);
-        highlighted = n;
+        menu_state.highlighted = n;
         if (result) *result = n;
         return n;
     }
     case MenuLayout: layout(menu); break;
     case MenuHit: hit_test(menu, result, *point); return *result;
     case MenuTitleNormal:
-        if (!popup_active) draw_tool_button_up(menu, 0);
+        if (!menu_state.popup_active) draw_tool_button_up(menu, 0);
         break;
     case MenuTitleHighlighted:
-        if (!popup_active) draw_tool_button_down(menu, 0);
+        if (!menu_state.popup_active) draw_tool_button_down(menu, 0);
         break;
     case MenuTitleDraw: draw_tool_button_up(menu, 0); break;
     case MenuPopupOffset: {
@@ -228,7 +230,7 @@ int16_t list_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Po
     case MenuUnhighlight:
         if (item >= 1 && item <= count && menu_item_shown(menu, item))
             draw_menu_item(menu, menu_row_top(menu, item), item);
-        if (item == highlighted) highlighted = 0;
+        if (item == menu_state.highlighted) menu_state.highlighted = 0;
         break;
     default: break;
     }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "calc/calc.h"
 #include "platform/host.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
@@ -67,8 +66,12 @@ bool wait_for_press_or_key(Event* event, bool keys) {
     }
 }
 
+void hide_palette_outline() {
+    if (menu_hooks.hide_palette_outline) menu_hooks.hide_palette_outline();
+}
+
 int16_t side_bar_index(const Menu* menu) {
-    for (int16_t i = 0; i < static_cast<int16_t>(shown.size()); i++)
+    for (int16_t i = 0; i < static_cast<int16_t>(menu_state.shown.size()); i++)
         if (side_bar_list[i] == menu) return i;
     return -1;
 }
@@ -77,11 +80,11 @@ int16_t side_bar_index(const Menu* menu) {
 // Rows scrolled one after another are paced so that they can be followed.
 int16_t highlight_row(Menu* menu, int16_t n) {
     static int32_t last_scroll = -SCROLL_PAUSE_TICKS;
-    const int16_t first = first_visible;
+    const int16_t first = menu_state.first_visible;
     int16_t result = n;
     Point point = {0, 0};
     menu->proc(menu, MenuHighlight, n, &result, &point);
-    if (first_visible != first) {
+    if (menu_state.first_visible != first) {
         wait_ticks(SCROLL_PAUSE_TICKS - (get_tick_count() - last_scroll));
         last_scroll = get_tick_count();
     }
@@ -107,13 +110,13 @@ Menu* open_menu(const Tracking& t) { return t.open >= 0 ? t.list[t.open] : nullp
 
 void pull_down(Tracking& t, Menu* menu) {
     call(menu, MenuLayout);
-    save_screen_area(COORD_SCREEN, menu->rect, &menu_save_under);
+    save_screen_area(COORD_SCREEN, menu->rect, &menu_state.save_under);
     call(menu, MenuDraw);
     t.pulled = true;
 }
 
 void close_pull_down(Tracking& t) {
-    if (t.pulled) restore_screen_area(&menu_save_under);
+    if (t.pulled) restore_screen_area(&menu_state.save_under);
     t.pulled = false;
 }
 
@@ -179,7 +182,7 @@ void answer_pointer(const Tracking& t, Point where, int16_t* who, int16_t* answe
 
 // A title answered: it becomes the open menu.
 void open_title(Tracking& t, int16_t who) {
-    palette_outline_hide();
+    hide_palette_outline();
     Menu* old = open_menu(t);
     Menu* menu = t.list[who];
     if (old) {
@@ -203,14 +206,15 @@ void open_title(Tracking& t, int16_t who) {
 void adjust_gap_in_editor(Tracking& t) {
     Menu* open = open_menu(t);
     Event key;
-    if (!menu_editor_mode || !open || t.item == 1 || !event_available(KEY_EVENTS, &key)) return;
+    if (!menu_state.editor_mode || !open || t.item == 1 || !event_available(KEY_EVENTS, &key)) return;
     const auto c = static_cast<char>(key.message & 0xFF);
     if (c != ' ' && c != '\b') return;
     get_next_event(KEY_EVENTS, &key);
-    Menu* tool = current_tool_menu;
-    current_tool_menu = nullptr;
-    const uint8_t changed = menuedit_adjust_gap(open, t.item > 0 ? t.item : 0, c == ' ' ? 255 : 0);
-    current_tool_menu = tool;
+    Menu* tool = menu_state.current_tool_menu;
+    menu_state.current_tool_menu = nullptr;
+    const uint8_t changed =
+        menu_hooks.adjust_gap ? menu_hooks.adjust_gap(open, t.item > 0 ? t.item : 0, c == ' ' ? 255 : 0) : 0;
+    menu_state.current_tool_menu = tool;
     if (!changed || !t.pulled) return;
     close_pull_down(t);
     call(open, MenuTitleHighlighted);
@@ -244,30 +248,31 @@ void track_pass(Tracking& t) {
 int32_t finish_tracking(Tracking& t) {
     flush_events(KEY_EVENTS | BUTTON_EVENTS);
     Menu* open = open_menu(t);
-    const bool outline = outline_shown != 0;
+    const bool outline = menu_state.outline_shown != 0;
     int32_t code = 0;
     if (open) {
         call(open, MenuTitleNormal);
         code = int32_t{open->id} << 16;
         if (!outline) code |= t.item > 0 ? t.item : menu_find_item(open);
         if (t.pulled) {
-            palette_outline_hide();
+            hide_palette_outline();
             close_pull_down(t);
         }
     }
     if (t.tool_list) {
-        current_tool_menu = open;
-        current_tool_item = t.item;
+        menu_state.current_tool_menu = open;
+        menu_state.current_tool_item = t.item;
     }
     if (const int16_t side = open ? side_bar_index(open) : -1; side >= 0) {
         bool marked = false;
-        for (uint8_t s : shown) marked = marked || s;
+        for (uint8_t s : menu_state.shown) marked = marked || s;
         if (outline || marked) {
-            shown[side] = 255;
-            palette_rebuild(0);
+            menu_state.shown[side] = 255;
+            if (menu_hooks.rebuild_palette) menu_hooks.rebuild_palette(0);
         }
     }
-    if (t.tool_list && current_tool_menu) menu_highlight_item(current_tool_menu->id, current_tool_item);
+    if (const Menu* tool = menu_state.current_tool_menu; t.tool_list && tool)
+        menu_highlight_item(tool->id, menu_state.current_tool_item);
     return code;
 }
 
@@ -284,10 +289,10 @@ int32_t menu_bar_track(MenuList list, const Event& event) {
     t.open = -1;
     t.item = -1;
 
-    select_menu_font(15);
+    select_menu_font(COLOUR_BLACK);
     set_menu_look(list == menu_bar_list.data() ? 0 : 255);
     set_mouse_cursor(&arrow_cursor);
-    if (t.tool_list && current_tool_menu) call(current_tool_menu, MenuTitleNormal);
+    if (t.tool_list && menu_state.current_tool_menu) call(menu_state.current_tool_menu, MenuTitleNormal);
 
     const Menu* remembered = nullptr;  // the open menu at the last release
     for (;;) {
@@ -312,8 +317,8 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
     const uint8_t look = menu_look_3d;
     set_menu_look(look_3d);
     set_mouse_cursor(&arrow_cursor);
-    popup_active = 255;
-    select_menu_font(15);
+    menu_state.popup_active = 255;
+    select_menu_font(COLOUR_BLACK);
 
     const Point at = local_to_global({left, top});
     Point offset = {0, 0};
@@ -322,7 +327,7 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
     menu->origin_x = static_cast<int16_t>(at.x - offset.x);
     menu->origin_y = static_cast<int16_t>(at.y - offset.y);
     call(menu, MenuLayout);
-    save_screen_area(COORD_SCREEN, menu->rect, &menu_save_under);
+    save_screen_area(COORD_SCREEN, menu->rect, &menu_state.save_under);
     call(menu, MenuDraw);
 
     int16_t chosen = -1;
@@ -345,8 +350,8 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
 
     flush_events(KEY_EVENTS | BUTTON_EVENTS);
     const int32_t code = int32_t{menu->id} << 16 | (chosen > 0 ? chosen : 0);
-    restore_screen_area(&menu_save_under);
-    popup_active = 0;
+    restore_screen_area(&menu_state.save_under);
+    menu_state.popup_active = 0;
     set_menu_look(look);
     return code;
 }
@@ -354,20 +359,22 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
 // ------------------------------------------------------------ tool bar
 
 void menu_highlight_item(int16_t id, int16_t n) {
-    if (current_tool_menu) call(current_tool_menu, MenuTitleNormal);
+    if (menu_state.current_tool_menu) call(menu_state.current_tool_menu, MenuTitleNormal);
     Menu* menu = menu_by_id(id);
     if (!menu) {
-        current_tool_menu = nullptr;
-        current_tool_item = -1;
+        menu_state.current_tool_menu = nullptr;
+        menu_state.current_tool_item = -1;
         return;
     }
     if (n != -1) {
         const void** data = menu_data_array(menu);
-        if (const int16_t side = side_bar_index(menu); side >= 0) select_attribute_item(side, n);
+        if (const int16_t side = side_bar_index(menu); side >= 0) {
+            if (menu_hooks.select_attribute_item) menu_hooks.select_attribute_item(side, n);
+        }
         else if (data && n >= 0 && n <= menu_item_count(menu)) data[0] = data[n];
     }
-    current_tool_menu = menu;
-    current_tool_item = n;
+    menu_state.current_tool_menu = menu;
+    menu_state.current_tool_item = n;
     call(menu, MenuTitleHighlighted);
 }
 
@@ -390,14 +397,14 @@ int16_t window_part_at(Point point, Window** window) {
     Window* found = nullptr;
     int16_t part = find_window(point, &found);
     if (window) *window = found;
-    if (found && found->role == ROLE_TOOL_BAR) return 128;
-    if (found && found->role == ROLE_SIDE_BAR) return 129;
+    if (found && found->role == ROLE_TOOL_BAR) return IN_TOOL_BAR;
+    if (found && found->role == ROLE_SIDE_BAR) return IN_SIDE_BAR;
     return part;
 }
 
 uint8_t point_in_floating_window(Point point) {
     const Point p = local_to_global(point);
-    for (Window* w : {palette_window, calculator_window})
-        if (w && is_point_in_rect(p, w->frame_rect)) return 255;
+    for (const Window* w = window_list; w; w = w->next)
+        if (w->floating && is_point_in_rect(p, w->frame_rect)) return 255;
     return 0;
 }

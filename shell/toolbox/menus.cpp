@@ -8,7 +8,6 @@ std::array<Menu*, 5> menu_bar_list;
 Menu** tool_menu_list;
 int16_t tool_menu_list_capacity;
 std::array<Menu*, 9> side_bar_list;
-std::array<uint8_t, 8> shown;
 
 namespace {
 constexpr MenuMetrics LOOK_METRICS = {24, 3, 23, 3, 18, 22, 2, 28};
@@ -17,12 +16,8 @@ constexpr MenuMetrics LOOK_METRICS = {24, 3, 23, 3, 18, 22, 2, 28};
 uint8_t menu_look_3d = 255;
 MenuMetrics menu_metrics = LOOK_METRICS;
 
-Menu* current_tool_menu;
-int16_t current_tool_item = -1;
-uint8_t popup_active;
-ScreenSaveBlock menu_save_under;
-int16_t first_visible, last_visible, highlighted;
-uint8_t menu_editor_mode;
+MenuState menu_state;
+MenuHooks menu_hooks;
 
 namespace {
 
@@ -143,12 +138,12 @@ Menu* create_menu(int16_t id, const void* data0, const char* text0, int16_t x, i
     menu->current = 0;
     if (kind == MENU_COLOUR_CELLS) {
         menu->data_marker = COLOUR_CELL_MARKER;
-        menu->proc = colour_cell_menu_proc;
+        menu->proc = menu_hooks.colour_cell_proc ? menu_hooks.colour_cell_proc : list_menu_proc;
         return menu;
     }
     if (data0 && (menu->item_data = new_array<const void*>(INITIAL_CAPACITY))) menu->item_data[0] = data0;
     if (text0 && (menu->item_texts = new_array<const char*>(INITIAL_CAPACITY))) menu->item_texts[0] = text0;
-    menu->proc = kind == MENU_ICON_CHOICE ? icon_choice_menu_proc : list_menu_proc;
+    menu->proc = kind == MENU_ICON_CHOICE && menu_hooks.icon_choice_proc ? menu_hooks.icon_choice_proc : list_menu_proc;
     return menu;
 }
 
@@ -200,13 +195,13 @@ void free_menu(Menu* menu, uint8_t free_data) {
     mem_free(&menu->item_texts);
     mem_free(&menu->item_gaps);
     mem_free(&menu->item_values);
-    if (current_tool_menu == menu) current_tool_menu = nullptr;
+    if (menu_state.current_tool_menu == menu) menu_state.current_tool_menu = nullptr;
     mem_free(&menu);
 }
 
 int16_t menu_find_item(Menu* menu) {
     const void** data = menu ? menu_data_array(menu) : nullptr;
-    if (!data || menu_editor_mode || !data[0]) return 0;
+    if (!data || menu_state.editor_mode || !data[0]) return 0;
     for (int16_t n = 1; data[n]; n++)
         if (data[n] == data[0]) return n;
     return 0;
@@ -240,7 +235,7 @@ void free_menu_list(uint8_t free_data) {
         for (int16_t i = 0; tool_menu_list[i]; i++) free_menu(tool_menu_list[i], free_data);
     mem_free(&tool_menu_list);
     tool_menu_list_capacity = 0;
-    current_tool_menu = nullptr;
+    menu_state.current_tool_menu = nullptr;
 }
 
 // The tool groups first, then the attribute buttons.

@@ -2,10 +2,6 @@
 // attribute buttons and the pop-ups; their records, drawing and tracking,
 // and the keyboard shortcuts. A menu is drawn and asked questions only
 // through its operation (`proc`).
-//
-// Entries that answer plainly until the part that owns them is built:
-//   menuedit_adjust_gap    answers 0 (nothing changed)
-//   menu_editor            says on standard error that the editor is not built yet
 #pragma once
 
 #include <array>
@@ -66,15 +62,27 @@ struct Menu {
 // Null-terminated arrays of menus.
 using MenuList = Menu**;
 
+// The side-bar attribute buttons by menu number, top to bottom: side_bar_list
+// entry i is menu COLOUR_MENU + i. Their cells' commands carry these numbers.
+enum : int16_t {
+    COLOUR_MENU = 1001,         // the colour cells (line colour, or fill colour with the fill selector)
+    THICKNESS_MENU = 1002,      // line thickness
+    DASH_MENU = 1003,           // dash pattern
+    POINT_STYLE_MENU = 1004,    // point style: the first of the five style bytes
+    ANGLE_STYLE_MENU = 1005,    // angle mark
+    SEGMENT_STYLE_MENU = 1006,  // segment marks
+    AXES_STYLE_MENU = 1007,     // axes
+    TEXT_STYLE_MENU = 1008,     // texts: the last style byte
+};
+inline constexpr int16_t FIRST_ATTRIBUTE_MENU = COLOUR_MENU;
+inline constexpr int16_t LAST_ATTRIBUTE_MENU = TEXT_STYLE_MENU;
+
 // The menu bar (four text menus), the tool-group buttons (grown as they are
 // appended) and the attribute buttons of the side bar.
 extern std::array<Menu*, 5> menu_bar_list;
 extern Menu** tool_menu_list;  // null before the first append
 extern int16_t tool_menu_list_capacity;
 extern std::array<Menu*, 9> side_bar_list;
-// The attribute-button state beside the side-bar list: 255 when that
-// button's group is shown in the attribute palette.
-extern std::array<uint8_t, 8> shown;
 
 // The look: 255 bevelled (3D), 0 flat.
 extern uint8_t menu_look_3d;
@@ -91,14 +99,23 @@ struct MenuMetrics {
 };
 extern MenuMetrics menu_metrics;
 
-extern Menu* current_tool_menu;    // the tool group of the current tool, or null
-extern int16_t current_tool_item;  // its item number, -1 none
-extern uint8_t popup_active;       // 255 while popup_menu_select runs
-extern ScreenSaveBlock menu_save_under;  // the screen under the open pull-down
-// Rows of the open list menu: the first and last shown and the one drawn
-// highlighted (0 none).
-extern int16_t first_visible, last_visible, highlighted;
-extern uint8_t menu_editor_mode;   // 255 while the configuration editor runs
+// What the menus are doing: the current tool, the open pull-down, the
+// attribute palette's groups and the modes that change the tracking.
+struct MenuState {
+    Menu* current_tool_menu;     // the tool group of the current tool, or null
+    int16_t current_tool_item = -1;  // its item number, -1 none
+    uint8_t popup_active;        // 255 while popup_menu_select runs
+    uint8_t outline_shown;       // 255 while the palette's tear-off outline is on the screen
+    uint8_t editor_mode;         // 255 while the configuration editor runs
+    ScreenSaveBlock save_under;  // the screen under the open pull-down
+    int16_t first_visible;       // the first row of the open list menu shown
+    int16_t last_visible;        // its last row shown
+    int16_t highlighted;         // the row drawn highlighted, 0 none
+    // Entry i: 255 when the group of side-bar button i (side_bar_list[i])
+    // is shown in the attribute palette.
+    std::array<uint8_t, 8> shown;
+};
+extern MenuState menu_state;
 
 extern Window* side_bar_window;
 extern Window* tool_bar_window;
@@ -163,43 +180,28 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
 void menu_highlight_item(int16_t id, int16_t n);
 void select_tool_by_record(const char* text);
 int32_t shortcut_to_command(const Event& event);
-// The find_window part, with 128 for the tool bar and 129 for the side bar.
+// The parts window_part_at answers besides find_window's.
+enum : int16_t { IN_TOOL_BAR = 128, IN_SIDE_BAR = 129 };
+// The find_window part, with IN_TOOL_BAR and IN_SIDE_BAR for the bars.
 int16_t window_part_at(Point point, Window** window);
 // 255 when the point (current-port coordinates) lies on a floating window.
 uint8_t point_in_floating_window(Point point);
 
-// ------------------------------------- attribute palette and menu editor
+// ------------------------------------------------------------------- hooks
 
-int16_t colour_cell_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
-int16_t icon_choice_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
-extern uint8_t outline_shown;  // 255 while the tear-off outline is on the screen
-// The outline of the palette that the menu's group would make, at a screen
-// point (its top-left), over a saved screen area; hidden when `hide` is set,
-// while a cell is previewed or over the bars. Its place becomes
-// palette_rect, where the menu tracking rebuilds the palette.
-void palette_outline_show(uint8_t hide, Point point, Menu* menu);
-void palette_outline_draw();
-void palette_outline_hide();
-// Keeps palette_rect where the palette may stand, below the bars and above
-// the message window, without changing its size.
-void palette_clamp_rect();
-// Fits the palette to the shown groups at palette_rect (at its own place
-// when `reposition` is set and it exists), creating, moving or disposing it.
-void palette_rebuild(uint8_t reposition);
-// The palette window's contents (its update event), and a click in them
-// (local point): the command of the cell hit, or 0.
-void palette_draw();
-int32_t palette_click(Point where);
-// Shows in the palette the groups that the attribute selector names (0x04 or
-// 0x200 colour, 0x01 thickness, 0x02 dash, 0x08-0x80 the five styles).
-void palette_groups(int16_t selector);
-// Makes a cell the current choice of its group (0 the colours, 1-7 the icon
-// groups) and shows it in the palette and on the side-bar button. Nothing
-// without a tool bar, for a cell the group lacks, or for the current choice
-// while the palette is open.
-void select_colour(int16_t cell);
-void select_attribute_item(int16_t menu_index, int16_t item);
-// 255 when the space above `item` (before the button when none) changed.
-uint8_t menuedit_adjust_gap(Menu* menu, int16_t item, uint8_t widen);
-// The tool-bar configuration editor (modal).
-void menu_editor();
+// What the menus ask of the side bar's owner, the attribute palette and the
+// configuration editor, all of the application, which installs them at
+// start-up. A null entry does nothing and answers 0; a null operation makes
+// the menu of that kind a list menu.
+struct MenuHooks {
+    MenuProc colour_cell_proc;   // the operation of MENU_COLOUR_CELLS menus
+    MenuProc icon_choice_proc;   // the operation of MENU_ICON_CHOICE menus
+    void (*hide_palette_outline)();                // takes the tear-off outline off the screen
+    void (*rebuild_palette)(uint8_t reposition);   // fits the palette to the shown groups
+    // Makes item `item` the current choice of side-bar button `menu_index`.
+    void (*select_attribute_item)(int16_t menu_index, int16_t item);
+    // Space or Backspace in the editor: 255 when the space above `item`
+    // (before the button when 0) changed.
+    uint8_t (*adjust_gap)(Menu* menu, int16_t item, uint8_t widen);
+};
+extern MenuHooks menu_hooks;

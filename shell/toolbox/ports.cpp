@@ -2,20 +2,15 @@
 #include <algorithm>
 #include <climits>
 
-#include "calc/calc.h"
 #include "platform/bgi.h"
 #include "platform/vga.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
-
-extern Window* drawing_window;  // the application's drawing window, until the toolbox no longer names it
 
 const std::array<uint8_t, 16> colour_map = {15, 14, 4, 12, 13, 3, 9, 11, 10, 2, 5, 6, 7, 1, 8, 0};
 
 Port screen_port;
 Port* current_port = &screen_port;
-Window* palette_window;
 ClipScanner clip_scanner;
 
 namespace {
@@ -42,6 +37,13 @@ struct ClipRow {
 // The port and two floating frames give at most six rows.
 std::array<ClipRow, 8> clip_rows;
 int32_t clip_row_count;
+
+// Whether the port is the drawing window's.
+bool is_drawing_port(const Port* port) {
+    for (const Window* w = window_list; w; w = w->next)
+        if (&w->port == port) return w->role == ROLE_DRAWING;
+    return false;
+}
 
 // The columns in exactly one of a and b: what turns a into b by toggling.
 Spans toggle_between(const Spans& a, const Spans& b) {
@@ -200,10 +202,10 @@ void set_clip_region(Port* port) {
     const Rect& r = port->port_rect;
     std::array<Rect, 2> holes;
     int32_t hole_count = 0;
-    if (drawing_window && port == &drawing_window->port) {
-        for (Window* w : {palette_window, calculator_window}) {
+    if (is_drawing_port(port)) {
+        for (Window* w = window_list; w && hole_count < static_cast<int32_t>(holes.size()); w = w->next) {
             Rect frame;
-            if (!w || !window_frame_rect(w, &frame)) continue;
+            if (!w->floating || !window_frame_rect(w, &frame)) continue;
             holes[hole_count++] = {static_cast<int16_t>(frame.left + port->bounds.left),
                                    static_cast<int16_t>(frame.top + port->bounds.top),
                                    static_cast<int16_t>(frame.right + port->bounds.left),

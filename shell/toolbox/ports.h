@@ -30,15 +30,20 @@ struct Port {
 // Logical colours 0 (white) .. 15 (black) to device colours.
 extern const std::array<uint8_t, 16> colour_map;
 
+// The logical colours of the screen's furniture: frames, bars, buttons and
+// dialogs.
+enum : uint8_t {
+    COLOUR_WHITE = 0,
+    COLOUR_FACE = 12,   // light grey: the face of the 3D look's bars, buttons and dialogs
+    COLOUR_SHADE = 14,  // dark grey: the shaded edge of a bevel
+    COLOUR_BLACK = 15,
+};
+
 // Coordinate systems of the drawing operations.
 enum : int16_t { COORD_LOCAL = 0, COORD_SCREEN = 1, COORD_PORT = 2 };
 
 extern Port screen_port;
 extern Port* current_port;
-
-// The floating windows the drawing window's clip region leaves out, in the
-// order palette, calculator (null when closed).
-extern Window* palette_window;
 
 void init_palette();
 void set_rect(Rect* rect, int16_t left, int16_t top, int16_t right, int16_t bottom);
@@ -56,7 +61,9 @@ void fill_rect(int16_t system, const Rect& rect, uint8_t logical_colour);
 void set_origin(int16_t h, int16_t v);
 
 // The clip region: inversion rows, each toggling its spans for every line
-// from its y down; a line shows what the rows at or above it leave on.
+// from its y down; a line shows what the rows at or above it leave on. The
+// drawing window's (role ROLE_DRAWING) leaves out the frames of the shown
+// floating windows, at most two.
 void set_clip_region(Port* port);
 void clip_seek_row(int32_t y);
 void clip_row_down();

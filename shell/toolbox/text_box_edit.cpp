@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "docs/docs.h"
 #include "shell/toolbox/toolbox.h"
 
 CaretState caret = {0, 0, 0, -1, 0};

@@ -5,8 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/commands.h"
-#include "shell/menu_bar.h"
 #include "shell/toolbox/dialogs.h"
 #include "shell/toolbox/file_helpers.h"
 #include "shell/toolbox/fonts.h"
@@ -121,6 +119,11 @@ struct InputState {
 
 extern InputState input;
 
+// F3, wherever the keyboard is polled: a picture of the whole screen to the
+// clipboard. Installed by the application at start-up; F3 is only taken
+// from the keyboard while it is null.
+extern void (*copy_screen_hook)();
+
 void init_mouse();
 void mouse_reset();
 void show_mouse_cursor();
@@ -136,7 +139,6 @@ void poll_keyboard();
 void post_update_event(Window* window);
 // Takes the window's waiting updates out of the queue (before it is freed).
 void remove_window_updates(const Window* window);
-void invalidate_main_windows();
 uint8_t get_next_event(int16_t mask, Event* out);
 uint8_t event_available(int16_t mask, Event* out);
 void flush_events(int16_t mask);

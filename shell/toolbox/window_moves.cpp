@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint8_t WHITE = 0;
-constexpr uint8_t BLACK = 15;
-
 Rect shift_rect(Rect r, int32_t dx, int32_t dy) {
     return {static_cast<int16_t>(r.left + dx), static_cast<int16_t>(r.top + dy), static_cast<int16_t>(r.right + dx),
             static_cast<int16_t>(r.bottom + dy)};
@@ -53,7 +50,7 @@ void post_moved_updates(Window* at, const Window* moved, const Rect& old, const 
 void draw_outline(const Rect& r) {
     raster.temporary = 255;
     raster.target = 1;
-    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, BLACK);
+    draw_raster_rect(RECT_FRAME, COORD_SCREEN, r.left, r.top, r.right, r.bottom, COLOUR_BLACK);
     flush_temporary_drawing();
     raster.temporary = 0;
 }
@@ -84,7 +81,7 @@ void move_window(Window* w, int16_t h, int16_t v) {
     if (w->visible) {
         hide_mouse_cursor();
         if (!covered_in_front(w, old) && !covered_in_front(w, now)) picture = save_frame_pixels(old);
-        fill_rect(COORD_SCREEN, old, WHITE);
+        fill_rect(COORD_SCREEN, old, COLOUR_WHITE);
         if (picture) {
             post_updates_overlapping(old, w);
         } else {
@@ -109,7 +106,7 @@ void size_window(Window* w, int16_t width, int16_t height) {
     const int32_t dw = width - (content.right - content.left), dh = height - (content.bottom - content.top);
     if (dw == 0 && dh == 0) return;
     if (w->visible) {
-        fill_rect(COORD_SCREEN, w->frame_rect, WHITE);
+        fill_rect(COORD_SCREEN, w->frame_rect, COLOUR_WHITE);
         if (dw < 0 || dh < 0) post_updates_overlapping(w->frame_rect, nullptr);
         else post_update_event(w);
     }

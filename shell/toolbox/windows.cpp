@@ -5,24 +5,21 @@
 // its frame rectangle is that widened by its frame kind's margins, and fills
 // of it exclude right and bottom. Frames are drawn in screen coordinates,
 // unclipped, in black (logical 15).
+#include <array>
 #include <iterator>
 
-#include "calc/calc.h"
-#include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
-
-extern Window* drawing_window;  // the application's drawing window, until the toolbox no longer names it
 
 Window* window_list;
 
 namespace {
 
-constexpr uint8_t WHITE = 0;
-constexpr uint8_t LIGHT_GREY = 12;
-constexpr uint8_t BLACK = 15;
-
 int32_t last_window_id;  // ids only grow: 0 names no window
+
+// The registered globals that name windows, and how many there are.
+std::array<Window**, 8> window_names;
+size_t window_name_count;
 
 // ------------------------------------------------------------ frame table
 
@@ -74,18 +71,18 @@ const FrameKind& frame_kind_of(const Window& window) {
 // ------------------------------------------------------------ frame parts
 
 void frame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    draw_raster_rect(RECT_FRAME, COORD_SCREEN, left, top, right, bottom, BLACK);
+    draw_raster_rect(RECT_FRAME, COORD_SCREEN, left, top, right, bottom, COLOUR_BLACK);
 }
 void clear(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    draw_raster_rect(RECT_CLEAR, COORD_SCREEN, left, top, right, bottom, WHITE);
+    draw_raster_rect(RECT_CLEAR, COORD_SCREEN, left, top, right, bottom, COLOUR_WHITE);
 }
 // Row y, columns from .. to - 1.
 void horizontal_line(int32_t from, int32_t to, int32_t y) {
-    draw_raster_rect(RECT_HLINE, COORD_SCREEN, from, y, to, y + 1, BLACK);
+    draw_raster_rect(RECT_HLINE, COORD_SCREEN, from, y, to, y + 1, COLOUR_BLACK);
 }
 // Column x, rows from .. to - 1.
 void vertical_line(int32_t x, int32_t from, int32_t to) {
-    draw_raster_rect(RECT_VLINE, COORD_SCREEN, x, from, x + 1, to, BLACK);
+    draw_raster_rect(RECT_VLINE, COORD_SCREEN, x, from, x + 1, to, COLOUR_BLACK);
 }
 
 void draw_content_frame(const Rect& c) { frame(c.left - 1, c.top - 1, c.right + 1, c.bottom + 1); }
@@ -130,7 +127,7 @@ void draw_title_bar(const Rect& c, const TitleBarLook& look) {
 void draw_document_frame(const Window& window, const Rect& c) {
     draw_title_bar(c, {19, 15, 6, 6, -15, 19, -4});
     if (window.title && window.title[0]) {
-        select_font(2, BLACK);
+        select_font(2, COLOUR_BLACK);
         const int32_t half = text_width(window.title) / 2;
         const int32_t centre = (c.left + c.right) / 2;
         clear(centre - half - 5, c.top - 15, centre + half + 5, c.top - 4);
@@ -153,12 +150,13 @@ void post_from_back(Window* w, const Rect& area, const Window* except) {
     if (w != except && rects_overlap(w->frame_rect, area)) post_update_event(w);
 }
 
-bool is_palette(const Window* w) { return w && (w == palette_window || w->role == ROLE_PALETTE); }
+bool is_palette(const Window* w) { return w && w->role == ROLE_PALETTE; }
 
 // The globals that name windows never outlive them.
 void forget_window(const Window* w) {
-    for (Window** global : {&palette_window, &calculator_window, &drawing_window, &tool_bar_window})
-        if (*global == w) *global = nullptr;
+    for (size_t i = 0; i < window_name_count; i++)
+        if (*window_names[i] == w) *window_names[i] = nullptr;
+    if (tool_bar_window == w) tool_bar_window = nullptr;
     if (current_port == &w->port) set_port(&screen_port);
 }
 
@@ -173,6 +171,12 @@ void unlink_window(const Window* w) {
 }  // namespace
 
 // ----------------------------------------------------------------- list
+
+void register_window_name(Window** name) {
+    for (size_t i = 0; i < window_name_count; i++)
+        if (window_names[i] == name) return;
+    if (window_name_count < window_names.size()) window_names[window_name_count++] = name;
+}
 
 Rect get_window_content_rect(const Window* w) {
     const Port& p = w->port;
@@ -214,13 +218,13 @@ void show_window(Window* w) {
     if (!w) return;
     w->visible = 255;
     w->frame_rect = compute_frame_rect(w);
-    fill_rect(COORD_SCREEN, w->frame_rect, w->frame_kind == 4 ? LIGHT_GREY : WHITE);
+    fill_rect(COORD_SCREEN, w->frame_rect, w->frame_kind == 4 ? COLOUR_FACE : COLOUR_WHITE);
     draw_window_frame(w);
 }
 
 void hide_window(Window* w) {
     if (!w || !w->visible) return;
-    fill_rect(COORD_SCREEN, w->frame_rect, WHITE);
+    fill_rect(COORD_SCREEN, w->frame_rect, COLOUR_WHITE);
     w->visible = 0;
     post_updates_overlapping(w->frame_rect, w);
 }

@@ -33,6 +33,8 @@ struct Window {
     Dialog* dialog;      // the controls, or null
     Window* next;        // towards the back
     int32_t id;          // never reused: queued events name windows by it
+    uint8_t floating;    // 255: floats over the drawing window (palette, calculator): its frame
+                         // is left out of the drawing window's clip and of the drawing's clicks
 };
 
 // One control of a dialog window (fields in order).
@@ -59,6 +61,11 @@ struct Dialog {
 };
 
 extern Window* window_list;  // the front window
+
+// A global of a higher layer that names a window (the drawing window, the
+// palette ...): it is cleared when that window is disposed. Registered once
+// at start-up; registering it again does nothing.
+void register_window_name(Window** name);
 
 // Answer of track_control for the pop-up kinds: the chosen entry plus this.
 inline constexpr int16_t POPUP_CHOICE_BASE = 0x1200;

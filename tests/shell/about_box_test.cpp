@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
 #include "platform/vga.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 

@@ -13,6 +13,8 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
+#include "shell/commands.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/attributes.h"
@@ -133,9 +135,9 @@ TEST_F(Commands, ModeToolsInstallTheirListAsTheSelectionAndTheAttributeToolsThei
     EXPECT_NE(f->selection, f->picked);  // the figure's own selection is back
 
     dispatch_menu_command(code(138, 6));
-    EXPECT_EQ(shown, (std::array<uint8_t, 8>{0, 0, 0, 255, 255, 255, 255, 255}));
+    EXPECT_EQ(menu_state.shown, (std::array<uint8_t, 8>{0, 0, 0, 255, 255, 255, 255, 255}));
     dispatch_menu_command(code(138, 3));
-    EXPECT_EQ(shown, (std::array<uint8_t, 8>{255, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(menu_state.shown, (std::array<uint8_t, 8>{255, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(undo_step_due, 255);
 }
 
@@ -155,8 +157,8 @@ TEST_F(Commands, UnknownItemsBringThePointerAndAToolButtonWithoutAnItemDoesNothi
         EXPECT_EQ(tool_state.mode, ToolMode::pointer);
         EXPECT_EQ(current_kind, nullptr);
         EXPECT_EQ(last_tool_command, POINTER_COMMAND);
-        EXPECT_EQ(current_tool_menu, menu_by_id(128));
-        EXPECT_EQ(current_tool_item, 1);
+        EXPECT_EQ(menu_state.current_tool_menu, menu_by_id(128));
+        EXPECT_EQ(menu_state.current_tool_item, 1);
     }
 }
 
@@ -331,7 +333,7 @@ TEST_F(Commands, AColourForTextsGoesToTheDefaultTextStyleOnlyWithATextTool) {
     } cases[] = {{KIND_LABEL, 0}, {KIND_TEXT, 0}, {KIND_NUM, 0}, {KIND_PT, 127}, {-1, 127}};
     for (const Case& c : cases) {
         current_kind = c.kind_row < 0 ? nullptr : &tool_kinds[c.kind_row];
-        EXPECT_EQ(apply_colour_to_text(FIRST_ATTRIBUTE_MENU), c.answer) << c.kind_row;
+        EXPECT_EQ(apply_colour_to_text(COLOUR_MENU), c.answer) << c.kind_row;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
@@ -729,23 +730,23 @@ TEST(PaletteClosing, ThePaletteGoesAndEveryGroupIsHidden) {
     palette_window = palette;
     show_window(drawing_window);
     show_window(palette);
-    shown.fill(255);
+    menu_state.shown.fill(255);
     palette_closed = 0;
     set_port(&palette->port);
 
     palette_close();
     EXPECT_EQ(palette_window, nullptr);
     for (Window* w = window_list; w; w = w->next) EXPECT_NE(w->role, ROLE_PALETTE);
-    for (uint8_t s : shown) EXPECT_EQ(s, 0);
+    for (uint8_t s : menu_state.shown) EXPECT_EQ(s, 0);
     EXPECT_EQ(palette_closed, 255);
     EXPECT_EQ(current_port, &drawing_window->port);
 
     // Without a palette: nothing to dispose, the rest the same.
-    shown[3] = 255;
+    menu_state.shown[3] = 255;
     palette_closed = 0;
     set_port(&screen_port);
     palette_close();
-    EXPECT_EQ(shown[3], 0);
+    EXPECT_EQ(menu_state.shown[3], 0);
     EXPECT_EQ(palette_closed, 255);
     EXPECT_EQ(current_port, &drawing_window->port);
     dispose_window(drawing_window);

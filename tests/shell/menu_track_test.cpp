@@ -370,7 +370,7 @@ TEST_F(PopupSelect, TheRowAskedForComesUnderThePointInBothLooks) {
             EXPECT_EQ(select(press(point), point, item, look), code(10, item)) << int{look};
             EXPECT_TRUE(screen_as_before());
         }
-        EXPECT_EQ(popup_active, 0);
+        EXPECT_EQ(menu_state.popup_active, 0);
         EXPECT_EQ(menu_look_3d, found);
     }
 }
@@ -444,8 +444,8 @@ class ToolBarTracking : public MenuBarTracking {
             insert_menu_item(m, icons[base + 1].data(), text(id == 128 ? "Giro" : "Punto medio"), -1, 0);
             if (id == 128) insert_menu_item(m, icons[2].data(), text("Semejanza"), -1, 0);
         }
-        current_tool_menu = nullptr;
-        current_tool_item = -1;
+        menu_state.current_tool_menu = nullptr;
+        menu_state.current_tool_item = -1;
         for (Menu** m = tool_menu_list; *m; m++) (*m)->proc(*m, MenuTitleDraw, 0, nullptr, nullptr);
         background = vga.planes;
     }
@@ -471,15 +471,15 @@ TEST_F(ToolBarTracking, AQuickClickTakesTheCurrentToolAndAHeldPressOpensTheList)
     // Pressed and released within 10 ticks: the group's current tool, no list.
     EXPECT_EQ(track_tools(at("click", button)), code(129, 1));
     EXPECT_EQ(points->rect.bottom, 0);  // never laid out
-    EXPECT_EQ(current_tool_menu, points);
+    EXPECT_EQ(menu_state.current_tool_menu, points);
     EXPECT_EQ(vga_pixel(points->origin_x, 23), BLACK_DEVICE);  // its button now pressed
 
     // Held: the list opens below the button; releasing on "Punto medio"
     // chooses it, and the button shows its icon from now on.
     int16_t row2 = static_cast<int16_t>(23 + 19 + 6 + 1 + (line_height + 3) + (line_height + 3) / 2);
     EXPECT_EQ(track_tools(held_along({button, button, {45, 60}, {45, row2}})), code(129, 2));
-    EXPECT_EQ(current_tool_menu, points);
-    EXPECT_EQ(current_tool_item, 2);
+    EXPECT_EQ(menu_state.current_tool_menu, points);
+    EXPECT_EQ(menu_state.current_tool_item, 2);
     EXPECT_EQ(points->item_data[0], icons[4].data());
     EXPECT_EQ(menu_find_item(points), 2);
 }

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
@@ -133,6 +134,18 @@ TEST(MenuRecords, KindsInstallTheirOperationAndAColourMenuHasATagNotAnArray) {
     free_menu(bare, 0);
 }
 
+TEST(MenuRecords, WithoutTheApplicationsOperationsEveryKindIsAListMenu) {
+    const MenuHooks installed = menu_hooks;
+    menu_hooks = {};
+    static uint8_t icon[ICON_BYTES];
+    for (int16_t kind : {MENU_COLOUR_CELLS, MENU_ICON_CHOICE}) {
+        Menu* m = create_menu(1001, icon, nullptr, 6, 54, kind);
+        EXPECT_EQ(m->proc, list_menu_proc) << kind;
+        free_menu(m, 0);
+    }
+    menu_hooks = installed;
+}
+
 TEST(MenuRecords, TheCurrentChoiceIsTheItemWithTheSameDataExceptInTheEditor) {
     static uint8_t icons[3][ICON_BYTES];
     Menu* m = create_menu(131, icons[2], "Arco", 3, 23, MENU_LIST);
@@ -141,9 +154,9 @@ TEST(MenuRecords, TheCurrentChoiceIsTheItemWithTheSameDataExceptInTheEditor) {
     EXPECT_EQ(menu_find_item(m), 0);
     m->item_data[0] = icons[1];
     EXPECT_EQ(menu_find_item(m), 2);
-    menu_editor_mode = 255;
+    menu_state.editor_mode = 255;
     EXPECT_EQ(menu_find_item(m), 0);
-    menu_editor_mode = 0;
+    menu_state.editor_mode = 0;
     free_menu(m, 0);
 }
 
@@ -172,10 +185,10 @@ TEST(ToolMenuList, ButtonsArePlacedByTheirGapsAndTheListGrowsAsItIsAppended) {
     side_bar_list[0] = nullptr;
     free_menu(side, 0);
 
-    current_tool_menu = tool_menu_list[3];
+    menu_state.current_tool_menu = tool_menu_list[3];
     free_menu_list(0);
     EXPECT_EQ(tool_menu_list, nullptr);
-    EXPECT_EQ(current_tool_menu, nullptr);
+    EXPECT_EQ(menu_state.current_tool_menu, nullptr);
     EXPECT_EQ(menu_by_id(128), nullptr);
 }
 
@@ -223,12 +236,12 @@ class MenuScreen : public ::testing::Test {
         select_font(2, 15);
         lh = static_cast<int16_t>(font_metrics.ascent + font_metrics.descent + font_metrics.leading + 1);
         set_menu_look(0);
-        popup_active = 0;
+        menu_state.popup_active = 0;
     }
     void TearDown() override {
         for (Menu* m : made) free_menu(m, 0);
         set_menu_look(255);
-        popup_active = 0;
+        menu_state.popup_active = 0;
     }
     const char* text(const char* utf8) { return texts.emplace_back(cp437_from_utf8(utf8)).c_str(); }
     Menu* text_menu(int16_t id, int16_t x, int items, uint8_t gap_every = 0) {
@@ -247,7 +260,7 @@ class MenuScreen : public ::testing::Test {
     // Every visible row lies inside the rectangle, below the one before it.
     static ::testing::AssertionResult rows_inside(const Menu* m, int16_t lh) {
         int16_t previous = m->rect.top;
-        for (int16_t n = first_visible; n <= last_visible; n++) {
+        for (int16_t n = menu_state.first_visible; n <= menu_state.last_visible; n++) {
             const int16_t top = menu_row_top(m, n);
             if (top <= previous || top + lh > m->rect.bottom - 2)
                 return ::testing::AssertionFailure() << "row " << n << " at " << top << " in " << m->rect.top << ".."
@@ -272,8 +285,8 @@ TEST_F(MenuScreen, APullDownIsLaidOutBelowItsTitleAndKeptOnTheScreen) {
     EXPECT_EQ(m->rect.top, 19);
     EXPECT_EQ(m->rect.right, 11 + width + font_metrics.max_width + 1);
     EXPECT_EQ(m->rect.bottom, 19 + 2 * lh + 9 + 3);
-    EXPECT_EQ(first_visible, 1);
-    EXPECT_EQ(last_visible, 2);
+    EXPECT_EQ(menu_state.first_visible, 1);
+    EXPECT_EQ(menu_state.last_visible, 2);
 
     set_menu_look(255);
     op(m, MenuLayout);
@@ -295,41 +308,41 @@ TEST_F(MenuScreen, ATallListIsCutToTheScreenAndScrollsARowAtATime) {
         Menu* m = text_menu(130, 100, 40, 3);  // a separator gap before every third row
         op(m, MenuLayout);
         EXPECT_LE(m->rect.bottom, 475);
-        EXPECT_LT(last_visible, 40);
+        EXPECT_LT(menu_state.last_visible, 40);
         EXPECT_TRUE(rows_inside(m, row));
-        const int16_t shown_rows = last_visible;
+        const int16_t shown_rows = menu_state.last_visible;
 
         // Down to the last item: it is shown, the first row holds the up
         // triangle and the rows still fit although their gaps differ.
         for (int16_t n = 1; n <= 40; n++) EXPECT_EQ(op(m, MenuHighlight, n), n);
-        EXPECT_EQ(last_visible, 40);
-        EXPECT_GT(first_visible, 1);
+        EXPECT_EQ(menu_state.last_visible, 40);
+        EXPECT_GT(menu_state.first_visible, 1);
         EXPECT_TRUE(menu_item_shown(m, 40));
-        EXPECT_FALSE(menu_item_shown(m, first_visible));
+        EXPECT_FALSE(menu_item_shown(m, menu_state.first_visible));
         EXPECT_TRUE(rows_inside(m, row));
-        EXPECT_NEAR(last_visible - first_visible + 1, shown_rows, 2);
+        EXPECT_NEAR(menu_state.last_visible - menu_state.first_visible + 1, shown_rows, 2);
         // Out-of-range items are clamped.
         EXPECT_EQ(op(m, MenuHighlight, 100), 40);
         EXPECT_EQ(op(m, MenuHighlight, -5), 1);
-        EXPECT_EQ(first_visible, 1);
+        EXPECT_EQ(menu_state.first_visible, 1);
         EXPECT_TRUE(rows_inside(m, row));
     }
 }
 
 TEST_F(MenuScreen, APopupNearTheBottomMovesUpAndOneTallerThanTheScreenIsCut) {
-    popup_active = 255;
+    menu_state.popup_active = 255;
     Menu* small = text_menu(10, 300, 3);
     small->origin_y = 460;
     op(small, MenuLayout);
     EXPECT_EQ(small->rect.bottom, 477);
-    EXPECT_EQ(last_visible, 3);
+    EXPECT_EQ(menu_state.last_visible, 3);
 
     Menu* tall = text_menu(10, 300, 60, 2);
     tall->origin_y = 100;
     op(tall, MenuLayout);
     EXPECT_EQ(tall->rect.top, 3);
     EXPECT_LE(tall->rect.bottom, 477);
-    EXPECT_LT(last_visible, 60);
+    EXPECT_LT(menu_state.last_visible, 60);
     EXPECT_TRUE(rows_inside(tall, lh));
 }
 
@@ -353,7 +366,7 @@ TEST_F(MenuScreen, TheHitTestNamesTitlesAndVisibleRows) {
         EXPECT_EQ(hit(m, p, c.open), c.expected) << c.x << ", " << c.y;
     }
     // A pop-up has no title: only its rows answer.
-    popup_active = 255;
+    menu_state.popup_active = 255;
     EXPECT_EQ(hit(m, {73, 5}), -1);
 }
 
@@ -438,8 +451,8 @@ TEST_F(MenuScreen, ScrollTrianglesStandInTheRowsWithHiddenRowsBeyond) {
     Menu* m = text_menu(10, 100, 50);
     op(m, MenuLayout);
     op(m, MenuHighlight, 40);
-    ASSERT_GT(first_visible, 1);
-    ASSERT_LT(last_visible, 50);
+    ASSERT_GT(menu_state.first_visible, 1);
+    ASSERT_LT(menu_state.last_visible, 50);
     op(m, MenuDraw);
     const int16_t cx = static_cast<int16_t>((m->rect.left + m->rect.right) / 2);
     auto ink_in_row = [&](int16_t n) {
@@ -449,15 +462,15 @@ TEST_F(MenuScreen, ScrollTrianglesStandInTheRowsWithHiddenRowsBeyond) {
             for (int x = m->rect.left + 1; x < m->rect.right - 1; x++) ink += vga_pixel(x, y) == BLACK_DEVICE;
         return ink;
     };
-    const int16_t up_row = menu_row_top(m, first_visible) + (lh - 5) / 2;
+    const int16_t up_row = menu_row_top(m, menu_state.first_visible) + (lh - 5) / 2;
     EXPECT_EQ(vga_pixel(cx, up_row), BLACK_DEVICE);       // the point
     EXPECT_EQ(vga_pixel(cx - 1, up_row), WHITE_DEVICE);
     EXPECT_EQ(vga_pixel(cx - 4, up_row + 4), BLACK_DEVICE);  // the base
-    const int16_t down_row = menu_row_top(m, last_visible) + (lh - 5) / 2;
+    const int16_t down_row = menu_row_top(m, menu_state.last_visible) + (lh - 5) / 2;
     EXPECT_EQ(vga_pixel(cx - 4, down_row), BLACK_DEVICE);
     EXPECT_EQ(vga_pixel(cx, down_row + 4), BLACK_DEVICE);
-    EXPECT_EQ(ink_in_row(first_visible), 25);  // only the triangle
-    EXPECT_EQ(ink_in_row(last_visible), 25);
+    EXPECT_EQ(ink_in_row(menu_state.first_visible), 25);  // only the triangle
+    EXPECT_EQ(ink_in_row(menu_state.last_visible), 25);
 }
 
 // ----------------------------------------------------- the current tool
@@ -475,19 +488,19 @@ TEST_F(MenuScreen, HighlightingAToolShowsItsIconOnItsGroupsButton) {
     insert_menu_item(b, icons[2], b->item_texts[0], -1, 0);
 
     select_tool_by_record(giro);
-    EXPECT_EQ(current_tool_menu, a);
-    EXPECT_EQ(current_tool_item, 2);
+    EXPECT_EQ(menu_state.current_tool_menu, a);
+    EXPECT_EQ(menu_state.current_tool_item, 2);
     EXPECT_EQ(a->item_data[0], icons[1]);
     EXPECT_EQ(vga_pixel(3, 23), BLACK_DEVICE);  // pressed
 
     menu_highlight_item(129, 1);
-    EXPECT_EQ(current_tool_menu, b);
+    EXPECT_EQ(menu_state.current_tool_menu, b);
     EXPECT_EQ(vga_pixel(3, 23), WHITE_DEVICE);  // the previous one raised again
     EXPECT_EQ(vga_pixel(b->origin_x, 23), BLACK_DEVICE);
 
     menu_highlight_item(140, 1);  // no such group
-    EXPECT_EQ(current_tool_menu, nullptr);
-    EXPECT_EQ(current_tool_item, -1);
+    EXPECT_EQ(menu_state.current_tool_menu, nullptr);
+    EXPECT_EQ(menu_state.current_tool_item, -1);
     free_menu_list(0);
 }
 
@@ -498,9 +511,9 @@ TEST_F(MenuScreen, TheBarsAreWindowsThatAnswerTheirOwnParts) {
     ASSERT_NE(tool_bar_window, nullptr);
     ASSERT_NE(side_bar_window, nullptr);
     Window* found = nullptr;
-    EXPECT_EQ(window_part_at({300, 30}, &found), 128);
+    EXPECT_EQ(window_part_at({300, 30}, &found), IN_TOOL_BAR);
     EXPECT_EQ(found, tool_bar_window);
-    EXPECT_EQ(window_part_at({10, 200}, &found), 129);
+    EXPECT_EQ(window_part_at({10, 200}, &found), IN_SIDE_BAR);
     EXPECT_EQ(found, side_bar_window);
     EXPECT_EQ(window_part_at({300, 10}, &found), IN_MENU_BAR);
     EXPECT_EQ(window_part_at({300, 300}, &found), IN_NO_WINDOW);

@@ -14,6 +14,7 @@
 #include "platform/bios.h"
 #include "platform/host.h"
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
@@ -221,7 +222,7 @@ TEST_F(Palette, ARebuildKeepsThePlaceItWasMovedToAndGrowsWhereItStands) {
     EXPECT_EQ(palette_size().width, 75);
 
     // A group added from the side bar: the palette stays and takes its size.
-    shown[0] = 255;
+    menu_state.shown[0] = 255;
     palette_rebuild(0);
     EXPECT_EQ(content().left, 200);
     EXPECT_EQ(palette_size().width, 116);
@@ -278,8 +279,8 @@ TEST_F(Palette, ARemoveBoxHidesItsRowAndShrinksThePalette) {
     open_with(APPEARANCE);
     const Rect r = content();
     EXPECT_EQ(palette_click({static_cast<int16_t>(r.left + 6), static_cast<int16_t>(r.top + 24 + 12)}), 0);
-    EXPECT_EQ(shown[4], 0);
-    EXPECT_EQ(shown[3], 255);
+    EXPECT_EQ(menu_state.shown[4], 0);
+    EXPECT_EQ(menu_state.shown[3], 255);
     EXPECT_EQ(palette_size().height, 4 * 24 + 3);
     EXPECT_EQ(content().left, r.left);
     EXPECT_EQ(content().top, r.top);
@@ -355,7 +356,7 @@ TEST_F(Palette, TheOutlineFollowsThePointerOffTheBarsAndTakesBackTheScreen) {
     const std::vector<uint8_t> before = screen_pixels();
     Menu* colours = side_bar_list[0];
     palette_outline_show(0, {300, 200}, colours);
-    ASSERT_EQ(outline_shown, 255);
+    ASSERT_EQ(menu_state.outline_shown, 255);
     EXPECT_EQ(vga_pixel(300, 200), BLACK_DEVICE);
     EXPECT_EQ(vga_pixel(402, 262), BLACK_DEVICE);
     EXPECT_EQ(vga_pixel(350, 230), before[230 * 640 + 350]);
@@ -365,7 +366,7 @@ TEST_F(Palette, TheOutlineFollowsThePointerOffTheBarsAndTakesBackTheScreen) {
     EXPECT_EQ(vga_pixel(300, 200), before[200 * 640 + 300]);
     EXPECT_EQ(vga_pixel(320, 210), BLACK_DEVICE);
     palette_outline_hide();
-    EXPECT_EQ(outline_shown, 0);
+    EXPECT_EQ(menu_state.outline_shown, 0);
     EXPECT_TRUE(screen_pixels() == before);
 
     struct Case {
@@ -384,7 +385,7 @@ TEST_F(Palette, TheOutlineFollowsThePointerOffTheBarsAndTakesBackTheScreen) {
         preview_item = c.preview;
         palette_outline_show(c.hide, c.point, colours);
         preview_item = 0;
-        EXPECT_EQ(outline_shown, 0) << c.where;
+        EXPECT_EQ(menu_state.outline_shown, 0) << c.where;
         EXPECT_TRUE(screen_pixels() == before) << c.where;
     }
 }
@@ -392,15 +393,15 @@ TEST_F(Palette, TheOutlineFollowsThePointerOffTheBarsAndTakesBackTheScreen) {
 TEST_F(Palette, TheOutlineHasThePalettesSizeWithTheGroupAddedAndIsWhereItIsRebuilt) {
     open_with(COLOUR);
     palette_outline_show(0, {600, 300}, side_bar_list[1]);
-    ASSERT_EQ(outline_shown, 255);
+    ASSERT_EQ(menu_state.outline_shown, 255);
     EXPECT_EQ(palette_rect.left, 635 - 116);  // kept inside the screen
     EXPECT_EQ(palette_rect.bottom - palette_rect.top, 90);
     EXPECT_EQ(vga_pixel(634, 300), BLACK_DEVICE);
 
     // As the menu tracking ends a tear-off.
-    shown[1] = 255;
+    menu_state.shown[1] = 255;
     palette_rebuild(0);
-    EXPECT_EQ(outline_shown, 0);
+    EXPECT_EQ(menu_state.outline_shown, 0);
     EXPECT_EQ(content().left, 635 - 116);
     EXPECT_EQ(content().top, 300);
     EXPECT_EQ(palette_size().width, 116);

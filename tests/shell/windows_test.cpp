@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/view.h"
@@ -229,8 +230,9 @@ TEST_F(WindowScreen, DocumentFrameHasStripesCloseBoxAndCentredTitle) {
 
 TEST_F(WindowScreen, TheDrawingWindowsClipLeavesOutTheShownPalette) {
     drawing_window = open({2, 70, 638, 478}, 5);
+    drawing_window->role = ROLE_DRAWING;
     Window* palette = open({300, 200, 400, 260}, 6);  // frame (299, 185, 401, 261)
-    palette_window = palette;
+    palette->floating = 255;
     for (uint8_t shown : {255, 0}) {
         palette->visible = shown;
         set_port(&drawing_window->port);

@@ -11,6 +11,7 @@
 
 #include "figure/interactions.h"
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
@@ -54,13 +55,13 @@ class Attributes : public ::testing::Test {
         ASSERT_TRUE(start_figure());
         saved_preferences = preferences;
         init_default_attributes();
-        shown.fill(0);
+        menu_state.shown.fill(0);
         input.last_modifiers = 0;
     }
     void TearDown() override {
         preferences = saved_preferences;
         init_default_attributes();
-        shown.fill(0);
+        menu_state.shown.fill(0);
         tool_state.attribute_flags = 0;
         input.last_modifiers = 0;
     }
@@ -235,7 +236,7 @@ TEST_F(Attributes, TheButtonsShowTheRecordAndTheShownGroupsMakeTheChangeSet) {
         return c;
     };
     const AttributeRecord record = {0x3A, 2, 0x0805, {4, 0x12, 3, 1, 2}};
-    shown[1] = shown[6] = 255;
+    menu_state.shown[1] = menu_state.shown[6] = 255;
     tool_state.attribute_flags = 0;
     show_object_attributes(&record);
     EXPECT_EQ(choices(), (std::array<int16_t, 8>{10, 3, 2, 5, 3, 4, 2, 3}));
@@ -243,13 +244,13 @@ TEST_F(Attributes, TheButtonsShowTheRecordAndTheShownGroupsMakeTheChangeSet) {
 
     // The fill tool shows the fill colour; a dash pair no cell offers shows none.
     const AttributeRecord other = {0x3A, 0, 0x0303, {0, 0, 0, 0, 0}};
-    shown.fill(0);
-    shown[0] = 255;
+    menu_state.shown.fill(0);
+    menu_state.shown[0] = 255;
     tool_state.attribute_flags = 0x200;
     show_object_attributes(&other);
     EXPECT_EQ(choices(), (std::array<int16_t, 8>{3, 1, 0, 1, 1, 1, 1, 1}));
     EXPECT_EQ(tool_state.attribute_flags, 0x200);
-    shown[0] = 0;
+    menu_state.shown[0] = 0;
     tool_state.attribute_flags = 0;
     show_object_attributes(&other);
     EXPECT_EQ(tool_state.attribute_flags, 0);

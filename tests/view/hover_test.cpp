@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
+#include "shell/menu_bar.h"
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"

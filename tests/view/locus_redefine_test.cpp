@@ -15,6 +15,7 @@
 #include "figure/method_operations.h"
 #include "platform/extender.h"
 #include "platform/host.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "tests/support/program_screen.h"

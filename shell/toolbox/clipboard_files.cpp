@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "docs/docs.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "shell/toolbox/toolbox.h"
