@@ -101,6 +101,7 @@ void write_dac_data(uint8_t value) {
     default:
         dac.pending.blue = v;
         dac.colours[dac.write_index] = dac.pending;
+        ++vga.changes;
         ++dac.write_index;  // wraps at 256
         dac.write_step = 0;
         break;
@@ -129,6 +130,7 @@ void vga_reset() {
     vga.attribute_palette = {};
     vga.latches = {};
     for (auto& plane : vga.planes) plane.fill(0);
+    ++vga.changes;
     vga.seq.map_mask = 0x0F;
     vga.gc.bit_mask = 0xFF;
     for (int i = 0; i < 16; ++i) {
@@ -183,6 +185,7 @@ uint8_t vga_read_byte(uint32_t offset) {
 
 void vga_write_byte(uint32_t offset, uint8_t value) {
     if (offset >= static_cast<uint32_t>(VGA_PLANE_SIZE)) return;
+    ++vga.changes;
     const uint8_t map_mask = vga.seq.map_mask;
     if (path.write_mode == 1) {
         for (int p = 0; p < 4; ++p)

@@ -71,6 +71,9 @@ struct VgaState {
     std::array<uint8_t, 16> attribute_palette;  // pixel value -> DAC index
     std::array<uint8_t, 4> latches;              // loaded by every read of video memory
     std::array<std::array<uint8_t, VGA_PLANE_SIZE>, 4> planes;
+    // Moves at every write to the planes or the DAC: a host presents a new
+    // frame only when it has moved since the last one.
+    uint32_t changes;
 };
 
 extern VgaState vga;
