@@ -1,4 +1,4 @@
-// The SDL2 host: a window of 640 x 480 scaled by a whole factor, the planes
+// The SDL2 host: a resizable window showing 640 x 480 scaled by a whole factor, the planes
 // presented through the palette with the pointer composited on top, and
 // SDL's mouse, keys and text turned into driver reports and BIOS codes.
 #include <SDL.h>
@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "platform/bios.h"
 #include "platform/host.h"
@@ -34,18 +35,36 @@ int32_t sdl_ticks() {
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * 60 / 1000);
 }
 
+// SDL falls back to drivers that show nothing when there is no display;
+// the program then ran unseen. Those are taken only when asked for by name.
+bool refuse_invisible_driver(std::string* error) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked)) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    *error = "no display to open the window on: run it in a desktop session (DISPLAY or "
+             "WAYLAND_DISPLAY), or headless with --headless";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
 bool open_sdl_display(std::string* error) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return false;
     }
+    if (refuse_invisible_driver(error)) return false;
     int scale = 1;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
         scale = std::max(1, std::min((mode.w - 64) / VGA_WIDTH, (mode.h - 96) / VGA_HEIGHT));
     sdl.window = SDL_CreateWindow("PlexoII", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, VGA_WIDTH * scale,
-                                  VGA_HEIGHT * scale, 0);
+                                  VGA_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    // The picture keeps the largest whole scale that fits the window,
+    // centred on black; SDL maps the pointer through the same scale.
     if (sdl.renderer) {
         SDL_RenderSetLogicalSize(sdl.renderer, VGA_WIDTH, VGA_HEIGHT);
         SDL_RenderSetIntegerScale(sdl.renderer, SDL_TRUE);
