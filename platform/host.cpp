@@ -1,13 +1,38 @@
 // The host table and the pump every input query goes through.
 #include "platform/host.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/dos.h"
 
+namespace {
+
+volatile std::sig_atomic_t signal_caught = 0;
+
+void catch_signal(int number) {
+    if (signal_caught) _exit(128 + number);
+    signal_caught = number;
+}
+
+[[noreturn]] void end_on_signal() {
+    const int number = signal_caught;
+    if (host.close_display) host.close_display();
+    std::exit(128 + number);
+}
+
+}  // namespace
+
+void host_catch_signals() {
+    std::signal(SIGINT, catch_signal);
+    std::signal(SIGTERM, catch_signal);
+}
+
 void host_pump() {
+    if (signal_caught) end_on_signal();
     static bool pumping = false;
     if (pumping) return;
     pumping = true;

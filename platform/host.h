@@ -24,8 +24,13 @@ struct HostOps {
 
 extern HostOps host;
 
-// Reentry-safe pump: a pump started inside a pump does nothing.
+// Reentry-safe pump: a pump started inside a pump does nothing. After
+// SIGINT or SIGTERM (see host_catch_signals) the pump closes the display
+// and ends the process with 128 + the signal's number.
 void host_pump();
+// Makes SIGINT and SIGTERM end the program at its next pump; a second
+// signal ends it at once.
+void host_catch_signals();
 
 // The headless host: a virtual clock that only the program's polls move.
 extern const HostOps headless_host;

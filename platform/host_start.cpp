@@ -31,6 +31,7 @@ std::string dos_argument(const std::string& arg) {
 }  // namespace
 
 int host_start(int argc, char** argv, std::vector<std::string>* program_args) {
+    host_catch_signals();
     bool headless = false;
     std::string script_path, dump_dir = ".";
     std::vector<std::string> files;

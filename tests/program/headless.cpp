@@ -1,6 +1,9 @@
 #include "tests/program/headless.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +67,24 @@ ProgramRun run_program(const std::string& environment, const std::string& option
 ProgramRun run_headless(const std::string& script, const std::vector<std::string>& args,
                         const std::string& environment) {
     return run_program(environment, "--headless --script 'DIR/script.txt' --dump-dir 'DIR'", script, args);
+}
+
+int run_headless_signalled(const std::string& script, int signal, int delay_ms) {
+    const std::string dir = new_run_folder();
+    const std::string script_path = dir + "/script.txt";
+    std::ofstream(script_path) << script;
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("PLEXO2_HOME", dir.c_str(), 1);
+        execl(PLEXO2_EXECUTABLE, PLEXO2_EXECUTABLE, "--headless", "--script", script_path.c_str(), "--dump-dir",
+              dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(delay_ms * 1000);
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 ProgramRun run_windowed(const std::string& environment) { return run_program(environment, "", "", {}); }

@@ -30,5 +30,10 @@ ProgramRun run_windowed(const std::string& environment);
 // the data files named (copied from the program's directory).
 ProgramRun run_headless_moved(const std::string& script, const std::vector<std::string>& data_files);
 
+// Starts the program headless on `script`, sends it `signal` after
+// `delay_ms` and waits for it: the exit code when it exited (-1 when the
+// signal killed it).
+int run_headless_signalled(const std::string& script, int signal, int delay_ms);
+
 // Reads DIR/NAME.bmp; false when it is missing or not a 640 x 480 4-bit dump.
 bool read_screen_dump(const ProgramRun& run, const std::string& name, ScreenDump* dump);

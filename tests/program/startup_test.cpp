@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "tests/program/headless.h"
@@ -53,6 +54,18 @@ TEST(Startup, WithoutTheFirstMegabyteItSaysSoAndEnds) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_NE(run.output.find("Not enough memory to load PlexoII! Press any key to continue."), std::string::npos)
         << run.output;
+}
+
+TEST(Startup, WithNoDisplayTheWindowIsNotOpenedUnseenAndTheMessageSaysSo) {
+    ProgramRun run = run_windowed("DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= ");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+}
+
+TEST(Startup, InterruptAndTerminateEndTheProgramAtOnce) {
+    // The script would keep the program waiting for a long time.
+    EXPECT_EQ(run_headless_signalled("wait 2000000000\n", SIGTERM, 300), 143);
+    EXPECT_EQ(run_headless_signalled("wait 2000000000\n", SIGINT, 300), 130);
 }
 
 TEST(Startup, WithoutAGraphicsScreenItSaysSoWithExitCodeOne) {
