@@ -1,5 +1,6 @@
 # Shared by ./run and ./test: installs the Debian packages the build needs
-# when they are missing, then configures and builds one build directory.
+# when they are missing, then configures and builds one build directory:
+# every target, or only those named in PLEXO2_TARGETS.
 #   plexo2_setup BUILD_DIR [cmake options...]
 
 PLEXO2_PACKAGES="cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libfreetype-dev xfonts-75dpi"
@@ -23,5 +24,7 @@ plexo2_setup() {
   local dir=$1; shift
   plexo2_install_packages || return 1
   cmake -S "$PLEXO2_ROOT" -B "$PLEXO2_ROOT/$dir" -G Ninja "$@" >/dev/null || return 1
-  cmake --build "$PLEXO2_ROOT/$dir" -j "$(nproc)"
+  local targets=()
+  for t in ${PLEXO2_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$PLEXO2_ROOT/$dir" -j "$(nproc)" "${targets[@]}"
 }
