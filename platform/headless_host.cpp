@@ -1,5 +1,6 @@
 // The headless host: a virtual clock, and the script player that feeds the
 // mouse driver and the BIOS at the ticks the script gives.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -10,8 +11,13 @@
 
 namespace {
 
+// A loop that polls without ever waiting would hold the clock still for
+// good; after this many polls in a row a tick passes all the same.
+constexpr int32_t POLLS_PER_FORCED_TICK = 100000;
+
 struct HeadlessState {
     int32_t now;
+    int32_t polls_since_wait;
     bool playing;
     std::vector<ScriptAction> actions;
     size_t next;
@@ -64,25 +70,47 @@ bool perform_due_actions() {
     return any;
 }
 
-// A poll that finds nothing due lets one tick pass; once the script has been
-// played out, the next poll ends the run.
+// Once the script has been played out, the next poll ends the run.
+bool end_when_played_out() {
+    if (headless.next < headless.actions.size()) return false;
+    if (headless.at_end) {
+        headless.at_end();
+        return true;
+    }
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+// The clock moves to `until`, or to the next scripted action when that
+// comes sooner, and by one tick at least.
+void advance_clock(int32_t until) {
+    int32_t to = std::max(until, headless.now + 1);
+    if (headless.next < headless.actions.size()) to = std::min(to, headless.actions[headless.next].when);
+    headless.now = std::max(to, headless.now + 1);
+    headless.polls_since_wait = 0;
+}
+
+// A poll performs what is due at this tick; time stands still.
 void pump_headless() {
     if (!headless.playing) return;
     if (perform_due_actions()) return;
-    if (headless.next == headless.actions.size()) {
-        if (headless.at_end) {
-            headless.at_end();
-            return;
-        }
-        std::fflush(stdout);
-        std::exit(0);
-    }
-    headless.now++;
+    if (end_when_played_out()) return;
+    if (++headless.polls_since_wait < POLLS_PER_FORCED_TICK) return;
+    advance_clock(headless.now + 1);
+    perform_due_actions();
+}
+
+void wait_headless(int32_t until) {
+    if (!headless.playing) return;
+    if (perform_due_actions()) return;
+    if (end_when_played_out()) return;
+    advance_clock(until);
     perform_due_actions();
 }
 
 constexpr HostOps headless_ops = {
     "headless", open_headless_display, close_headless_display, pump_headless, headless_ticks, headless_has_input,
+    wait_headless,
 };
 
 }  // namespace

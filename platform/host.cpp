@@ -31,6 +31,12 @@ void host_catch_signals() {
     std::signal(SIGTERM, catch_signal);
 }
 
+void host_wait(int32_t until) {
+    host_pump();
+    if (signal_caught) end_on_signal();
+    host.wait(until);
+}
+
 void host_pump() {
     if (signal_caught) end_on_signal();
     static bool pumping = false;

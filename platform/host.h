@@ -2,7 +2,9 @@
 // headless by default; the SDL2 host fills it with a window. Every input
 // query of the platform (mouse state, keyboard, clock) pumps the host first,
 // so the program's polling loops see input arrive as the interrupts would
-// deliver it.
+// deliver it. Time passes while the program waits (host_wait), as on the
+// machine, where working on an event takes no visible time: the headless
+// clock moves only there, and the SDL host sleeps there.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,9 @@ struct HostOps {
     int32_t (*ticks)();
     // Whether input can still arrive (a waiting read gives up otherwise).
     bool (*has_input)();
+    // Waits until input arrives or the clock reaches tick `until`, whichever
+    // comes first; at least one tick passes when no input is due.
+    void (*wait)(int32_t until);
 };
 
 extern HostOps host;
@@ -28,11 +33,14 @@ extern HostOps host;
 // SIGINT or SIGTERM (see host_catch_signals) the pump closes the display
 // and ends the process with 128 + the signal's number.
 void host_pump();
+// The program has nothing to do until input arrives or tick `until` comes
+// (the next tick when `until` is not later than now).
+void host_wait(int32_t until);
 // Makes SIGINT and SIGTERM end the program at its next pump; a second
 // signal ends it at once.
 void host_catch_signals();
 
-// The headless host: a virtual clock that only the program's polls move.
+// The headless host: a virtual clock that only the program's waits move.
 extern const HostOps headless_host;
 // Test control of the virtual clock.
 void headless_set_ticks(int32_t ticks);

@@ -17,23 +17,39 @@
 
 namespace {
 
+// What the pointer looked like in the last frame presented.
+struct PointerLook {
+    int16_t x, y, visible, hot_x, hot_y;
+    std::array<uint16_t, 16> screen_mask, cursor_mask;
+    bool operator==(const PointerLook&) const = default;
+};
+
+PointerLook pointer_look() {
+    const MouseDriverState& m = mouse_driver;
+    return {m.x, m.y, m.visible, m.hot_x, m.hot_y, m.screen_mask, m.cursor_mask};
+}
+
 struct SdlState {
     SDL_Window* window;
     SDL_Renderer* renderer;
     SDL_Texture* texture;
     std::array<uint32_t, VGA_WIDTH * VGA_HEIGHT> frame;
-    int32_t presented_at;
+    int32_t presented_at;  // the tick of the last frame presented
+    uint32_t presented_changes;  // vga.changes then
+    PointerLook presented_pointer;
+    bool presented;              // a first frame is up
     int close_requests;
-    std::chrono::steady_clock::time_point last_empty_pump;
 };
 
 SdlState sdl;
 const auto start_time = std::chrono::steady_clock::now();
 
-int32_t sdl_ticks() {
+int64_t elapsed_ms() {
     auto elapsed = std::chrono::steady_clock::now() - start_time;
-    return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * 60 / 1000);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
 }
+
+int32_t sdl_ticks() { return static_cast<int32_t>(elapsed_ms() * 60 / 1000); }
 
 // SDL falls back to drivers that show nothing when there is no display;
 // the program then ran unseen. Those are taken only when asked for by name.
@@ -187,30 +203,51 @@ void take_event(const SDL_Event& e) {
     }
 }
 
+bool frame_changed() {
+    return !sdl.presented || vga.changes != sdl.presented_changes || !(pointer_look() == sdl.presented_pointer);
+}
+
+// At most one frame a tick, and only when the planes, the palette or the
+// pointer changed since the last one.
+void present_if_changed() {
+    const int32_t now = sdl_ticks();
+    if (sdl.presented && now == sdl.presented_at) return;
+    if (!frame_changed()) return;
+    const PointerLook pointer = pointer_look();
+    present_frame();
+    sdl.presented = true;
+    sdl.presented_at = now;
+    sdl.presented_changes = vga.changes;
+    sdl.presented_pointer = pointer;
+}
+
 void pump_sdl() {
     if (!sdl.window) return;
     SDL_Event e;
-    bool any = false;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PollEvent(&e)) take_event(e);
+    present_if_changed();
+}
+
+// Sleeps until an event comes or tick `until` begins (the next tick when
+// `until` is already here, or when a change waits to be presented).
+void wait_sdl(int32_t until) {
+    if (!sdl.window) return;
+    present_if_changed();
+    const int64_t now_ms = elapsed_ms();
+    const int32_t now = static_cast<int32_t>(now_ms * 60 / 1000);
+    const int32_t target = frame_changed() ? now + 1 : std::max(until, now + 1);
+    const int64_t target_ms = (static_cast<int64_t>(target) * 1000 + 59) / 60;
+    const int timeout = static_cast<int>(std::clamp<int64_t>(target_ms - now_ms, 1, 1000));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeout)) {
         take_event(e);
-        any = true;
+        while (SDL_PollEvent(&e)) take_event(e);
     }
-    int32_t now = sdl_ticks();
-    if (now != sdl.presented_at) {
-        sdl.presented_at = now;
-        present_frame();
-    }
-    // The program polls without pause; when the polls come back to back and
-    // find nothing, wait a little for input instead of spinning.
-    auto t = std::chrono::steady_clock::now();
-    if (!any) {
-        if (t - sdl.last_empty_pump < std::chrono::milliseconds(1)) SDL_WaitEventTimeout(nullptr, 1);
-        sdl.last_empty_pump = t;
-    }
+    present_if_changed();
 }
 
 bool sdl_has_input() { return sdl.window != nullptr; }
 
 }  // namespace
 
-const HostOps sdl_host = {"sdl", open_sdl_display, close_sdl_display, pump_sdl, sdl_ticks, sdl_has_input};
+const HostOps sdl_host = {"sdl", open_sdl_display, close_sdl_display, pump_sdl, sdl_ticks, sdl_has_input, wait_sdl};
