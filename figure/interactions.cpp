@@ -583,6 +583,7 @@ bool wait_for_mouse_event(int32_t ticks) {
     Event waiting;
     do {
         if (event_available(BUTTON_EVENTS, &waiting)) return true;
+        wait_until_tick(start + ticks);
     } while (get_tick_count() - start < ticks);
     return false;
 }

@@ -121,8 +121,10 @@ void free_save_chain(ScreenSaveBlock* chain) {
 // they name.
 void wait_for_key_or_click() {
     Event event;
-    while (host.has_input())
+    while (host.has_input()) {
         if (get_next_event(KEY_EVENTS | BUTTON_EVENTS, &event) && event.type != MOUSE_UP) return;
+        wait_for_input();
+    }
 }
 
 }  // namespace

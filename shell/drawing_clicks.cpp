@@ -32,8 +32,7 @@ Point pointer_now() {
 }
 
 void wait_for_release() {
-    while (is_mouse_button_down()) {
-    }
+    while (is_mouse_button_down()) wait_for_input();
 }
 
 // Ends the frame of temporary drawing and takes back all of it.
@@ -221,6 +220,7 @@ void start_text_editing(GeomObject* object) {
 bool press_becomes_drag(Point from, int32_t since) {
     while (is_mouse_button_down()) {
         if (distance(pointer_now(), from) > 6 || get_tick_count() - since > 20) return true;
+        wait_for_input();
     }
     return false;
 }
@@ -270,6 +270,7 @@ bool press_is_held(Point from, int32_t since) {
     while (is_mouse_button_down()) {
         const int32_t ticks = get_tick_count() - since;
         if ((distance(pointer_now(), from) > 6 && ticks > 10) || ticks > 60) return true;
+        wait_for_input();
     }
     return false;
 }
@@ -400,7 +401,10 @@ void show_movable_points() {
         const bool free_point = o->kind == &tool_kinds[KIND_PT] && o->number > 1;
         if ((free_point || o->kind == &tool_kinds[KIND_PT_ON]) && !is_selected(o)) select_object(o, 0, 255);
     }
-    while (is_mouse_button_down()) track_mouse_idle(pointer_now());
+    while (is_mouse_button_down()) {
+        track_mouse_idle(pointer_now());
+        wait_for_input();
+    }
     clear_selection();
     marquee_valid = 0;
 }
@@ -466,6 +470,7 @@ void marquee_select(const Event& event) {
             show_movable_points();
             return;
         }
+        wait_for_input();
     }
     Point corner = start;
     if (moved || is_mouse_button_down()) {
@@ -473,7 +478,10 @@ void marquee_select(const Event& event) {
         Point shown{-32768, -32768};
         while (is_mouse_button_down()) {
             corner = pointer_now();
-            if (distance(corner, shown) == 0 && get_tick_count() - frame_time < 2) continue;
+            if (distance(corner, shown) == 0 && get_tick_count() - frame_time < 2) {
+                wait_for_input();
+                continue;
+            }
             draw_marquee_frame(start, corner);
             shown = corner;
             frame_time = get_tick_count();

@@ -67,6 +67,7 @@ void main_loop_pass() {
         get_mouse_position(&where);
         track_mouse_idle(where);
         idle_step(255);
+        wait_for_event();
     }
     full_restore = 255;
     flush_temporary_drawing();

@@ -347,6 +347,7 @@ int32_t palette_click(Point where) {
                 command = int32_t{group_menu(spot.group)->id} << 16 | spot.cell;
             }
             if (!is_mouse_button_down()) break;
+            wait_for_input();
             get_mouse_position(&p);
         }
     }

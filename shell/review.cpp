@@ -52,8 +52,8 @@ void end_frame_fully() {
 void wait_ticks(int32_t ticks) {
     const int32_t start = get_tick_count();
     Event waiting;
-    while (get_tick_count() - start < ticks && !event_available(EVERY_EVENT, &waiting) && host.has_input()) {
-    }
+    while (get_tick_count() - start < ticks && !event_available(EVERY_EVENT, &waiting) && host.has_input())
+        wait_until_tick(start + ticks);
 }
 
 // Erases the step from the screen and the off-screen copy, and draws again

@@ -92,11 +92,9 @@ bool adds_table_row(const Event& event, const GeomObject* grabbed) {
            current_figure->table != grabbed;
 }
 
-// Ticks pass by polling the clock, which also pumps the host's input.
 void wait_ticks(int32_t ticks) {
     const int32_t start = get_tick_count();
-    while (get_tick_count() - start < ticks) {
-    }
+    while (get_tick_count() - start < ticks) wait_until_tick(start + ticks);
 }
 
 void add_table_row() {
@@ -138,6 +136,7 @@ void run_drag_steps() {
             continue;
         }
         result = step_grabbed_object(event);
+        if (result == 2) wait_for_input();
         if (result != 1) continue;
         update_moving_objects();
         drag_state.first_step = 0;
@@ -349,8 +348,7 @@ void update_moving_objects() {
         }
     }
     if (animating()) {
-        while (get_tick_count() == tick) {  // at most one frame a tick
-        }
+        while (get_tick_count() == tick) wait_until_tick(tick + 1);  // at most one frame a tick
     }
     flush_temporary_drawing();
     show_mouse_cursor();

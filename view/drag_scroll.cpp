@@ -55,7 +55,10 @@ void drag_scroll_view(Point where, uint8_t jump) {
         get_mouse_position(&p);
         drag_state.dx = p.x - start.x;
         drag_state.dy = p.y - start.y;
-        if (drag_state.dx == 0 && drag_state.dy == 0) continue;
+        if (drag_state.dx == 0 && drag_state.dy == 0) {
+            wait_for_input();
+            continue;
+        }
         const Rect& r = current_port->port_rect;
         move_origin_to({static_cast<int16_t>(r.left - p.x + start.x), static_cast<int16_t>(r.top - p.y + start.y)},
                        limits);

@@ -636,10 +636,12 @@ void run_preview() {
     show_mouse_cursor();
 }
 
-// At most one drawing pass every IDLE_PASS_TICKS ticks.
+// At most one drawing pass every IDLE_PASS_TICKS ticks; an event that
+// comes meanwhile ends the wait, so that it is answered at once.
 void pace_idle_pass(int32_t began) {
-    while (get_tick_count() - began < IDLE_PASS_TICKS && host.has_input()) {
-    }
+    Event waiting;
+    while (get_tick_count() - began < IDLE_PASS_TICKS && host.has_input() && !event_available(EVERY_EVENT, &waiting))
+        wait_until_tick(began + IDLE_PASS_TICKS);
 }
 
 // The hint of the pass, the end of its frame, and the wait.

@@ -48,6 +48,7 @@ int16_t track_control(DialogItem* control, Point where) {
         inside = is_point_in_item(control, pointer);
         if (inside != shown) show(inside);
         else if (inside && scrolls(*control)) show(255);
+        wait_for_input();
     }
     if (shown) draw_item_highlight(control, 0);
     Event up;

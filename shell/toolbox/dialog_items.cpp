@@ -282,8 +282,7 @@ Tracking tracking;
 
 void pause_while_held() {
     const int32_t until = get_tick_count() + STEP_PAUSE_TICKS;
-    while (is_mouse_button_down() && get_tick_count() < until) {
-    }
+    while (is_mouse_button_down() && get_tick_count() < until) wait_until_tick(until);
 }
 
 // The list-box position nearest to `position` in the direction of travel

@@ -260,6 +260,7 @@ void run_dialog_step(DialogCallback callback, int16_t* result) {
         if (callback) callback(w, nullptr, result);
         if (current_dialog == w && w->dialog && w->dialog->focus && w->dialog->focus->kind == ITEM_EDIT)
             caret_draw(dialog_item_textbox(w->dialog->focus));
+        wait_for_input();
     } else if (e.type == MOUSE_DOWN) {
         handle_click(w, e, callback, result);
     } else if (e.type == KEY_DOWN) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/bios.h"
+#include "platform/host.h"
 #include "platform/mouse_driver.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
@@ -233,6 +234,18 @@ int32_t get_tick_count() {
         input.tick_origin_set = true;
     }
     return now - input.tick_origin;
+}
+
+void wait_until_tick(int32_t tick) {
+    get_tick_count();  // sets the origin on the first call
+    host_wait(tick + input.tick_origin);
+}
+
+void wait_for_input() { wait_until_tick(get_tick_count() + 1); }
+
+void wait_for_event() {
+    Event waiting;
+    if (!event_available(EVERY_EVENT, &waiting)) wait_for_input();
 }
 
 int mouse_queue_count() { return mouse_queue.count; }

@@ -43,8 +43,7 @@ Point pointer_on_screen() {
 
 void wait_ticks(int32_t ticks) {
     const int32_t start = get_tick_count();
-    while (get_tick_count() - start < ticks && host.has_input()) {
-    }
+    while (get_tick_count() - start < ticks && host.has_input()) wait_until_tick(start + ticks);
 }
 
 // Until the button is pressed (a button-down at the pointer) or a key comes
@@ -54,6 +53,9 @@ bool wait_for_press_or_key(Event* event, bool keys) {
     for (;;) {
         Event queued;
         const bool down = is_mouse_button_down();
+        // A press seen held is also in the queue: taken there too, it is not
+        // seen a second time.
+        if (down) flush_events(BUTTON_EVENTS);
         if (down || (get_next_event(BUTTON_EVENTS, &queued) && queued.type == MOUSE_DOWN)) {
             *event = {};
             event->type = MOUSE_DOWN;
@@ -63,6 +65,7 @@ bool wait_for_press_or_key(Event* event, bool keys) {
         }
         if (keys && get_next_event(KEY_EVENTS, event)) return true;
         if (!host.has_input()) return false;
+        wait_for_input();
     }
 }
 
@@ -296,8 +299,7 @@ int32_t menu_bar_track(MenuList list, const Event& event) {
 
     const Menu* remembered = nullptr;  // the open menu at the last release
     for (;;) {
-        do track_pass(t);
-        while (!t.stop && is_mouse_button_down());
+        for (track_pass(t); !t.stop && is_mouse_button_down(); track_pass(t)) wait_for_input();
         if (!t.in_title || t.stop) break;
         const bool key_without_choice = t.event.type == KEY_DOWN && !t.choice;
         if (!key_without_choice && open_menu(t) == remembered) break;
@@ -341,11 +343,13 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
         }
         if (answer > 0 && answer != chosen) chosen = highlight_row(menu, answer);
     };
-    while (is_mouse_button_down()) follow_pointer();
+    while (is_mouse_button_down()) {
+        follow_pointer();
+        wait_for_input();
+    }
     // A click opens the pop-up; the next press chooses, however short.
     if (Event press; chosen <= 0 && wait_for_press_or_key(&press, false)) {
-        do follow_pointer();
-        while (is_mouse_button_down());
+        for (follow_pointer(); is_mouse_button_down(); follow_pointer()) wait_for_input();
     }
 
     flush_events(KEY_EVENTS | BUTTON_EVENTS);

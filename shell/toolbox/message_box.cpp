@@ -38,6 +38,7 @@ bool wait_for_button(int16_t type) {
         is_mouse_button_down();
         if (get_next_event(KEY_EVENTS | BUTTON_EVENTS, &event) && event.type == type) return true;
         if (!host.has_input()) return false;
+        wait_for_input();
     }
 }
 

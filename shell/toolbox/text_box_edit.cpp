@@ -269,7 +269,7 @@ void drag_select_textbox(Point point, uint8_t from_selection, TextBox* box) {
             box->sel_end = to;
             redraw_textbox(box);
         }
-    } while (is_mouse_button_down());
+    } while (is_mouse_button_down() && (wait_for_input(), true));
 }
 
 // -------------------------------------------------------------- clipboard

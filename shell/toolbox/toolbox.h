@@ -144,6 +144,14 @@ uint8_t event_available(int16_t mask, Event* out);
 void flush_events(int16_t mask);
 char control_key_command(const Event& event);
 int32_t get_tick_count();
+// The program has nothing to do until input arrives or tick `tick` (of
+// get_tick_count) comes, whichever is first; time passes only in these
+// waits, as on the machine, where working on an event takes no visible
+// time. wait_for_input waits for the next tick at most; wait_for_event
+// does the same unless an event already waits in a queue.
+void wait_until_tick(int32_t tick);
+void wait_for_input();
+void wait_for_event();
 
 // How many events wait in each queue (for the idle loop and tests).
 int mouse_queue_count();

@@ -132,7 +132,10 @@ void drag_window(Window* w, Point start, const Rect& limit) {
         pointer = local_to_global(pointer);
         Rect candidate = shift_rect(from, pointer.x - start.x, pointer.y - start.y);
         keep_inside(&candidate, limit);
-        if (same_rect(candidate, shown)) continue;
+        if (same_rect(candidate, shown)) {
+            wait_for_input();
+            continue;
+        }
         shown = candidate;
         draw_outline(shown);
     }

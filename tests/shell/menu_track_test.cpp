@@ -131,8 +131,8 @@ class MenuBarTracking : public ::testing::Test {
         return std::string(command) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
     }
     // Pressed at the first point, moved through the others and released at
-    // the last, resting 10 ticks at each: the virtual clock moves at every
-    // poll, so the tracking sees every point.
+    // the last, resting 10 ticks at each: the tracking waits for input
+    // between its passes, so it sees every point.
     static std::string held_along(std::initializer_list<Point> points) {
         std::string script;
         const Point* p = points.begin();
@@ -156,10 +156,8 @@ class MenuBarTracking : public ::testing::Test {
     int32_t track(const std::string& script) {
         play(script);
         Event e;
-        for (;;) {
-            is_mouse_button_down();
-            if (get_next_event(KEY_EVENTS | BUTTON_EVENTS, &e) && (e.type == MOUSE_DOWN || e.type == KEY_DOWN)) break;
-        }
+        while (!(get_next_event(KEY_EVENTS | BUTTON_EVENTS, &e) && (e.type == MOUSE_DOWN || e.type == KEY_DOWN)))
+            wait_for_input();
         const int32_t chosen = menu_bar_track(menu_bar_list.data(), e);
         stop_headless_script();
         return chosen;
@@ -352,8 +350,7 @@ class PopupSelect : public MenuBarTracking {
     Menu* popup = nullptr;
 };
 
-// A press held for 10 ticks: the virtual clock moves at every poll, so a
-// press and release one tick apart could pass before the pop-up is drawn.
+// A press held for 10 ticks.
 std::string press(Point p) {
     const std::string xy = std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
     return "down " + xy + "wait 10\nup " + xy;

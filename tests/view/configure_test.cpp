@@ -483,7 +483,7 @@ class AmbiguityPopup : public ToolConfiguration {
             std::_Exit(1);
         });
         Event e;
-        while (!(get_next_event(BUTTON_EVENTS | KEY_EVENTS, &e) && e.type == MOUSE_DOWN)) is_mouse_button_down();
+        while (!(get_next_event(BUTTON_EVENTS | KEY_EVENTS, &e) && e.type == MOUSE_DOWN)) wait_for_input();
         choose_ambiguous_object();
         stop_headless_script();
     }

@@ -536,7 +536,7 @@ class RedefinitionPopup : public LociAndRedefinition {
             std::_Exit(1);
         });
         Event e;
-        while (!(get_next_event(BUTTON_EVENTS | KEY_EVENTS, &e) && e.type == MOUSE_DOWN)) is_mouse_button_down();
+        while (!(get_next_event(BUTTON_EVENTS | KEY_EVENTS, &e) && e.type == MOUSE_DOWN)) wait_for_input();
         current_kind = &tool_kinds[KIND_REDEFINE];
         EXPECT_EQ(click(p), 0);
         stop_headless_script();
