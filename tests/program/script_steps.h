@@ -28,21 +28,21 @@ inline std::string line(const char* command, Spot s, int wait) {
 
 // ------------------------------------------------------------ the pointer
 
-inline std::string move_to(Spot s, int wait = 30) { return script_steps_detail::line("move", s, wait); }
-inline std::string press_at(Spot s, int wait = 30) { return script_steps_detail::line("down", s, wait); }
-inline std::string release_at(Spot s, int wait = 30) { return script_steps_detail::line("up", s, wait); }
+inline std::string move_to(Spot s, int wait = 3) { return script_steps_detail::line("move", s, wait); }
+inline std::string press_at(Spot s, int wait = 3) { return script_steps_detail::line("down", s, wait); }
+inline std::string release_at(Spot s, int wait = 3) { return script_steps_detail::line("up", s, wait); }
 
 // The pointer goes there first, as a hand does, so the hover has seen it.
-inline std::string click_at(Spot s) { return move_to(s) + script_steps_detail::line("click", s, 30); }
+inline std::string click_at(Spot s) { return move_to(s) + script_steps_detail::line("click", s, 3); }
 
 // A drag: the pointer brought to `from` (waiting `approach_wait`) and
 // pressed there, pulled through the spots of `path` and let go at the last.
-inline std::string grab_at(Spot from, int approach_wait = 30) {
-    return move_to(from, approach_wait) + press_at(from, 50);
+inline std::string grab_at(Spot from, int approach_wait = 3) {
+    return move_to(from, approach_wait) + press_at(from, 3);
 }
-inline std::string pull_to(Spot s) { return move_to(s, 50); }
-inline std::string let_go_at(Spot s) { return release_at(s, 50); }
-inline std::string drag_along(Spot from, const std::vector<Spot>& path, int approach_wait = 30) {
+inline std::string pull_to(Spot s) { return move_to(s, 3); }
+inline std::string let_go_at(Spot s) { return release_at(s, 3); }
+inline std::string drag_along(Spot from, const std::vector<Spot>& path, int approach_wait = 3) {
     std::string script = grab_at(from, approach_wait);
     for (Spot s : path) script += pull_to(s);
     return script + let_go_at(path.back());
@@ -50,12 +50,12 @@ inline std::string drag_along(Spot from, const std::vector<Spot>& path, int appr
 
 // ------------------------------------------------------------ keys
 
-inline std::string press_key(const std::string& keys, int wait = 30) {
+inline std::string press_key(const std::string& keys, int wait = 3) {
     return "key " + keys + "\nwait " + std::to_string(wait) + "\n";
 }
 
 // Dismisses the about box and lets the first screen settle.
-inline std::string dismiss_about_box() { return "wait 5\nclick 320 240\nwait 30\n"; }
+inline std::string dismiss_about_box() { return "wait 1\nclick 320 240\nwait 3\n"; }
 // Esc gives up the tool for the pointer.
 inline std::string escape_to_pointer() { return press_key("Esc"); }
 // "Regenerar dibujo": the whole figure redrawn in storage order.
@@ -77,8 +77,9 @@ constexpr int POINTER_BUTTON = 14, POINTS_BUTTON = 48, LINES_BUTTON = 72, CIRCLE
 
 // A quick click chooses the group's current tool: at start-up the pointer,
 // "Punto", "Recta", "Circunferencia", "Recta perpendicular", "Simetría
-// axial".
-inline std::string choose_quick(int button_x) { return script_steps_detail::line("click", {button_x, TOOL_BAR_Y}, 30); }
+// axial". The tool changes when the quick click's 10 ticks from the press
+// are over.
+inline std::string choose_quick(int button_x) { return script_steps_detail::line("click", {button_x, TOOL_BAR_Y}, 12); }
 
 // A tool in a group's pull-down: its group's button and the row of its
 // item; here those that several test files choose.
@@ -90,11 +91,12 @@ constexpr GroupItem SEGMENT_TOOL{LINES_BUTTON, 76};
 constexpr GroupItem TRIANGLE_TOOL{LINES_BUTTON, 136};
 constexpr GroupItem MIDPOINT_TOOL{CONSTRUCTIONS_BUTTON, 94};
 
-// The press held on the button pulls the group down; the release on the
-// item, `release_dx` right of the button, chooses it.
+// The press held on the button past the quick click (10 ticks) pulls the
+// group down; the release on the item, `release_dx` right of the button,
+// chooses it.
 inline std::string choose_from_group(GroupItem tool, int release_dx = 40) {
     const Spot item{tool.button_x + release_dx, tool.item_y};
-    return press_at({tool.button_x, TOOL_BAR_Y}) + move_to(item) + release_at(item);
+    return press_at({tool.button_x, TOOL_BAR_Y}, 12) + move_to(item) + release_at(item);
 }
 
 // ------------------------------------------------------------ the side bar
