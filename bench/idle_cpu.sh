@@ -18,7 +18,7 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 home=$(mktemp -d)
-PLEXO2_HOME=$home "$program" &
+PLEXO2_HOME=$home "$program" >/dev/null 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -rf "$home"; [ -n "${xvfb:-}" ] && kill $xvfb 2>/dev/null || true' EXIT
 sleep 2

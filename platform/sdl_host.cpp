@@ -37,7 +37,7 @@ struct SdlState {
     int32_t presented_at;  // the tick of the last frame presented
     uint32_t presented_changes;  // vga.changes then
     PointerLook presented_pointer;
-    bool presented;              // a first frame is up
+    bool presented;              // the window shows the last frame presented
     int close_requests;
 };
 
@@ -193,6 +193,12 @@ void take_event(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) break;
             for (char c : cp437_from_utf8(e.text.text)) bios_key_push(bios_code_for_char(static_cast<uint8_t>(c)));
+            break;
+        case SDL_WINDOWEVENT:
+            // Resized, restored or uncovered: the picture is presented anew.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                sdl.presented = false;
             break;
         case SDL_QUIT:
             // Closing the window asks the program to quit (its Ctrl+Q); a
