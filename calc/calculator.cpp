@@ -6,6 +6,9 @@
 #include "shell/toolbox/toolbox.h"
 
 Window* calculator_window;
+uint8_t calculator_entry_focus;
+std::array<TextBox*, 2> calculator_fields;
+GeomObject* calculator_object;
 
 void* recompile_formula(const char* text, GeomObject* copy) {
     char* saved_text = formula_text;
