@@ -15,6 +15,7 @@
 #include "platform/vga.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
 #include "view/attributes.h"
