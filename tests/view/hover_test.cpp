@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure_internal.h"
 #include "platform/bgi.h"
 #include "platform/host.h"
 #include "platform/keys.h"
