@@ -11,14 +11,6 @@
 //   init_calculator           nothing to set up
 //   compile_calc_expression   answers -1 (not compiled); the formula globals stay
 //   compute_result_units      answers 0 (no unit decided)
-//   compute_transfer_on_direction, compute_transfer_on_circle,
-//   compute_transfer_from_point, compute_transfer_on_polygon,
-//   compute_embedded_numbers, compute_number_object, compute_measure_slot,
-//   compute_coordinate_object, compute_equation_object,
-//   compute_collinear_check, compute_parallel_check,
-//   compute_perpendicular_check, compute_equidistant_check,
-//   compute_member_check, compute_calculation_object
-//                             leave the object's values and text as they are
 #pragma once
 
 #include <array>
@@ -78,29 +70,8 @@ int16_t compile_calc_expression(char* text, int16_t* error_position);
 // After a successful compilation: the unit of the result; false when memory
 // runs out.
 uint8_t compute_result_units();
-// The compiled form of a copied formula's text, compiled again for the
-// copy with the formula globals put back afterwards; null when it does not
-// compile. The model's recompile_formula hook.
-void* recompile_formula(const char* text, GeomObject* copy);
 
-// Compute operations of the value methods (each takes the object).
-// Start-up: these computes into the methods they serve
+// Start-up: the computes of the value methods into the methods they serve
 // (install_method_operations), and the model's hooks the calculator serves
 // (post_calculator_update, recompile_formula).
 void install_value_operations();
-
-void compute_transfer_on_direction(GeomObject* object);
-void compute_transfer_on_circle(GeomObject* object);
-void compute_transfer_from_point(GeomObject* object);
-void compute_transfer_on_polygon(GeomObject* object);
-void compute_embedded_numbers(GeomObject* object);   // texts
-void compute_number_object(GeomObject* object);      // edited numbers
-void compute_measure_slot(GeomObject* object);       // lengths, distances, areas, slopes, angles
-void compute_coordinate_object(GeomObject* object);
-void compute_equation_object(GeomObject* object);
-void compute_collinear_check(GeomObject* object);
-void compute_parallel_check(GeomObject* object);
-void compute_perpendicular_check(GeomObject* object);
-void compute_equidistant_check(GeomObject* object);
-void compute_member_check(GeomObject* object);
-void compute_calculation_object(GeomObject* object);  // formulas

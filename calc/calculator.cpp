@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "calc/calc.h"
+#include "calc/calc_internal.h"
 #include "figure/figure.h"
 #include "shell/toolbox/toolbox.h"
 

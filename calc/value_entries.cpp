@@ -2,6 +2,7 @@
 // property checks and the formulas are built: each leaves the object's
 // values and text as they are.
 #include "calc/calc.h"
+#include "calc/calc_internal.h"
 
 void compute_transfer_on_direction(GeomObject*) {}
 void compute_transfer_on_circle(GeomObject*) {}

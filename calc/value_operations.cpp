@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "calc/calc.h"
+#include "calc/calc_internal.h"
 #include "figure/figure.h"
 #include "shell/toolbox/toolbox.h"
 

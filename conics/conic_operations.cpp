@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "conics/conics.h"
+#include "conics/conics_internal.h"
 #include "figure/figure.h"
 
 namespace {

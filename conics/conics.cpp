@@ -2,6 +2,7 @@
 // until conic geometry is built: no conic can be constructed, drawn or hit.
 #include "conics/conics.h"
 
+#include "conics/conics_internal.h"
 #include "figure/figure.h"
 
 namespace {

@@ -46,7 +46,6 @@ uint8_t leave_sub_construction();
 // False when the click gives no parent; *implicit is an object made for it.
 uint8_t next_parent_from_click(GeomObject** implicit);
 void undo_last_parent();
-void choose_first_method(int16_t* method);
 
 // ------------------------------------------------------------ recomputation
 
@@ -66,8 +65,8 @@ void update_object_flags(GeomObject* object);
 // z): records 2 .. count + 1 of block, each the last turned by the step
 // about the centre; all at the centre when the radius is below 1e-10.
 void regular_polygon_vertex(int16_t count, ValueRecord* block);
-// |p x q| (cross) or |p . q|, normalised by (|p.x|+|p.y|)(|q.x|+|q.y|).
-double point_pair_measure(const ValueRecord* p, const ValueRecord* q, uint8_t cross);
+// |p x q| (_1) or |p . q| (_0), normalised by (|p.x|+|p.y|)(|q.x|+|q.y|)
+// when that exceeds 1e-10.
 double point_pair_measure_1(const ValueRecord* p, const ValueRecord* q);  // parallelism
 double point_pair_measure_0(const ValueRecord* p, const ValueRecord* q);  // alignment
 double cosine_between_vectors(double a, double b, double c, double d);

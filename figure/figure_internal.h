@@ -58,6 +58,12 @@ void release_macro_use(GeomObject* object);
 // Frees the data of every object of figure (count stays).
 void free_all_objects(Figure* figure);
 
+// Numbers the objects of the current figure 1, 2, ... in storage order.
+void renumber_objects();
+
+// Redraws every object of the selection (through the view's hook).
+void redraw_selected_objects();
+
 // Deletes every object marked for deletion (OBJ_DELETE) with everything
 // built on it, as delete_object does; the new count.
 int16_t delete_marked_objects();
@@ -103,6 +109,11 @@ void free_undo_blocks();
 
 // ----------------------- the tables, the registry, the preferences (tables.h)
 
+// Allocates room for 20 entries and empties the list; false when memory
+// fails (the list then starts on its first append).
+bool expected_type_list_init(ExpectedTypeList* list);
+void expected_type_list_free(ExpectedTypeList* list);
+
 // The kind row that owns construction_methods[i].
 int16_t method_kind_row(int i);
 
@@ -146,10 +157,17 @@ void reuse_common_parent(GeomObject* object);
 // The free point, point on object or intersection point a click asks for.
 GeomObject* create_implicit_object();
 
+// The method a new object of the current kind starts with: the first.
+void choose_first_method(int16_t* method);
+
 // block: P1, D1, P2, D2 (a point and a direction of each line). 0 with the
 // crossing, or the direction of the first line and undefined 255 when they
 // are parallel; 255 when they coincide (result untouched but undefined 0).
 uint8_t intersect_lines(const ValueRecord* block, ValueRecord* result);
+
+// |p x q| (cross) or |p . q|, normalised by (|p.x|+|p.y|)(|q.x|+|q.y|) when
+// that exceeds 1e-10.
+double point_pair_measure(const ValueRecord* p, const ValueRecord* q, uint8_t cross);
 
 // The duplicate tests (new object, existing object): a non-zero low byte is
 // the same construction.
@@ -239,6 +257,9 @@ void compute_dilation(GeomObject* object);
 void compute_inversion(GeomObject* object);
 
 // Arcs, angle marks, loci, axes and grids.
+// The first step of the axes computes: existence of records 1 and 2 as two
+// axes (and `sides` 1 for the standard axes).
+void validate_axes(GeomObject* axes);
 void compute_arc_through_three_points(GeomObject* object);
 void compute_angle_mark(GeomObject* object);
 void compute_point_locus(GeomObject* object);
@@ -293,6 +314,17 @@ void place_angle_anchor(GeomObject* object);
 // bit 7 fixes a curve's branch. Out-of-range selectors read side 0, axis 1.
 // A point of parent i: its record 0, or the start of the chosen side.
 ValueRecord* linear_parent_first_point(const GeomObject* object, int i);
+uint8_t curve_branch_get(const GeomObject* object);        // of the first curved of parents 0 and 1
+uint8_t curve_other_branch_get(const GeomObject* object);
+uint8_t curve_branch_is_fixed(const GeomObject* object);   // 0x80 when fixed
+// block: C1, Q1, C2, Q2 (centres, and points with the radii in z). With
+// (dx, dy) = C1 - C2, branch 0 lies on the side of (dy, -dx) of the line of
+// centres, any other branch on the side of (-dy, dx).
+uint8_t intersect_circle_circle(const ValueRecord* block, ValueRecord* result, uint8_t branch);
+// The second common point of a line (or circle) and a circle whose first,
+// parent 2, is known.
+void intersection_update_line_circle_2(GeomObject* point);
+void intersection_update_circle_circle_2(GeomObject* point);
 
 // block: P, D (a line), C, Q (a circle: centre, and a point with the radius
 // in z; with C at infinity the line through Q with normal C). 0 with the

@@ -15,10 +15,8 @@
 // Set between the two calls of a zoom_figure pair (printing, the page
 // layout): angle marks are then not widened to their 3-pixel minimum.
 extern uint8_t figure_rescaled;
-// Steps of the axes computes: existence of records 1 and 2 as two axes (and
-// `sides` 1 for the standard axes), then each axis's graduation code b + 8e
-// in its z: marks every 10^e / b units, at least 29 pixels apart.
-void validate_axes(GeomObject* axes);
+// Chooses each axis's graduation code b + 8e, kept in its z (the last step
+// of the axes computes): marks every 10^e / b units, at least 29 pixels apart.
 void choose_axis_graduation(GeomObject* axes);
 // The graduation code b + 8e an axis record holds in z, as an integer (1
 // when the field holds none).
@@ -30,20 +28,12 @@ double axis_graduation_factor(double code);
 // Record 1 of parent i (a line's or ray's direction, a segment's second
 // end), or the direction of the chosen axis.
 ValueRecord* linear_parent_second_point(const GeomObject* object, int i);
-uint8_t curve_branch_get(const GeomObject* object);        // of the first curved of parents 0 and 1
-uint8_t curve_other_branch_get(const GeomObject* object);
-uint8_t curve_branch_is_fixed(const GeomObject* object);   // 0x80 when fixed
+// Intersection points: the curves' branch selectors and the computes.
 void selector_flag_set(GeomObject* object);                // fixes the curves' branches
 void selector_flag_clear(GeomObject* object);
-// block: C1, Q1, C2, Q2 (centres, and points with the radii in z). With
-// (dx, dy) = C1 - C2, branch 0 lies on the side of (dy, -dx) of the line of
-// centres, any other branch on the side of (-dy, dx).
-uint8_t intersect_circle_circle(const ValueRecord* block, ValueRecord* result, uint8_t branch);
 void intersection_update_line_line(GeomObject* point);
 void intersection_update_line_circle(GeomObject* point);
-void intersection_update_line_circle_2(GeomObject* point);
 void intersection_update_circle_circle(GeomObject* point);
-void intersection_update_circle_circle_2(GeomObject* point);
 
 // --------------------------------------------------------------- placing
 

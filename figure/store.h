@@ -101,7 +101,6 @@ inline ObjectRange figure_objects() { return {first_object()}; }
 inline ObjectRange objects_from(GeomObject* first) { return {first}; }
 // True unless object is the first; *previous is the object before it.
 bool previous_object(GeomObject* object, GeomObject** previous);
-void renumber_objects();
 int16_t count_objects_of_type(int16_t code);
 void clear_object_flag_all(uint8_t bits);
 
@@ -127,7 +126,6 @@ int16_t object_list_find(const ObjectList* list, const GeomObject* object);
 void select_object(GeomObject* object, uint8_t flag, uint8_t toggle);
 // Redraws the selected objects, empties the selection and shrinks it to 20.
 void clear_selection();
-void redraw_selected_objects();
 // Select All: every object but the hidden origin and axes (the first two).
 void select_all_objects();
 // Installs list as the figure's selection, keeping the figure's own aside

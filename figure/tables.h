@@ -181,11 +181,7 @@ extern ExpectedTypeList intersection_types;
 // Set by build_expected_type_list for the point-on-object kind.
 extern uint8_t point_on_object_list_built;
 
-// Allocates room for 20 entries and empties the list; false when memory
-// fails (the list then starts on its first append).
-bool expected_type_list_init(ExpectedTypeList* list);
 void expected_type_list_clear(ExpectedTypeList* list);
-void expected_type_list_free(ExpectedTypeList* list);
 // Writes (code, hint, method) at the end; false (and the list unchanged)
 // when it cannot grow.
 bool type_slot_list_append(ExpectedTypeList* list, int16_t code, const char* hint, int16_t method);

@@ -2,6 +2,7 @@
 // point and tracked while the button is down. Points are in the local
 // coordinates of the item's window, which is the current port.
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "shell/toolbox/windows.h"
 
 namespace {

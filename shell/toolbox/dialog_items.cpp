@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 Window* current_dialog;
 int16_t last_popup_choice;

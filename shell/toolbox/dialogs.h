@@ -140,38 +140,3 @@ void set_edit_field_text(DialogItem* item, const char* text);
 // The typed text of a field: for a masked one the hidden text, otherwise the
 // box's own. Code page 437, owned by the item.
 const char* edit_field_text(DialogItem* item);
-
-// Item geometry and feedback while track_control follows a click (local
-// coordinates of the dialog window); declared in windows.h:
-//   is_point_in_item, draw_item_highlight.
-
-// Scroll-bar parts: 1 first arrow, 2 trough before the thumb, 3 thumb,
-// 5 trough after, 4 last arrow, 6 the rows of a list box; 0 none.
-int16_t scroll_bar_part(const DialogItem* item, Point where);
-// The thumb's offset from the end of the first arrow box; 0 when the bar
-// has no trough or no maximum.
-int16_t scroll_thumb_offset(int16_t length, int16_t position, int16_t maximum);
-// The first row a list box shows (1-based).
-int16_t list_box_first_row(const DialogItem* item);
-
-// ------------------------------------------------ shared by the dialog files
-
-// Draws an enabled item by kind, leaving the off-screen copy as it is.
-void paint_dialog_item(DialogItem* item);
-// The focus frame in black (shown) or in the face colour (hidden).
-void draw_focus_frame(const DialogItem* item, bool shown);
-// Counts a list box's strings when row_count is 0 and fits visible_rows.
-void prepare_list_box(DialogItem* item);
-// The press that the next track_control follows (the part of a scrolling
-// item it began on), and its end.
-void begin_item_tracking(DialogItem* item, Point where);
-void end_item_tracking(const DialogItem* item);
-// Takes what the current port's window shows into the off-screen copy (cells
-// holding temporary drawing excepted), so that later temporary frames start
-// from the dialog as it stands.
-void refresh_port_screen_copy();
-// An edit field takes one key: the box edits and is redrawn; a masked field
-// keeps its typed text hidden.
-void edit_field_key(DialogItem* item, int32_t key);
-// A click on an edit field that already has the focus: drag-selects.
-void edit_field_drag(DialogItem* item, Point where, uint8_t from_selection);

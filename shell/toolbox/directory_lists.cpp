@@ -14,6 +14,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 std::array<int16_t, DRIVE_TABLE_SIZE> drive_table;
 uint8_t critical_error_seen;

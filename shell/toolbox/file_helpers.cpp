@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 namespace {
 

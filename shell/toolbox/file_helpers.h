@@ -1,13 +1,11 @@
 // Files as the shell sees them: the helpers that test, measure, read and
-// write files through the DOS layer; the drive table and the directory and
-// file lists; the clipboard files; and the file selector through which every file command gets
-// its file name.
+// write files through the DOS layer; the clipboard files; and the file
+// selector through which every file command gets its file name.
 //
 // Names are DOS names in code page 437 ("C:\FIGS\CASA.FIG", "casa.fig");
 // no path or pattern is held in a buffer of fixed size.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 // ------------------------------------------------------------ file helpers
@@ -29,51 +27,14 @@ int32_t read_user_data_file(const char* name, void* block, int32_t n);
 // bytes; stops at the first chunk not written whole. Answers the bytes
 // written.
 int32_t write_block_to_file(const void* block, int32_t n, int file);
-// Makes the drive of `path` ("C:..." only) current with select_drive_checked,
-// then its directory; true when both succeed.
+// Makes the drive of `path` ("C:..." only) current when it is ready
+// (critical_error_seen is cleared first), then its directory; true when
+// both succeed.
 bool change_drive_and_dir(const char* path);
 
-// ------------------------------------------------------------------ drives
-
-inline constexpr int DRIVE_TABLE_SIZE = 26;
-
-// Entry d (0 = A): d when the drive exists, else -1.
-extern std::array<int16_t, DRIVE_TABLE_SIZE> drive_table;
 // 255 once the critical-error handler that start-up installs has failed a
 // disk operation.
 extern uint8_t critical_error_seen;
-
-// Rebuilds the drive table; the current drive is kept. B counts only when
-// the BIOS equipment word reports two diskette drives.
-void enumerate_drives();
-// 0 with the drive (0 = A) made current when it is ready; 1 with the
-// previous drive current again otherwise. Clears critical_error_seen first.
-int16_t select_drive_checked(int16_t drive);
-
-// ------------------------------------------------------ directory lists
-
-// Null-terminated arrays of heap strings (mem_alloc), owned here and kept
-// until the next read_directory_lists; never null once read.
-//
-// The directory list is the current path as a tree, lower-cased: the drive
-// ("  c:"), then each directory 2 spaces deeper than the one before, the
-// current one with its last indentation space turned into '>', then the
-// subdirectories of the current directory 2 spaces deeper still, sorted.
-extern char** directory_list;
-extern int16_t directory_count;
-// Row (1-based) of the current directory in the directory list; the rows
-// after it are its subdirectories.
-extern int16_t current_directory_row;
-// The lower-cased names of the files of the current directory that match
-// the pattern, sorted by byte value.
-extern char** file_list;
-extern int16_t file_count;
-
-void read_directory_lists(const char* pattern);
-// Makes current the directory that row n of the directory list stands for:
-// rows of the path go back up to that directory, a subdirectory row enters
-// it. A directory that cannot be entered is passed over.
-void enter_directory_row(int16_t n);
 
 // ----------------------------------------------------------- clipboard files
 //

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 const char* last_pattern;
 

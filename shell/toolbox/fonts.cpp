@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 std::array<uint16_t*, 3> font_table;
 std::array<int32_t, 3> font_words;

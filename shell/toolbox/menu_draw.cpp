@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "shell/toolbox/windows.h"
 
 Window* side_bar_window;

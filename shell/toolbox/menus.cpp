@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 std::array<Menu*, 5> menu_bar_list;
 Menu** tool_menu_list;

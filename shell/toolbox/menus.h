@@ -12,6 +12,7 @@
 
 struct Event;
 struct Menu;
+struct Window;
 
 // proc (menu, op, item, &result, &point): result is an item number in and
 // out, point a screen point in and out.
@@ -81,7 +82,6 @@ inline constexpr int16_t LAST_ATTRIBUTE_MENU = TEXT_STYLE_MENU;
 // appended) and the attribute buttons of the side bar.
 extern std::array<Menu*, 5> menu_bar_list;
 extern Menu** tool_menu_list;  // null before the first append
-extern int16_t tool_menu_list_capacity;
 extern std::array<Menu*, 9> side_bar_list;
 
 // The look: 255 bevelled (3D), 0 flat.
@@ -140,36 +140,16 @@ const void** menu_data_array(const Menu* menu);
 // Whether the menu is a button (it has data, an array or a marker).
 bool menu_has_data(const Menu* menu);
 void set_menu_look(uint8_t flag);
-
-// The operation of list menus.
-int16_t list_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
-// Row geometry of list menus in the menu font and the current look.
-int16_t menu_line_height();
-int16_t menu_item_gap(const Menu* menu, int16_t n);  // pixels above item n
-// Top of visible row n (first_visible..last_visible) of the open menu.
-int16_t menu_row_top(const Menu* menu, int16_t n);
-// Whether item n is shown in the open menu: visible and not replaced by a
-// scroll triangle.
-bool menu_item_shown(const Menu* menu, int16_t n);
 // The font of menus in a logical colour.
 void select_menu_font(uint8_t logical_colour);
 
 // ----------------------------------------------------------------- drawing
 
-void draw_menu_bar(Window** slot, Rect rect);
 void init_menu_bar_tools();
 void draw_side_bar();
 void init_menu_bar_main();
-void draw_menu_title(Menu* menu, uint8_t highlighted);
-void draw_tool_button_up(Menu* menu, int16_t n);
-void draw_tool_button_down(Menu* menu, int16_t n);
-// rect: screen coordinates, right and bottom exclusive.
-void draw_bevel_frame(uint8_t sunken, Rect rect);
 void draw_check_square(uint8_t sunken, int16_t x, int16_t y, uint8_t colour, int16_t size, uint8_t plain);
 void draw_icon_button(int16_t x, int16_t y, const uint8_t* icon, uint8_t pressed);
-void menu_draw(Menu* menu, int16_t count);
-void draw_menu_item(Menu* menu, int16_t y, int16_t n);
-void draw_menu_item_selected(Menu* menu, int16_t y, int16_t n);
 
 // ---------------------------------------------------------------- tracking
 

@@ -3,6 +3,7 @@
 #include "platform/extender.h"
 #include "platform/mouse_driver.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 namespace {
 

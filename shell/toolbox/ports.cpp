@@ -5,6 +5,7 @@
 #include "platform/bgi.h"
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "shell/toolbox/windows.h"
 
 const std::array<uint8_t, 16> colour_map = {15, 14, 4, 12, 13, 3, 9, 11, 10, 2, 5, 6, 7, 1, 8, 0};

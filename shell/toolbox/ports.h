@@ -8,8 +8,6 @@
 #include <array>
 #include <cstdint>
 
-struct Window;
-
 // A screen point: x in the low half, y in the high half.
 struct Point {
     int16_t x, y;
@@ -60,28 +58,5 @@ void fill_rect_coords(int16_t system, int16_t left, int16_t top, int16_t right, 
 void fill_rect(int16_t system, const Rect& rect, uint8_t logical_colour);
 void set_origin(int16_t h, int16_t v);
 
-// The clip region: inversion rows, each toggling its spans for every line
-// from its y down; a line shows what the rows at or above it leave on. The
-// drawing window's (role ROLE_DRAWING) leaves out the frames of the shown
-// floating windows, at most two.
-void set_clip_region(Port* port);
-void clip_seek_row(int32_t y);
-void clip_row_down();
-void clip_row_up();
 // The current port's rectangle in screen coordinates.
 Rect clip_rect_screen();
-// A row of coordinate system `system` as a local row of the current port.
-int32_t local_row(int16_t system, int32_t y);
-
-// The line counter the plot cursors share with the clip scanner, and the next
-// row at which the mask changes (local coordinates).
-struct ClipScanner {
-    int32_t scan_row;
-    int32_t applied;    // index of the last applied row, -1 before the first
-    int32_t applied_y;  // its y, or INT32_MIN before the first
-    int32_t next_y;     // y of the next row, or INT32_MAX at the end
-};
-extern ClipScanner clip_scanner;
-
-// The frame of a visible window in screen coordinates; false when hidden.
-bool window_frame_rect(Window* window, Rect* frame);

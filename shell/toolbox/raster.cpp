@@ -5,6 +5,7 @@
 
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 RasterState raster = [] {
     RasterState r{};

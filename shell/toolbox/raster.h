@@ -52,7 +52,6 @@ extern int16_t output_scale;     // device pixels per screen pixel
 extern uint8_t printing;         // a print job is running
 extern uint8_t fill_mode;        // pens do nothing; moving both cursors down fills the span
 extern uint8_t clipping_enabled; // 255: plots honour the current port's clip region
-extern uint8_t clip_active;      // for the current walk: clipping_enabled and not screen coordinates
 // Set by callers around frames that must restore everything they took; the
 // flush restores every cell the frame did not draw again anyway, so it has
 // no effect of its own.
@@ -87,27 +86,19 @@ extern RasterBuffers raster_buffers;
 
 // ---------------------------------------------------------------- plotting
 
-bool alloc_scanline_mask();
-void fill_scanline_mask(uint8_t value);
 void set_vga_colour(uint8_t device_colour);
 void vga_reset_registers();
 CellValue read_vga_cell(int32_t cell);
-void vga_write_cell(int32_t cell);
 
 void set_plot_cursor_a(int16_t system, int32_t x, int32_t y, uint8_t logical_colour);
 void set_plot_cursors_span(int16_t system, double x, double y, int32_t dx, int32_t dy, int16_t end_mode);
+// The screen's plot hooks: whoever installs others puts these back.
 void plot_cursor_a();
 void plot_cursor_b();
 
-void pen_plot_thin_a();
+// The brushes of cursor A; every pen is an entry of pen_table.
 void pen_plot_hbrush_a();
 void pen_plot_vbrush_a();
-void pen_plot_thin_b();
-void pen_plot_hbrush_b();
-void pen_plot_vbrush_b();
-void pen_plot_thin_both();
-void pen_plot_hbrush_both();
-void pen_plot_vbrush_both();
 
 void move_plot_cursor_a_right();
 void move_plot_cursor_a_left();
@@ -115,8 +106,6 @@ void move_plot_cursor_a_down();
 void move_plot_cursor_a_up();
 void move_plot_cursor_b_right();
 void move_plot_cursor_b_left();
-void move_plot_cursor_b_down();
-void move_plot_cursor_b_up();
 void move_plot_cursors_apart();
 void move_plot_cursors_together();
 void move_plot_cursors_down();
@@ -124,20 +113,6 @@ void span_fill_ab();
 
 // pattern: low byte the drawn length, high byte the period.
 void set_dash_pattern(uint16_t pattern);
-
-// Merges a plotted byte into the current frame's save-under record.
-void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour);
-
-// A cell with the pixels of `visible` set to the device colour.
-inline CellValue merge_into_cell(CellValue value, uint8_t visible, uint8_t colour) {
-    for (int plane = 0; plane < 4; plane++) {
-        int shift = 24 - 8 * plane;
-        auto byte = static_cast<uint8_t>(value >> shift);
-        byte = static_cast<uint8_t>((byte & ~visible) | ((colour >> plane & 1) ? visible : 0));
-        value = (value & ~(CellValue{0xFF} << shift)) | CellValue{byte} << shift;
-    }
-    return value;
-}
 
 // ------------------------------------------- save-under, rectangles, blits
 

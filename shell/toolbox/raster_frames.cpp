@@ -14,6 +14,7 @@
 
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 RasterBuffers raster_buffers;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 CaretState caret = {0, 0, 0, -1, 0};
 

@@ -15,6 +15,8 @@
 
 #include "shell/toolbox/ports.h"
 
+struct Window;
+
 // Heap record, zeroed; every block it points to comes from mem_alloc.
 //
 // Invariants after every operation of this face: 0 <= sel_start <= sel_end
@@ -48,26 +50,12 @@ inline constexpr uint8_t TEXTBOX_IN_DIALOG = 0x02;  // fixed rectangle: scrolls 
 
 // The capacity is a 16-bit count that holds the terminating 0.
 inline constexpr int32_t TEXTBOX_MAX_LENGTH = 32766;
-inline constexpr int16_t TEXTBOX_MAX_LINES = 32000;
 
 inline constexpr uint8_t EMBEDDED_OBJECT_CHAR = 7;
 
 // Bytes 0-31 and 127. A box takes none of them as text but the CR of a line
 // break in a multi-line box and the 7 of an embedded number.
 inline bool is_control_char(uint8_t c) { return c < 32 || c == 127; }
-
-// The caret, shared by all boxes: one shows it at a time. Coordinates are
-// those of the port it was drawn in.
-struct CaretState {
-    uint8_t visible;     // 255 while drawn
-    int16_t x, top;
-    int16_t bottom;      // exclusive; -1 while the position is not known
-    int32_t last_blink;  // ticks of the last change
-};
-extern CaretState caret;
-
-inline constexpr int32_t CARET_SHOWN_TICKS = 30;
-inline constexpr int32_t CARET_HIDDEN_TICKS = 12;
 
 // The message window at the bottom of the screen (null while closed) and the
 // text it shows (the current tool's help line, or null).
@@ -104,15 +92,6 @@ void size_textbox_to_text(TextBox* box);
 // caret changes no line before that (a shortened first word can move back
 // onto the line above its own).
 void layout_textbox(TextBox* box, uint8_t from_top);
-// Selects the box's font in its colour.
-void select_textbox_font(const TextBox* box);
-
-// Line queries of a laid-out box; the box's font must be current.
-int16_t textbox_line_of(const TextBox* box, int32_t position);  // 1..line_count
-int32_t textbox_line_end(const TextBox* box, int16_t line);     // before a CR or a space at the break
-int32_t textbox_position_x(const TextBox* box, int16_t line, int32_t position);
-int32_t textbox_line_top(const TextBox* box, int16_t line);     // top row of its glyphs
-bool textbox_line_visible(const TextBox* box, int16_t line);    // within the rectangle (always when printing)
 
 // ------------------------------------------------------------- drawing
 

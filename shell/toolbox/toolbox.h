@@ -85,10 +85,6 @@ struct Event {
     int32_t when;      // ticks of 1/60 s
 };
 
-inline constexpr int MOUSE_QUEUE_SIZE = 10;
-inline constexpr int KEY_QUEUE_SIZE = 10;
-inline constexpr int UPDATE_QUEUE_SIZE = 16;
-
 // A 16 x 16 pointer: a pixel with its mask bit set is black where its data
 // bit is set and white where it is clear; elsewhere the screen shows through.
 struct Cursor {
@@ -125,20 +121,14 @@ extern InputState input;
 extern void (*copy_screen_hook)();
 
 void init_mouse();
-void mouse_reset();
 void show_mouse_cursor();
 void hide_mouse_cursor();
 void set_mouse_cursor(const Cursor* cursor);
 void get_mouse_position(Point* where);  // local coordinates of the current port
 uint8_t is_mouse_button_down();
-void clear_mouse_button_counts();
-void mouse_event_callback(uint16_t buttons, int16_t x, int16_t y);
 
-void poll_keyboard();
 // One update per window: a window already waiting is not queued again.
 void post_update_event(Window* window);
-// Takes the window's waiting updates out of the queue (before it is freed).
-void remove_window_updates(const Window* window);
 uint8_t get_next_event(int16_t mask, Event* out);
 uint8_t event_available(int16_t mask, Event* out);
 void flush_events(int16_t mask);
@@ -153,18 +143,9 @@ void wait_until_tick(int32_t tick);
 void wait_for_input();
 void wait_for_event();
 
-// How many events wait in each queue (for the idle loop and tests).
-int mouse_queue_count();
-int key_queue_count();
-int update_queue_count();
-
 // ----------------------------------------------------- mouse driver services
 
 int txtwin_init();
-void set_mouse_event_handler(uint16_t event_mask, void (*handler)(uint16_t, int16_t, int16_t));
-void set_mouse_sensitivity(int16_t horizontal, int16_t vertical, int16_t threshold);
-// 16 screen-mask words then 16 cursor-mask words.
-void set_mouse_cursor_shape(const uint16_t masks[32], int16_t hot_x, int16_t hot_y);
 int16_t reset_mouse_driver();
 
 // ------------------------------------------------- alerts and message boxes

@@ -2,6 +2,7 @@
 // the owners of the windows underneath, through update events.
 #include "platform/bgi.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "shell/toolbox/windows.h"
 
 namespace {

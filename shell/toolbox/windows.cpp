@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "shell/toolbox/windows.h"
 
 Window* window_list;

@@ -89,18 +89,3 @@ int16_t track_control(DialogItem* control, Point where);
 Window* window_from_id(int32_t id);
 // The content of a window in screen coordinates.
 Rect get_window_content_rect(const Window* window);
-// The frame rectangle that the window's content and frame kind give.
-Rect compute_frame_rect(const Window* window);
-// Posts an update for every window but `except` whose frame overlaps `area`,
-// from the back of the list to the front (the order of their redraws).
-void post_updates_overlapping(const Rect& area, const Window* except);
-
-// Per-kind feedback of dialog items while a click is tracked, in the local
-// coordinates of the item's window (the current port); built with the
-// dialogs (dialog_items.cpp).
-uint8_t is_point_in_item(const DialogItem* item, Point where);  // 255 inside
-// Shows (on = 255) or removes (0) the tracking feedback of an item. For the
-// pop-up kinds 7 and 8, showing it opens the item's menu and follows it until
-// the button comes up; the answer is the entry chosen (0 or less: none).
-// Other kinds answer 0.
-int16_t draw_item_highlight(DialogItem* item, uint8_t on);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure_internal.h"
 #include "tests/figure/store_fixture.h"
 
 namespace {

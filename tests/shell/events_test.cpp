@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "shell/toolbox/windows.h"
 
 namespace {

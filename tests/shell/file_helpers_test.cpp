@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/toolbox/toolbox_internal.h"
 #include "tests/support/program_screen.h"
 
 #include <cstdio>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 namespace fixture_font {
 

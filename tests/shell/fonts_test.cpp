@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "platform/bgi.h"
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
 #include "view/attributes.h"

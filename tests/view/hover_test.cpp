@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure_internal.h"
 #include "platform/bgi.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
 #include "view/attributes.h"

@@ -18,6 +18,7 @@
 #include "shell/commands.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
 #include "view/configure_tool.h"

@@ -14,6 +14,7 @@
 #include "platform/bgi.h"
 #include "platform/extender.h"
 #include "platform/vga.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
 #include "view/operations.h"

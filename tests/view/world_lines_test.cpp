@@ -2,6 +2,7 @@
 // a window port at screen (100, 60) whose view is 320 x 240 local pixels.
 #include <gtest/gtest.h>
 
+#include "shell/toolbox/toolbox_internal.h"
 #include "tests/support/program_screen.h"
 
 #include <cmath>

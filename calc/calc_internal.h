@@ -1,0 +1,39 @@
+// What the calculator's sources share among themselves and show no other
+// folder (tests may include it): the computes of the value methods and the
+// model's hook they serve, which reach the model only through the method
+// table and the hook table (install_value_operations).
+//
+// Entries that answer plainly until the part that owns them is built:
+//   compute_transfer_on_direction, compute_transfer_on_circle,
+//   compute_transfer_from_point, compute_transfer_on_polygon,
+//   compute_embedded_numbers, compute_number_object, compute_measure_slot,
+//   compute_coordinate_object, compute_equation_object,
+//   compute_collinear_check, compute_parallel_check,
+//   compute_perpendicular_check, compute_equidistant_check,
+//   compute_member_check, compute_calculation_object
+//                             leave the object's values and text as they are
+#pragma once
+
+#include "calc/calc.h"
+
+// The compiled form of a copied formula's text, compiled again for the
+// copy with the formula globals put back afterwards; null when it does not
+// compile. The model's recompile_formula hook.
+void* recompile_formula(const char* text, GeomObject* copy);
+
+// Compute operations of the value methods (each takes the object).
+void compute_transfer_on_direction(GeomObject* object);
+void compute_transfer_on_circle(GeomObject* object);
+void compute_transfer_from_point(GeomObject* object);
+void compute_transfer_on_polygon(GeomObject* object);
+void compute_embedded_numbers(GeomObject* object);   // texts
+void compute_number_object(GeomObject* object);      // edited numbers
+void compute_measure_slot(GeomObject* object);       // lengths, distances, areas, slopes, angles
+void compute_coordinate_object(GeomObject* object);
+void compute_equation_object(GeomObject* object);
+void compute_collinear_check(GeomObject* object);
+void compute_parallel_check(GeomObject* object);
+void compute_perpendicular_check(GeomObject* object);
+void compute_equidistant_check(GeomObject* object);
+void compute_member_check(GeomObject* object);
+void compute_calculation_object(GeomObject* object);  // formulas
