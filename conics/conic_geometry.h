@@ -1,0 +1,89 @@
+// The conic as a value: the record a conic object keeps in its five value
+// records (ConicData), the work area every conic operation computes in
+// (ConicWork, loaded from a ConicData and stored back only by the conic's
+// own compute), the type codes, the classification of six coefficients and
+// the conic through five points.
+//
+// Equation: A x² + 2B xy + C y² + 2D x + 2E y + F = 0 in drawing-window
+// pixels, y growing downwards; det2 = AC − B², det3 the determinant of
+// [A B D; B C E; D E F]. The coefficients keep the scale the five-point
+// solver gives them (A = 1, else C = 1, else B = 1): the classification's
+// tolerances are absolute and assume it.
+#pragma once
+
+#include <cstdint>
+
+#include "figure/figure.h"
+
+// Conic type codes (5, 7 and 15 are never produced).
+enum : int16_t {
+    CONIC_PARALLEL_LINES = 1,   // line 1 in a, b, c; line 2 in d, e, f
+    CONIC_DOUBLE_LINE = 2,      // the line in a, b, c; d, e, f the conic's own
+    CONIC_NO_CURVE = 3,         // no real point, or a single one
+    CONIC_PARABOLA = 4,
+    CONIC_ELLIPSE = 6,
+    CONIC_CROSSING_LINES = 8,   // as 1, the crossing in the centre
+    CONIC_HYPERBOLA = 9,
+    CONIC_COINCIDENT = 10,      // two of the points coincide: no conic
+    CONIC_NOT_UNIQUE = 11,      // four points on a line, or four at infinity
+    CONIC_RECTANGULAR = 12,     // a hyperbola with A + C = 0
+    CONIC_CIRCLE = 13,          // axes not meaningful
+    CONIC_LINE_AND_INFINITY = 14,  // the finite line in a, b, c; d, e, f = 0, 0, 1
+    CONIC_UNDETERMINED = 16,    // all coefficients zero
+};
+
+// The five value records of a conic object, in order.
+struct ConicData {
+    ValueRecord abc;     // x a (A), y b (B), z c (C)
+    ValueRecord def;     // x d (D), y e (E), z f (F)
+    ValueRecord axis1;   // unit first axis; z reduced1
+    ValueRecord axis2;   // axis1 turned +90°; z reduced2
+    ValueRecord centre;  // centre, vertex or crossing; z's bytes 2 and 3: draw_state, conic_type
+};
+inline constexpr int16_t CONIC_VALUE_COUNT = 5;
+
+// The conic work area, loaded from a ConicData.
+struct ConicWork {
+    double a, b, c, d, e, f;  // coefficients, or the lines of a degenerate conic
+    // Ellipse, circle, hyperbola: reduced1 X² + reduced2 Y² = 1 in the frame
+    // of the centre and the axes; parabola: reduced1 = p of Y² = 2pX from the
+    // vertex; types 1, 2, 8, 14: the point-index codes of line 1 and line 2.
+    double reduced1, reduced2;
+    double det3, det2;
+    double centre_x, centre_y;  // centre, vertex or crossing point
+    double axis1_x, axis1_y;    // major, transverse, or from the vertex into the parabola
+    double axis2_x, axis2_y;    // axis1 turned +90°
+    double point1_x, point1_y;  // scratch points (the vertex while classifying)
+    double point2_x, point2_y;
+    int16_t conic_type;
+};
+
+// The record of a conic object (its five value records), or of a work area.
+ConicData read_conic_data(const GeomObject* conic);
+void write_conic_data(GeomObject* conic, const ConicData& data);
+ConicWork load_conic_work(const ConicData& data);
+ConicData conic_data_from(const ConicWork& work, uint8_t draw_state);
+// The type byte of a conic object's record.
+int16_t conic_type_of(const GeomObject* conic);
+
+// The six coefficients (known not all zero) into a type, the elements and,
+// for degenerate conics, the lines and the point-index codes of the five
+// points x[i], y[i] that define the conic. Returns the type.
+int16_t classify_conic(ConicWork& work, const double* x, const double* y);
+// Axes and reduced coefficients of an ellipse or hyperbola (det3 < 0).
+void compute_central_conic_axes(ConicWork& work);
+// Vertex, axes and parameter of a parabola; may negate all six and det3.
+void compute_parabola_elements(ConicWork& work);
+
+// The conic through five points, the points at infinity (directions) last:
+// `infinite_count` of them (0, 1 or 2). Returns the type; the work area
+// holds the conic (A..F zero for 10, 11 and 16).
+int16_t solve_conic_through_points(ConicWork& work, const double* x, const double* y, int16_t infinite_count);
+// −1 when no three points lie on one line; else 1, 8, 10, 11 or 14 with the
+// lines and codes in the work area.
+int16_t check_five_points_degenerate(ConicWork& work, const double* x, const double* y, int16_t infinite_count);
+// 0 with A..F in the work area; 1 or 2 when the points fix no conic.
+int16_t solve_conic_linear_system(ConicWork& work, const double* x, const double* y, int16_t infinite_count);
+
+// The conic's left side at (x, y).
+double conic_value_at(const ConicWork& work, double x, double y);
