@@ -1,11 +1,12 @@
-// The conic tool's driver and preview, until the conic geometry is built:
-// the tool never completes and draws nothing. (The conic draw, hit-test,
-// compute and place operations answer in conics.cpp.)
+// The conic tool's driver and preview. The preview draws nothing until
+// conics are drawn.
 #include "conics/conics.h"
 
+DriverOperation conic_generic_driver = nullptr;
+
 uint8_t conic_tool_driver(int16_t* method, GeomObject** object) {
-    if (method) *method = 0;
-    if (object) *object = nullptr;
-    return 0;
+    if (conic_generic_driver == nullptr) return 0;
+    return conic_generic_driver(method, object) != 0 ? 255 : 0;
 }
+
 void preview_conic_tool(Point) {}

@@ -87,3 +87,8 @@ int16_t solve_conic_linear_system(ConicWork& work, const double* x, const double
 
 // The conic's left side at (x, y).
 double conic_value_at(const ConicWork& work, double x, double y);
+
+// The point of the conic (work area w, object conic for its parents)
+// nearest to (x, y) into *u, *v: 1, or 2 when it lies on line 2 of a pair
+// of lines; 0 (outputs untouched) when the conic offers no point.
+int project_on_conic_work(const ConicWork& w, const GeomObject* conic, double x, double y, double* u, double* v);

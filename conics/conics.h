@@ -1,15 +1,13 @@
-// Conic geometry: the conic through five points, its elements, intersections
-// with conics, and tracing conic arcs.
+// Conic geometry as the figure model and the view call it: the conic
+// object's draw, hit test and compute, the computes of the points on a
+// conic and of the intersections with conics, placing a point on a conic,
+// the conic's box for the rubber band, and the conic tool. The conic as a
+// value (record, classification, five points) is conics/conic_geometry.h,
+// the root solvers conics/solvers.h, and the computes reached only through
+// the method table conics/conics_internal.h.
 //
 // Entries that answer plainly until the part that owns them is built:
 //   draw_conic             draws nothing
-//   hit_test_conic         answers 0: not hit
-//   intersect_straight_conic, intersect_circle_conic, intersect_arc_conic,
-//   intersect_conic_conic
-//                          set flag 0x40 on the point: no conic can be
-//                          built yet, so no point lies on one
-//   conic_marquee_box      answers 0: no conic is taken by the rubber band
-//   conic_tool_driver      answers 0 (incomplete) with method 0 and no object
 //   preview_conic_tool     draws nothing and stores nothing
 #pragma once
 
@@ -18,28 +16,39 @@
 #include "figure/figure.h"
 
 void draw_conic(GeomObject* object);
+// Non-zero when the pointer lies within about 5 pixels of the curve; never
+// for a conic that does not exist, is at infinity, or has no points (types
+// 3, 10, 11, 16). Sets hit_part to 0.
 uint8_t hit_test_conic(GeomObject* object, Point where);
 
 // The intersection computes of the conic methods, which the hover feedback
 // also runs on trial points: each fills the point's value records from its
-// parents, or sets flag 0x40 when it cannot be built. The branch is read
-// from the conic parent's byte of `sides`.
+// parents, or sets flag 0x40 when it cannot be built. With a straight
+// object the branch is the conic parent's byte of `sides`; with a circle,
+// an arc or a conic, byte 0 (the index 0..3 of a quartic's root).
 void intersect_straight_conic(GeomObject* point);
 void intersect_circle_conic(GeomObject* point);
 void intersect_arc_conic(GeomObject* point);
 void intersect_conic_conic(GeomObject* point);
+// The point of the conic nearest to (x, y) into *out_x, *out_y; left as
+// they are when the conic does not exist or offers no point.
+void project_point_on_conic(GeomObject* conic, double x, double y, double* out_x, double* out_y);
 
 // The extreme x and y of a conic, for the rubber-band selection.
 struct ConicExtent {
     double left, right, top, bottom;
 };
-// The extent of a conic whose class has one (an ellipse), for the
-// rubber-band selection; 0 when it has none.
+// The box of an ellipse into *box, non-zero; 0 for the other types (the
+// rubber band takes no other conic) and for a conic that does not exist.
 uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box);
 
 // Start-up: the computes and places of the methods that build conics and
 // points on them or on their crossings (install_method_operations).
 void install_conic_operations();
 
+// The conic tool: the generic driver's answer as a clean byte (255 when a
+// conic was built), and its rubber-band preview.
 uint8_t conic_tool_driver(int16_t* method, GeomObject** object);
 void preview_conic_tool(Point where);
+// The generic construction driver, installed by the view at start-up.
+extern DriverOperation conic_generic_driver;

@@ -121,6 +121,7 @@ void install_view_operations() {
         tool_kinds[row].preview = kind_operations[row].preview;
     }
     install_method_operations(method_operations, static_cast<int>(std::size(method_operations)));
+    conic_generic_driver = tool_generic;
     model_hooks.draw_object = draw_object;
     model_hooks.redraw_object = redraw_object;
     model_hooks.redraw_figure = redraw_figure;

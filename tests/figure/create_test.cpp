@@ -262,7 +262,7 @@ TEST_F(Construction, KindsFinishTheirOwnFields) {
 
     GeomObject* conic = build(KIND_CON, 0, {{a, 0}, {b, 0}, {c, 0}, {d, 0}, {e, 0}});
     EXPECT_EQ(conic->sides, 1u);
-    EXPECT_TRUE(conic->flags & OBJ_MISSING);  // no conic can be built yet
+    EXPECT_FALSE(conic->flags & OBJ_MISSING);  // the ellipse through the five points
 
     global_value_count = 10;
     GeomObject* locus = build(KIND_LOCUS, 0, {{a, 0}, {b, 0}});
