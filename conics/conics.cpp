@@ -393,4 +393,12 @@ void intersect_circle_conic(GeomObject* object) { if (object) object->flags |= O
 void intersect_arc_conic(GeomObject* object) { if (object) object->flags |= OBJ_MISSING; }
 void intersect_conic_conic(GeomObject* object) { if (object) object->flags |= OBJ_MISSING; }
 
-uint8_t conic_marquee_box(GeomObject*, ConicExtent*) { return 0; }
+uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box) {
+    if (!box || !conic || (conic->flags & (OBJ_MISSING | OBJ_INFINITE)) || conic_type_of(conic) != CONIC_ELLIPSE) return 0;
+    ConicWork w = load_conic_work(read_conic_data(conic));
+    if (w.det2 <= 0) return 0;
+    double f = w.det3 / w.det2;  // the constant term about the centre
+    double hx = std::sqrt(std::max(-f * w.c / w.det2, 0.0)), hy = std::sqrt(std::max(-f * w.a / w.det2, 0.0));
+    *box = ConicExtent{w.centre_x - hx, w.centre_x + hx, w.centre_y - hy, w.centre_y + hy};
+    return 255;
+}
