@@ -92,3 +92,17 @@ double conic_value_at(const ConicWork& work, double x, double y);
 // nearest to (x, y) into *u, *v: 1, or 2 when it lies on line 2 of a pair
 // of lines; 0 (outputs untouched) when the conic offers no point.
 int project_on_conic_work(const ConicWork& w, const GeomObject* conic, double x, double y, double* u, double* v);
+
+// The line line[0] + t·line[1] (line[0] at infinity: the line at infinity)
+// meets the conic: 0 with the point of this branch (0 or any other) in
+// *result (undefined 255 at infinity), 255 when there is none.
+uint8_t intersect_line_with_conic(const ConicWork& w, const ValueRecord* line, ValueRecord* result, uint8_t branch);
+// The lines through r[0], r[1] and r[2], r[3], any of them a direction
+// (undefined set): 0 with their common point, 255 when both are the line at
+// infinity or they coincide.
+uint8_t intersect_lines_at_infinity(const ValueRecord* r, ValueRecord* result);
+// The crossing of the line through points p1, p2 with that through p3, p4
+// (any of them at infinity) into the object: 0, or 255 with the object
+// missing (at infinity too, along −(p2 − p1), for distinct parallels).
+uint8_t intersect_point_pair_lines(const GeomObject* p1, const GeomObject* p2, const GeomObject* p3, const GeomObject* p4,
+                                   GeomObject* object);

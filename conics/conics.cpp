@@ -387,11 +387,6 @@ void place_point_on_conic(GeomObject* point, int16_t n, double v) {
 }
 
 void compute_point_on_conic(GeomObject* point) { if (point) point->flags |= OBJ_MISSING; }
-void intersect_straight_conic(GeomObject* object) { if (object) object->flags |= OBJ_MISSING; }
-void intersect_straight_conic_variant(GeomObject* object) { if (object) object->flags |= OBJ_MISSING; }
-void intersect_circle_conic(GeomObject* object) { if (object) object->flags |= OBJ_MISSING; }
-void intersect_arc_conic(GeomObject* object) { if (object) object->flags |= OBJ_MISSING; }
-void intersect_conic_conic(GeomObject* object) { if (object) object->flags |= OBJ_MISSING; }
 
 uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box) {
     if (!box || !conic || (conic->flags & (OBJ_MISSING | OBJ_INFINITE)) || conic_type_of(conic) != CONIC_ELLIPSE) return 0;

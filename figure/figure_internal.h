@@ -160,11 +160,6 @@ GeomObject* create_implicit_object();
 // The method a new object of the current kind starts with: the first.
 void choose_first_method(int16_t* method);
 
-// block: P1, D1, P2, D2 (a point and a direction of each line). 0 with the
-// crossing, or the direction of the first line and undefined 255 when they
-// are parallel; 255 when they coincide (result untouched but undefined 0).
-uint8_t intersect_lines(const ValueRecord* block, ValueRecord* result);
-
 // |p x q| (cross) or |p . q|, normalised by (|p.x|+|p.y|)(|q.x|+|q.y|) when
 // that exceeds 1e-10.
 double point_pair_measure(const ValueRecord* p, const ValueRecord* q, uint8_t cross);
@@ -288,12 +283,6 @@ void compute_point_on_circle(GeomObject* point);
 void compute_point_on_arc(GeomObject* point);
 void compute_point_on_locus(GeomObject* point);
 
-// Range tests of a point computed on the carrier of a bounded object.
-// ends: A, B; ray: origin, direction. A point at infinity (undefined set) is
-// outside a segment or an arc, and never behind a ray.
-uint8_t point_outside_segment(const ValueRecord* point, const ValueRecord* ends);
-uint8_t point_behind_ray(const ValueRecord* point, const ValueRecord* ray);
-uint8_t point_outside_arc(const ValueRecord* point, const GeomObject* arc);
 
 // Slides the point along A, B (block) by the dominant axis of B - A and
 // keeps its fraction in record 2's z; with clamp it stays between A and B.
@@ -309,14 +298,6 @@ void place_distance_anchor(GeomObject* object, int16_t mode);
 void place_angle_anchor(GeomObject* object);
 
 // Intersection points of straight objects, circles and arcs.
-// Byte i of `sides` selects for parent i: a triangle's or polygon's side k
-// (records k to k + 1), an axes object's axis (1 or 2), a curve's branch;
-// bit 7 fixes a curve's branch. Out-of-range selectors read side 0, axis 1.
-// A point of parent i: its record 0, or the start of the chosen side.
-ValueRecord* linear_parent_first_point(const GeomObject* object, int i);
-uint8_t curve_branch_get(const GeomObject* object);        // of the first curved of parents 0 and 1
-uint8_t curve_other_branch_get(const GeomObject* object);
-uint8_t curve_branch_is_fixed(const GeomObject* object);   // 0x80 when fixed
 // block: C1, Q1, C2, Q2 (centres, and points with the radii in z). With
 // (dx, dy) = C1 - C2, branch 0 lies on the side of (dy, -dx) of the line of
 // centres, any other branch on the side of (-dy, dx).
