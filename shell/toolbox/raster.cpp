@@ -71,18 +71,25 @@ void prepare_row_mask(int16_t system, int32_t row) {
     }
 }
 
+// The pixels of `visible` in `colour` on the screen, all four planes in one
+// write: the set/reset register gives each plane its colour bit and the bit
+// mask keeps the other pixels from the latches. Set/reset is off again and
+// the bit mask whole afterwards, as the cell writes expect them.
+void write_screen_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
+    set_gc(GC_SET_RESET, colour);
+    set_gc(GC_ENABLE_SET_RESET, 0x0F);
+    set_gc(GC_BIT_MASK, visible);
+    set_map_mask(0x0F);
+    if (visible != 0xFF) vga_read_byte(static_cast<uint32_t>(cell));  // loads the latches
+    vga_write_byte(static_cast<uint32_t>(cell), 0);
+    set_gc(GC_ENABLE_SET_RESET, 0);
+    set_gc(GC_BIT_MASK, 0xFF);
+}
+
 // Writes the bits of `visible` in `colour` to the target.
 void write_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
-    bool to_screen = raster.target == 1;
-    CellValue old = 0;
-    if (visible != 0xFF) old = to_screen ? read_vga_cell(cell) : raster_buffers.screen_copy[cell];
-    CellValue value = merge_into_cell(old, visible, colour);
-    if (to_screen) {
-        raster.cell_ptr = &value;
-        vga_write_cell(cell);
-    } else {
-        raster_buffers.screen_copy[cell] = value;
-    }
+    if (raster.target == 1) write_screen_pixels(cell, visible, colour);
+    else raster_buffers.screen_copy[cell] = merge_into_cell(raster_buffers.screen_copy[cell], visible, colour);
 }
 
 // The common tail of both plot hooks, once the dash has been applied.

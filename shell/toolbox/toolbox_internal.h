@@ -80,18 +80,25 @@ void pen_plot_vbrush_both();
 void move_plot_cursor_b_down();
 void move_plot_cursor_b_up();
 
-// Merges a plotted byte into the current frame's save-under record.
+// Merges a plotted byte into the current frame's save-under record: a cell
+// the frame has a slot for takes the pixels at once; the first pixel of a
+// cell in a frame gives it its slot first.
 void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour);
 
-// A cell with the pixels of `visible` set to the device colour.
+// Each device colour as a cell of eight pixels in it: plane k's byte is
+// 0xFF where bit k of the colour is set.
+inline constexpr std::array<CellValue, 16> colour_cells = [] {
+    std::array<CellValue, 16> cells{};
+    for (int colour = 0; colour < 16; colour++)
+        for (int plane = 0; plane < 4; plane++)
+            if (colour >> plane & 1) cells[colour] |= CellValue{0xFF} << (24 - 8 * plane);
+    return cells;
+}();
+
+// A cell with the pixels of `visible` set to the device colour (bits 0-3).
 inline CellValue merge_into_cell(CellValue value, uint8_t visible, uint8_t colour) {
-    for (int plane = 0; plane < 4; plane++) {
-        int shift = 24 - 8 * plane;
-        auto byte = static_cast<uint8_t>(value >> shift);
-        byte = static_cast<uint8_t>((byte & ~visible) | ((colour >> plane & 1) ? visible : 0));
-        value = (value & ~(CellValue{0xFF} << shift)) | CellValue{byte} << shift;
-    }
-    return value;
+    const CellValue bits = CellValue{visible} * 0x01010101u;
+    return (value & ~bits) | (colour_cells[colour & 0x0F] & bits);
 }
 
 // ------------------------------------------------------------- windows.h
