@@ -283,26 +283,42 @@ void move_plot_cursors_down() {
     inline_walk::move_rows_down();
 }
 
-// The pixels from cursor B up to, not including, cursor A on this row.
+// The pixels from cursor B up to, not including, cursor A on this row. With
+// the default plot and no dash, the pixels of a partial cell go as one plot,
+// as the whole cells between do; otherwise a pixel at a time, each taking
+// its dash step.
 void span_fill_ab() {
     RasterState& r = raster;
     if (r.cell_b > r.cell_a) return;
     int32_t cell_b = r.cell_b, mask_b = r.mask_b;
     uint8_t bit_b = r.bit_b, fill_active = r.fill_active;
+    const bool by_cells = plot_hook_b == plot_cursor_b && !r.dash_on;
     r.fill_active = 255;
     if (r.cell_b < r.cell_a) {
-        for (;;) {
-            move_plot_cursor_b_right();
-            if (r.bit_b == r.first_bit) break;
-            plot_hook_b();
+        if (by_cells) {
+            r.bit_b = static_cast<uint8_t>(r.bit_b - 1);  // the pixels right of B's own
+            if (r.bit_b) plot_hook_b();
+            r.cell_b++;
+            r.mask_b++;
+        } else {
+            for (;;) {
+                move_plot_cursor_b_right();
+                if (r.bit_b == r.first_bit) break;
+                plot_hook_b();
+            }
         }
         r.bit_b = 0xFF;
         for (; r.cell_b < r.cell_a; r.cell_b++, r.mask_b++) plot_hook_b();
         r.bit_b = 0x80;
     }
-    while (r.bit_b > r.bit_a) {
+    if (by_cells && r.bit_b > r.bit_a) {
+        r.bit_b = static_cast<uint8_t>(((r.bit_b << 1) - 1) & ~((r.bit_a << 1) - 1));
         plot_hook_b();
-        move_plot_cursor_b_right();
+    } else {
+        while (r.bit_b > r.bit_a) {
+            plot_hook_b();
+            move_plot_cursor_b_right();
+        }
     }
     r.cell_b = cell_b;
     r.mask_b = mask_b;
