@@ -292,18 +292,22 @@ class RasterGuard : public ::testing::Test {
 TEST_F(RasterGuard, EveryDrawingKindGivesTheReferencePicture) {
     Picture picture(CROP_WIDTH * IMAGE_HEIGHT);
     open_windows();
+    uint32_t changes = vga.changes;
     draw_figure();
     draw_texts(0);
     draw_blocks(0, true);
     take_panel(picture, 0, vga_pixel);
+    EXPECT_NE(vga.changes, changes) << "drawing on the screen counts as a change";
 
     open_windows();
+    changes = vga.changes;
     raster.target = 2;
     draw_figure();
     draw_texts(0);
     draw_blocks(0, false);
     raster.target = 1;
     take_panel(picture, 1, copy_pixel);
+    EXPECT_EQ(vga.changes, changes) << "the off-screen copy leaves the screen alone";
 
     // Two temporary frames over a background of text and blocks: the second
     // moved, so the flush puts back what only the first drew.
@@ -315,8 +319,11 @@ TEST_F(RasterGuard, EveryDrawingKindGivesTheReferencePicture) {
     Picture background(CROP_WIDTH * CROP_HEIGHT);
     take_panel(background, 0, vga_pixel);
     raster.temporary = 255;
+    changes = vga.changes;
     draw_figure();
+    EXPECT_EQ(vga.changes, changes) << "a frame is not shown before its flush";
     flush_temporary_drawing();
+    EXPECT_NE(vga.changes, changes) << "the flush counts as a change";
     take_panel(picture, 2, vga_pixel);
     move_figure(objects, 5, 3);
     draw_figure();
