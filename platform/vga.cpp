@@ -1,7 +1,7 @@
 // VGA mode 12h: the planes, the sequencer's map mask, the graphics controller
 // and the DAC. The write path reads a few bytes derived from the registers,
-// rebuilt whenever a register changes through outportb or vga_reset; the
-// registers are meant to be changed only that way.
+// rebuilt whenever a register they derive from changes through outportb or
+// vga_reset; the registers are meant to be changed only that way.
 #include "platform/vga.h"
 
 VgaState vga;
@@ -68,10 +68,10 @@ void write_gc_register(uint8_t index, uint8_t value) {
     case GC_ENABLE_SET_RESET: gc.enable_set_reset = value & 0x0F; break;
     case GC_COLOUR_COMPARE: gc.colour_compare = value & 0x0F; break;
     case GC_DATA_ROTATE: gc.data_rotate = value & 0x1F; break;
-    case GC_READ_MAP_SELECT: gc.read_map_select = value & 0x03; break;
+    case GC_READ_MAP_SELECT: gc.read_map_select = value & 0x03; return;  // read at every read, not derived
     case GC_MODE: gc.mode = value; break;
     case GC_COLOUR_DONT_CARE: gc.colour_dont_care = value & 0x0F; break;
-    case GC_BIT_MASK: gc.bit_mask = value; break;
+    case GC_BIT_MASK: gc.bit_mask = value; return;  // read at every write, not derived
     default: return;
     }
     rebuild_path();

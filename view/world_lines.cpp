@@ -77,12 +77,36 @@ void order_real_line(const int32_t screen[4], const double line[4], bool by_y, d
     }
 }
 
+// How a line's loop plots and steps cursor A: through the hooks, or, when
+// the line plots with plot_cursor_a itself, through the raster engine's
+// inline bodies of the same operations.
+struct HookedWalk {
+    static void plot() { line_plot_hook(); }
+    static void right() { move_plot_cursor_a_right(); }
+    static void down() { move_plot_cursor_a_down(); }
+    static void minor() { minor_step_hook(); }
+};
+
+struct InlineWalk {
+    static void plot() { inline_walk::plot_cursor_a(); }
+    static void right() { inline_walk::move_plot_cursor_a_right(); }
+    static void down() { inline_walk::move_plot_cursor_a_down(); }
+    static void minor() {
+        if (minor_step_hook == move_plot_cursor_a_down) inline_walk::move_plot_cursor_a_down();
+        else if (minor_step_hook == move_plot_cursor_a_up) inline_walk::move_plot_cursor_a_up();
+        else if (minor_step_hook == move_plot_cursor_a_right) inline_walk::move_plot_cursor_a_right();
+        else if (minor_step_hook == move_plot_cursor_a_left) inline_walk::move_plot_cursor_a_left();
+        else minor_step_hook();
+    }
+};
+
+template <typename Walk>
 void draw_x_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
     EdgeRows rows = edge_rows(Y1, Y2);
     if (Y1 == Y2) {
         for (int32_t x = X1 + 1; x <= X2; x++) {
-            move_plot_cursor_a_right();
-            line_plot_hook();
+            Walk::right();
+            Walk::plot();
         }
         return;
     }
@@ -90,10 +114,10 @@ void draw_x_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double r
         minor_step_hook = Y2 > Y1 ? move_plot_cursor_a_down : move_plot_cursor_a_up;
         int32_t step = Y2 > Y1 ? 1 : -1;
         for (int32_t x = X1 + 1, row = Y1; x <= X2; x++) {
-            move_plot_cursor_a_right();
-            minor_step_hook();
+            Walk::right();
+            Walk::minor();
             row += step;
-            line_plot_hook();
+            Walk::plot();
             if (rows.inside(row)) toggle_parity_at_cursor();
         }
         return;
@@ -120,30 +144,31 @@ void draw_x_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double r
         if (e > 0) {
             e += diagonal;
             if (rows.inside(row)) toggle_parity_at_cursor();  // the row's last pixel
-            minor_step_hook();
+            Walk::minor();
             row += step;
         } else {
             e += straight;
         }
-        move_plot_cursor_a_right();
-        line_plot_hook();
+        Walk::right();
+        Walk::plot();
     }
-    move_plot_cursor_a_right();
+    Walk::right();
     if (rows.inside(row)) toggle_parity_at_cursor();
     if (e > 0) {
-        minor_step_hook();
+        Walk::minor();
         row += step;
         if (rows.inside(row)) toggle_parity_at_cursor();
     }
-    line_plot_hook();
+    Walk::plot();
 }
 
+template <typename Walk>
 void draw_y_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
     EdgeRows rows = edge_rows(Y1, Y2);
     if (X1 == X2) {
         for (int32_t y = Y1 + 1; y <= Y2; y++) {
-            move_plot_cursor_a_down();
-            line_plot_hook();
+            Walk::down();
+            Walk::plot();
             if (rows.inside(y)) toggle_parity_at_cursor();
         }
         return;
@@ -164,16 +189,22 @@ void draw_y_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double r
         minor_step_hook = move_plot_cursor_a_left;
     }
     for (int32_t y = Y1 + 1; y <= Y2; y++) {
-        move_plot_cursor_a_down();
+        Walk::down();
         if (e > 0) {
             e += diagonal;
-            minor_step_hook();
+            Walk::minor();
         } else {
             e += straight;
         }
-        line_plot_hook();
+        Walk::plot();
         if (rows.inside(y)) toggle_parity_at_cursor();
     }
+}
+
+template <typename Walk>
+void draw_walk(bool y_major, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
+    if (y_major) draw_y_major<Walk>(X1, Y1, X2, Y2, real);
+    else draw_x_major<Walk>(X1, Y1, X2, Y2, real);
 }
 
 }  // namespace
@@ -279,8 +310,8 @@ void draw_styled_line(const int32_t screen[4], const double line[4], uint8_t col
     }
     set_plot_cursor_a(COORD_LOCAL, X1, Y1, colour);
     line_plot_hook();
-    if (y_major) draw_y_major(X1, Y1, X2, Y2, real);
-    else draw_x_major(X1, Y1, X2, Y2, real);
+    if (line_plot_hook != plot_cursor_a) draw_walk<HookedWalk>(y_major, X1, Y1, X2, Y2, real);
+    else draw_walk<InlineWalk>(y_major, X1, Y1, X2, Y2, real);
 }
 
 uint8_t draw_world_line(double x1, double y1, double x2, double y2, uint8_t colour, uint8_t pen,

@@ -89,15 +89,15 @@ void toggle_row_on_mask(const ClipRow& row) {
     for (auto [from, to] : row.spans) {
         int32_t start = std::clamp(from - current_port->bounds.left, 0, width);
         int32_t end = std::clamp(to - current_port->bounds.left, 0, width);
-        for (int32_t x = start; x < end;) {
-            if ((x & 7) == 0 && x + 8 <= end) {
-                line[x >> 3] ^= 0xFF;
-                x += 8;
-            } else {
-                line[x >> 3] ^= static_cast<uint8_t>(0x80 >> (x & 7));
-                x++;
-            }
+        if (start >= end) continue;
+        int32_t first = start >> 3, last = (end - 1) >> 3;
+        if (first == last) {
+            line[first] ^= static_cast<uint8_t>(left_edge_mask(start) & right_edge_mask(end - 1));
+            continue;
         }
+        line[first] ^= left_edge_mask(start);
+        for (int32_t i = first + 1; i < last; i++) line[i] ^= 0xFF;
+        line[last] ^= right_edge_mask(end - 1);
     }
 }
 

@@ -60,3 +60,16 @@ void set_origin(int16_t h, int16_t v);
 
 // The current port's rectangle in screen coordinates.
 Rect clip_rect_screen();
+
+// The line counter the plot cursors share with the clip scanner, and the next
+// row at which the mask changes (local coordinates). The plot cursors' inline
+// steppers (raster.h) move it and call the scanner when a row is reached.
+struct ClipScanner {
+    int32_t scan_row;
+    int32_t applied;    // index of the last applied row, -1 before the first
+    int32_t applied_y;  // its y, or INT32_MIN before the first
+    int32_t next_y;     // y of the next row, or INT32_MAX at the end
+};
+extern ClipScanner clip_scanner;
+void clip_row_down();
+void clip_row_up();

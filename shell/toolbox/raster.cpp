@@ -71,38 +71,19 @@ void prepare_row_mask(int16_t system, int32_t row) {
     }
 }
 
-// Writes the bits of `visible` in `colour` to the target.
-void write_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
-    bool to_screen = raster.target == 1;
-    CellValue old = 0;
-    if (visible != 0xFF) old = to_screen ? read_vga_cell(cell) : raster_buffers.screen_copy[cell];
-    CellValue value = merge_into_cell(old, visible, colour);
-    if (to_screen) {
-        raster.cell_ptr = &value;
-        vga_write_cell(cell);
-    } else {
-        raster_buffers.screen_copy[cell] = value;
-    }
-}
-
-// The common tail of both plot hooks, once the dash has been applied.
-void plot_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
-    if (raster.temporary) record_temporary_pixel(cell, visible, colour);
-    else write_pixels(cell, visible, colour);
-}
-
-bool on_screen(int32_t cell, int32_t mask) {
-    return cell >= 0 && cell < raster.cell_count && mask >= 0 && mask < scanline_mask.size;
-}
-
-void row_moved_down() {
-    clip_scanner.scan_row++;
-    if (clip_active && clip_scanner.scan_row >= clip_scanner.next_y) clip_row_down();
-}
-
-void row_moved_up() {
-    clip_scanner.scan_row--;
-    if (clip_active && clip_scanner.scan_row < clip_scanner.applied_y) clip_row_up();
+// The pixels of `visible` in `colour` on the screen, all four planes in one
+// write: the set/reset register gives each plane its colour bit and the bit
+// mask keeps the other pixels from the latches. Set/reset is off again and
+// the bit mask whole afterwards, as the cell writes expect them.
+void write_screen_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
+    set_gc(GC_SET_RESET, colour);
+    set_gc(GC_ENABLE_SET_RESET, 0x0F);
+    set_gc(GC_BIT_MASK, visible);
+    set_map_mask(0x0F);
+    if (visible != 0xFF) vga_read_byte(static_cast<uint32_t>(cell));  // loads the latches
+    vga_write_byte(static_cast<uint32_t>(cell), 0);
+    set_gc(GC_ENABLE_SET_RESET, 0);
+    set_gc(GC_BIT_MASK, 0xFF);
 }
 
 int32_t brush_width() {
@@ -130,6 +111,11 @@ void plot_brush() {
 }
 
 }  // namespace
+
+void write_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
+    if (raster.target == 1) write_screen_pixels(cell, visible, colour);
+    else raster_buffers.screen_copy[cell] = merge_into_cell(raster_buffers.screen_copy[cell], visible, colour);
+}
 
 // ------------------------------------------------------------ VGA access
 
@@ -203,29 +189,9 @@ void set_plot_cursors_span(int16_t system, double x, double y, int32_t dx, int32
     set_vga_colour(colour_map[raster.span_colour & 0x0F]);
 }
 
-void plot_cursor_a() {
-    RasterState& r = raster;
-    if (!on_screen(r.cell_a, r.mask_a)) return;
-    uint8_t visible = scanline_mask.bytes[r.mask_a] & r.bit_a;
-    uint8_t colour = r.colour;
-    if (r.dash_on) {
-        if (r.dash_count_a >= r.dash_len) colour = 15;
-        r.dash_count_a = (r.dash_count_a + 1) % r.dash_period;
-    }
-    if (visible) plot_pixels(r.cell_a, visible, colour);
-}
+void plot_cursor_a() { inline_walk::plot_cursor_a(); }
 
-void plot_cursor_b() {
-    RasterState& r = raster;
-    if (!on_screen(r.cell_b, r.mask_b)) return;
-    uint8_t visible = scanline_mask.bytes[r.mask_b] & r.bit_b;
-    uint8_t colour = r.colour;
-    if (r.dash_on) {
-        if (r.dash_count_b >= r.dash_len) colour = 15;
-        if (--r.dash_count_b == -1) r.dash_count_b += r.dash_period;
-    }
-    if (visible) plot_pixels(r.cell_b, visible, colour);
-}
+void plot_cursor_b() { inline_walk::plot_cursor_b(); }
 
 // ------------------------------------------------------------------ pens
 
@@ -262,35 +228,13 @@ void pen_plot_vbrush_both() {
 
 // -------------------------------------------------------------- steppers
 
-void move_plot_cursor_a_right() {
-    if (raster.bit_a == raster.last_bit) {
-        raster.cell_a++;
-        raster.mask_a++;
-        raster.bit_a = raster.first_bit;
-    } else {
-        raster.bit_a >>= 1;
-    }
-}
+void move_plot_cursor_a_right() { inline_walk::move_plot_cursor_a_right(); }
 
-void move_plot_cursor_a_left() {
-    if (raster.bit_a == raster.first_bit) {
-        raster.cell_a--;
-        raster.mask_a--;
-        raster.bit_a = raster.last_bit;
-    } else {
-        raster.bit_a = static_cast<uint8_t>(raster.bit_a << 1);
-    }
-}
+void move_plot_cursor_a_left() { inline_walk::move_plot_cursor_a_left(); }
 
-void move_plot_cursor_a_down() {
-    raster.cell_a += raster.bytes_per_line;
-    row_moved_down();
-}
+void move_plot_cursor_a_down() { inline_walk::move_plot_cursor_a_down(); }
 
-void move_plot_cursor_a_up() {
-    raster.cell_a -= raster.bytes_per_line;
-    row_moved_up();
-}
+void move_plot_cursor_a_up() { inline_walk::move_plot_cursor_a_up(); }
 
 void move_plot_cursor_b_right() {
     if (raster.bit_b == raster.last_bit) {
@@ -314,12 +258,12 @@ void move_plot_cursor_b_left() {
 
 void move_plot_cursor_b_down() {
     raster.cell_b += raster.bytes_per_line;
-    row_moved_down();
+    inline_walk::move_rows_down();
 }
 
 void move_plot_cursor_b_up() {
     raster.cell_b -= raster.bytes_per_line;
-    row_moved_up();
+    inline_walk::move_rows_up();
 }
 
 void move_plot_cursors_apart() {
@@ -336,29 +280,45 @@ void move_plot_cursors_down() {
     if (fill_mode) span_fill_ab();
     raster.cell_a += raster.bytes_per_line;
     raster.cell_b += raster.bytes_per_line;
-    row_moved_down();
+    inline_walk::move_rows_down();
 }
 
-// The pixels from cursor B up to, not including, cursor A on this row.
+// The pixels from cursor B up to, not including, cursor A on this row. With
+// the default plot and no dash, the pixels of a partial cell go as one plot,
+// as the whole cells between do; otherwise a pixel at a time, each taking
+// its dash step.
 void span_fill_ab() {
     RasterState& r = raster;
     if (r.cell_b > r.cell_a) return;
     int32_t cell_b = r.cell_b, mask_b = r.mask_b;
     uint8_t bit_b = r.bit_b, fill_active = r.fill_active;
+    const bool by_cells = plot_hook_b == plot_cursor_b && !r.dash_on;
     r.fill_active = 255;
     if (r.cell_b < r.cell_a) {
-        for (;;) {
-            move_plot_cursor_b_right();
-            if (r.bit_b == r.first_bit) break;
-            plot_hook_b();
+        if (by_cells) {
+            r.bit_b = static_cast<uint8_t>(r.bit_b - 1);  // the pixels right of B's own
+            if (r.bit_b) plot_hook_b();
+            r.cell_b++;
+            r.mask_b++;
+        } else {
+            for (;;) {
+                move_plot_cursor_b_right();
+                if (r.bit_b == r.first_bit) break;
+                plot_hook_b();
+            }
         }
         r.bit_b = 0xFF;
         for (; r.cell_b < r.cell_a; r.cell_b++, r.mask_b++) plot_hook_b();
         r.bit_b = 0x80;
     }
-    while (r.bit_b > r.bit_a) {
+    if (by_cells && r.bit_b > r.bit_a) {
+        r.bit_b = static_cast<uint8_t>(((r.bit_b << 1) - 1) & ~((r.bit_a << 1) - 1));
         plot_hook_b();
-        move_plot_cursor_b_right();
+    } else {
+        while (r.bit_b > r.bit_a) {
+            plot_hook_b();
+            move_plot_cursor_b_right();
+        }
     }
     r.cell_b = cell_b;
     r.mask_b = mask_b;

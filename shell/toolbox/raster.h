@@ -52,6 +52,7 @@ extern int16_t output_scale;     // device pixels per screen pixel
 extern uint8_t printing;         // a print job is running
 extern uint8_t fill_mode;        // pens do nothing; moving both cursors down fills the span
 extern uint8_t clipping_enabled; // 255: plots honour the current port's clip region
+extern uint8_t clip_active;      // for the current walk: clipping_enabled and not screen coordinates
 // Set by callers around frames that must restore everything they took; the
 // flush restores every cell the frame did not draw again anyway, so it has
 // no effect of its own.
@@ -113,6 +114,124 @@ void span_fill_ab();
 
 // pattern: low byte the drawn length, high byte the period.
 void set_dash_pattern(uint16_t pattern);
+
+// Each device colour as a cell of eight pixels in it: plane k's byte is
+// 0xFF where bit k of the colour is set.
+inline constexpr std::array<CellValue, 16> colour_cells = [] {
+    std::array<CellValue, 16> cells{};
+    for (int colour = 0; colour < 16; colour++)
+        for (int plane = 0; plane < 4; plane++)
+            if (colour >> plane & 1) cells[colour] |= CellValue{0xFF} << (24 - 8 * plane);
+    return cells;
+}();
+
+// A cell with the pixels of `visible` set to the device colour (bits 0-3).
+inline CellValue merge_into_cell(CellValue value, uint8_t visible, uint8_t colour) {
+    const CellValue bits = CellValue{visible} * 0x01010101u;
+    return (value & ~bits) | (colour_cells[colour & 0x0F] & bits);
+}
+
+// Gives a cell its slot in the current frame, at the frame's first pixel in
+// it; the slot's value starts as the cell's background.
+int32_t take_temporary_slot(int32_t cell);
+
+// Merges a plotted byte into the current frame's save-under record.
+inline void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour) {
+    if (cell < 0 || cell >= SCREEN_CELLS) return;
+    int32_t slot = -raster_buffers.owner[cell] * raster.frame_sign;  // positive: the current frame's slot
+    if (slot <= 0) slot = take_temporary_slot(cell);
+    raster_buffers.saved[slot] = merge_into_cell(raster_buffers.saved[slot], visible, colour);
+}
+
+// ------------------------------------------------------- inline walking
+
+// Writes the pixels of `visible` in `colour` to the screen (target 1) or the
+// off-screen copy.
+void write_pixels(int32_t cell, uint8_t visible, uint8_t colour);
+
+// The bodies of the plot hooks and of cursor A's steppers, for loops that
+// step and plot pixel after pixel (the line drawer calls them when its plot
+// is plot_cursor_a itself): the same state changes, without a call each.
+namespace inline_walk {
+
+// The common tail of the plots, once the dash has been applied.
+inline void plot_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
+    if (raster.temporary) {
+        record_temporary_pixel(cell, visible, colour);
+    } else if (raster.target == 1) {
+        write_pixels(cell, visible, colour);
+    } else {
+        CellValue& copy = raster_buffers.screen_copy[cell];
+        copy = merge_into_cell(copy, visible, colour);
+    }
+}
+
+inline void plot_cursor_a() {
+    RasterState& r = raster;
+    if (r.cell_a < 0 || r.cell_a >= r.cell_count || r.mask_a < 0 || r.mask_a >= scanline_mask.size) return;
+    const auto visible = static_cast<uint8_t>(scanline_mask.bytes[r.mask_a] & r.bit_a);
+    uint8_t colour = r.colour;
+    if (r.dash_on) {
+        if (r.dash_count_a >= r.dash_len) colour = 15;
+        r.dash_count_a = (r.dash_count_a + 1) % r.dash_period;
+    }
+    if (visible) plot_pixels(r.cell_a, visible, colour);
+}
+
+inline void plot_cursor_b() {
+    RasterState& r = raster;
+    if (r.cell_b < 0 || r.cell_b >= r.cell_count || r.mask_b < 0 || r.mask_b >= scanline_mask.size) return;
+    const auto visible = static_cast<uint8_t>(scanline_mask.bytes[r.mask_b] & r.bit_b);
+    uint8_t colour = r.colour;
+    if (r.dash_on) {
+        if (r.dash_count_b >= r.dash_len) colour = 15;
+        if (--r.dash_count_b == -1) r.dash_count_b += r.dash_period;
+    }
+    if (visible) plot_pixels(r.cell_b, visible, colour);
+}
+
+inline void move_plot_cursor_a_right() {
+    if (raster.bit_a == raster.last_bit) {
+        raster.cell_a++;
+        raster.mask_a++;
+        raster.bit_a = raster.first_bit;
+    } else {
+        raster.bit_a >>= 1;
+    }
+}
+
+inline void move_plot_cursor_a_left() {
+    if (raster.bit_a == raster.first_bit) {
+        raster.cell_a--;
+        raster.mask_a--;
+        raster.bit_a = raster.last_bit;
+    } else {
+        raster.bit_a = static_cast<uint8_t>(raster.bit_a << 1);
+    }
+}
+
+// The row counter the cursors share with the clip scanner moves with them.
+inline void move_rows_down() {
+    clip_scanner.scan_row++;
+    if (clip_active && clip_scanner.scan_row >= clip_scanner.next_y) clip_row_down();
+}
+
+inline void move_rows_up() {
+    clip_scanner.scan_row--;
+    if (clip_active && clip_scanner.scan_row < clip_scanner.applied_y) clip_row_up();
+}
+
+inline void move_plot_cursor_a_down() {
+    raster.cell_a += raster.bytes_per_line;
+    move_rows_down();
+}
+
+inline void move_plot_cursor_a_up() {
+    raster.cell_a -= raster.bytes_per_line;
+    move_rows_up();
+}
+
+}  // namespace inline_walk
 
 // ------------------------------------------- save-under, rectangles, blits
 

@@ -75,24 +75,16 @@ bool raster_init() {
     return true;
 }
 
-void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour) {
-    if (cell < 0 || cell >= SCREEN_CELLS) return;
+int32_t take_temporary_slot(int32_t cell) {
     RasterBuffers& b = raster_buffers;
     const int32_t owner = b.owner[cell];
-    const int32_t sign = raster.frame_sign;
-    int32_t slot;
-    if (owner == 0 || owner * sign > 0) {
-        slot = ++raster.cur_count;
-        current_list()[slot] = cell;
-        b.saved[slot] = b.screen_copy[cell];
-        // The flush must not put the background back at a cell this frame draws again.
-        if (owner != 0) previous_list()[std::abs(owner)] = NO_CELL;
-        b.owner[cell] = -sign * slot;
-    } else {
-        slot = std::abs(owner);
-    }
-
-    b.saved[slot] = merge_into_cell(b.saved[slot], visible, colour);
+    const int32_t slot = ++raster.cur_count;
+    current_list()[slot] = cell;
+    b.saved[slot] = b.screen_copy[cell];
+    // The flush must not put the background back at a cell this frame draws again.
+    if (owner != 0) previous_list()[std::abs(owner)] = NO_CELL;
+    b.owner[cell] = -raster.frame_sign * slot;
+    return slot;
 }
 
 void flush_temporary_drawing() {

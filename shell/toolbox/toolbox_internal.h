@@ -43,27 +43,13 @@ void set_mouse_cursor_shape(const uint16_t masks[32], int16_t hot_x, int16_t hot
 // floating windows, at most two.
 void set_clip_region(Port* port);
 void clip_seek_row(int32_t y);
-void clip_row_down();
-void clip_row_up();
 // A row of coordinate system `system` as a local row of the current port.
 int32_t local_row(int16_t system, int32_t y);
-
-// The line counter the plot cursors share with the clip scanner, and the next
-// row at which the mask changes (local coordinates).
-struct ClipScanner {
-    int32_t scan_row;
-    int32_t applied;    // index of the last applied row, -1 before the first
-    int32_t applied_y;  // its y, or INT32_MIN before the first
-    int32_t next_y;     // y of the next row, or INT32_MAX at the end
-};
-extern ClipScanner clip_scanner;
 
 // The frame of a visible window in screen coordinates; false when hidden.
 bool window_frame_rect(Window* window, Rect* frame);
 
 // -------------------------------------------------------------- raster.h
-
-extern uint8_t clip_active;  // for the current walk: clipping_enabled and not screen coordinates
 
 bool alloc_scanline_mask();
 void fill_scanline_mask(uint8_t value);
@@ -79,20 +65,6 @@ void pen_plot_vbrush_both();
 
 void move_plot_cursor_b_down();
 void move_plot_cursor_b_up();
-
-// Merges a plotted byte into the current frame's save-under record.
-void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour);
-
-// A cell with the pixels of `visible` set to the device colour.
-inline CellValue merge_into_cell(CellValue value, uint8_t visible, uint8_t colour) {
-    for (int plane = 0; plane < 4; plane++) {
-        int shift = 24 - 8 * plane;
-        auto byte = static_cast<uint8_t>(value >> shift);
-        byte = static_cast<uint8_t>((byte & ~visible) | ((colour >> plane & 1) ? visible : 0));
-        value = (value & ~(CellValue{0xFF} << shift)) | CellValue{byte} << shift;
-    }
-    return value;
-}
 
 // ------------------------------------------------------------- windows.h
 
