@@ -92,3 +92,8 @@ std::string dos_path_from_host(const std::string& host);  // the DOS form of a h
 void dos_reset();  // reread the drive setting; the current drive and directory from the host's
 // Test hook: the n-th file or directory call from now (1 = the next) fails.
 void dos_fail_call(int n);
+// Test hook: the n-th counted call from now and every later one fail; 0
+// disarms. The setting PLEXO2_FAIL_FILE=N arms it at the start.
+void dos_fail_calls_from(int n);
+// Counted file and directory calls since the start.
+long dos_file_call_count();

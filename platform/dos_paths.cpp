@@ -7,6 +7,7 @@
 // root, with their on-disk names; the host's working directory is only read.
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
+#include "platform/extender.h"
 
 #include <array>
 #include <cctype>
@@ -36,6 +37,9 @@ struct DosState {
     std::array<Drive, DRIVE_COUNT> drives;
     int current = 2;         // 0 = A
     int fail_countdown = 0;  // the countdown-th counted call fails; 0 disarmed
+    bool fail_onwards = false;  // the countdown's call and every later one fail
+    bool fail_all = false;      // set when an onwards countdown has run out
+    long calls = 0;             // counted calls since the start
     CriticalErrorHandler critical = nullptr;
 };
 
@@ -199,7 +203,9 @@ void load_drives() {
 }
 
 void ensure_loaded() {
-    if (!dos.loaded) load_drives();
+    if (dos.loaded) return;
+    load_drives();
+    if (int n = fault_setting("PLEXO2_FAIL_FILE")) dos_fail_calls_from(n);
 }
 
 bool drive_mapped(int drive) { return drive >= 0 && drive < DRIVE_COUNT && !dos.drives[drive].root.empty(); }
@@ -292,8 +298,12 @@ std::string resolve_host_path(const char* path, int* drive) {
 
 bool count_file_call() {
     ensure_loaded();
-    if (dos.fail_countdown <= 0) return true;
-    return --dos.fail_countdown != 0;
+    dos.calls++;
+    if (dos.fail_countdown > 0 && --dos.fail_countdown == 0) {
+        dos.fail_all = dos.fail_all || dos.fail_onwards;
+        return false;
+    }
+    return !dos.fail_all;
 }
 
 // A drive whose folder cannot be read is not ready: the critical-error
@@ -311,13 +321,24 @@ bool ensure_drive_ready(int drive) {
 void dos_reset() {
     dos_internal::close_all_files();
     dos.fail_countdown = 0;
+    dos.fail_onwards = dos.fail_all = false;
     load_drives();
 }
 
 void dos_fail_call(int n) {
     ensure_loaded();
     dos.fail_countdown = n > 0 ? n : 0;
+    dos.fail_onwards = false;
 }
+
+void dos_fail_calls_from(int n) {
+    ensure_loaded();
+    dos.fail_countdown = n > 0 ? n : 0;
+    dos.fail_onwards = n > 0;
+    dos.fail_all = false;
+}
+
+long dos_file_call_count() { return dos.calls; }
 
 void dos_set_critical_error_handler(CriticalErrorHandler handler) { dos.critical = handler; }
 

@@ -26,7 +26,9 @@ struct Heap {
     size_t limit = DEFAULT_LIMIT;  // 0: none
     size_t in_use = 0;
     int fail_countdown = 0;  // the countdown-th allocation fails; 0 disarmed
+    bool fail_onwards = false;  // the countdown's allocation and every later one fail
     bool fail_all = false;
+    long calls = 0;  // allocations asked for since the start
 };
 
 Heap heap;
@@ -50,11 +52,16 @@ void ensure_configured() {
     if (heap.configured) return;
     heap.limit = limit_from_setting();
     heap.configured = true;
+    if (int n = fault_setting("PLEXO2_FAIL_ALLOC")) extender_fail_allocations_from(n);
 }
 
 // Counts the call against the fault hooks; false when it is to fail.
 bool allocation_allowed() {
-    if (heap.fail_countdown > 0 && --heap.fail_countdown == 0) return false;
+    heap.calls++;
+    if (heap.fail_countdown > 0 && --heap.fail_countdown == 0) {
+        heap.fail_all = heap.fail_all || heap.fail_onwards;
+        return false;
+    }
     return !heap.fail_all;
 }
 
@@ -94,6 +101,24 @@ size_t extender_limit() {
 
 size_t extender_bytes_in_use() { return heap.in_use; }
 
-void extender_fail_allocation(int n) { heap.fail_countdown = n > 0 ? n : 0; }
+void extender_fail_allocation(int n) {
+    heap.fail_countdown = n > 0 ? n : 0;
+    heap.fail_onwards = false;
+}
+
+void extender_fail_allocations_from(int n) {
+    heap.fail_countdown = n > 0 ? n : 0;
+    heap.fail_onwards = n > 0;
+}
+
+long extender_allocation_count() { return heap.calls; }
+
+int fault_setting(const char* name) {
+    const char* setting = std::getenv(name);
+    if (!setting || !std::isdigit(static_cast<unsigned char>(*setting))) return 0;
+    char* end = nullptr;
+    long value = std::strtol(setting, &end, 10);
+    return *end == '\0' && value > 0 && value <= INT32_MAX ? static_cast<int>(value) : 0;
+}
 
 void extender_fail_all_allocations(bool fail) { heap.fail_all = fail; }

@@ -22,6 +22,15 @@ size_t extender_bytes_in_use();
 void extender_fail_allocation(int n);
 // Test hook: every allocation fails while set.
 void extender_fail_all_allocations(bool fail);
+// Test hook: the n-th allocation from now and every later one fail; 0
+// disarms. The setting PLEXO2_FAIL_ALLOC=N arms it at the start.
+void extender_fail_allocations_from(int n);
+// Allocations asked for since the start, refused ones included.
+long extender_allocation_count();
+
+// A fault hook's setting: its positive count, or 0 when it is unset or not
+// a plain positive number.
+int fault_setting(const char* name);
 
 // The DPMI register record for real-mode calls (50 bytes).
 #pragma pack(push, 1)

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/extender.h"
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
 
@@ -70,6 +72,13 @@ bool perform_due_actions() {
     return any;
 }
 
+// A run with a fault hook's setting tells at its end how many calls it
+// counted, so that a test knows how far the hooks reach.
+void report_fault_counts() {
+    std::fprintf(stderr, "plexo2: %ld allocations and %ld file calls counted\n", extender_allocation_count(),
+                 dos_file_call_count());
+}
+
 // Once the script has been played out, the next poll ends the run.
 bool end_when_played_out() {
     if (headless.next < headless.actions.size()) return false;
@@ -129,6 +138,11 @@ void start_headless_script(std::vector<ScriptAction> actions, const std::string&
     headless.dump_dir = dump_dir;
     headless.at_end = at_end;
     headless.playing = true;
+    static bool reporting = false;
+    if (!reporting && (std::getenv("PLEXO2_FAIL_ALLOC") || std::getenv("PLEXO2_FAIL_FILE"))) {
+        reporting = true;
+        std::atexit(report_fault_counts);
+    }
 }
 
 void stop_headless_script() {
