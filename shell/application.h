@@ -10,6 +10,7 @@ struct Event;
 // The answers of the save question before the figure is closed.
 enum CloseAnswer : int16_t {
     SAVE_UNDER_NEW_NAME = -1,  // save, asking for a name (the figure has no file)
+    NOT_ASKED = 0,             // the question could not be shown (ALERT_NOT_SHOWN)
     SAVE = 1,                  // save to the figure's file
     CANCEL = 2,                // keep the figure open
     DISCARD = 3,               // close without saving (or nothing to save)
@@ -27,11 +28,16 @@ void click_in_drawing_window(const Event& event, uint8_t extend);
 // blinks), 0 once after each event (the caret is taken off).
 void idle_step(uint8_t idle);
 
-// The save question before the figure is closed: DISCARD when unchanged.
+// The save question before the figure is closed: DISCARD when unchanged,
+// NOT_ASKED when memory ran out for the alert.
 CloseAnswer ask_save_before_close();
 // Closes the figure (asking first unless no_question) and opens a new empty
-// one; false when the user cancelled. While reverting, an answer to save
-// returns true at once and leaves the figure as it is.
+// one; false when the user cancelled or the question could not be asked.
+// While reverting, an answer to save returns true at once and leaves the
+// figure as it is.
 bool close_figure(uint8_t no_question);
+// Closes the figure as close_figure does and ends the program; returns
+// only when the user cancelled. A question that could not be asked does
+// not keep the program running, and no fresh figure is made.
 void quit_command(uint8_t no_question);
 [[noreturn]] void terminate_program();

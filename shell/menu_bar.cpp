@@ -110,7 +110,11 @@ Menu* build_text_menu(int16_t id, const TextMenu& source, int16_t x) {
             gap = SEPARATOR_GAP;
             continue;
         }
-        if (const char* text = keep_cp437(*entry)) insert_menu_item(menu, nullptr, text, -1, gap);
+        const char* text = keep_cp437(*entry);
+        if (!text || !insert_menu_item(menu, nullptr, text, -1, gap)) {  // a menu short of an item is none
+            free_menu(menu, 0);
+            return nullptr;
+        }
         gap = 0;
     }
     menu->item_keys = source.item_keys;
@@ -119,8 +123,8 @@ Menu* build_text_menu(int16_t id, const TextMenu& source, int16_t x) {
 
 }  // namespace
 
-void build_text_menus() {
-    if (menu_bar_list[0]) return;
+bool build_text_menus() {
+    if (menu_bar_list[0]) return true;
     int16_t x = FIRST_TITLE_X;
     int16_t built = 0;
     for (int16_t i = 0; i < 4; i++) {
@@ -131,14 +135,15 @@ void build_text_menus() {
     }
     menu_bar_list[built] = nullptr;
     for (int16_t i = 0; i < built; i++) menu_bar_list[i]->title_key = choose_title_key(menu_bar_list[i]->item_texts[0], i);
+    return built == 4;
 }
 
-void build_menus_and_toolbar() {
+bool build_menus_and_toolbar() {
     select_menu_font(COLOUR_BLACK);
     set_menu_look(0);
-    build_text_menus();
+    bool built = build_text_menus();
     set_menu_look(255);
-    build_tool_bar();
-    build_attribute_buttons();
-    build_trash();
+    built = build_tool_bar() && built;
+    built = build_attribute_buttons() && built;
+    return build_trash() && built;
 }

@@ -30,22 +30,25 @@ extern const std::array<uint8_t, 2 * ICON_BYTES> trash_icons;
 // nothing: start-up then calls init_menu_bar_main and init_menu_bar_tools.
 // Called again (the editor's original settings) it builds the tool bar
 // anew; the text menus, the side bar and the Trash are kept. Leaves the 3D
-// look selected.
-void build_menus_and_toolbar();
-// Its steps. build_tool_bar frees a tool list that exists (sparing the
-// Trash) and adds the start-up tools of the eleven groups 128-138.
-void build_text_menus();
-void build_tool_bar();
-void build_attribute_buttons();
-void build_trash();
+// look selected. False when memory ran out for any part of it: what was
+// built stays, and start-up cannot go on.
+bool build_menus_and_toolbar();
+// Its steps, each false when memory ran out for a menu, an item or a tool.
+// build_tool_bar frees a tool list that exists (sparing the Trash) and adds
+// the start-up tools of the eleven groups 128-138.
+bool build_text_menus();
+bool build_tool_bar();
+bool build_attribute_buttons();
+bool build_trash();
 
 // Adds one tool to tool-bar button `id`: a missing button is created at the
 // end of the bar with the tool as entry 0 and item 1, `gap` becoming its
 // group gap (units of 5 pixels); otherwise the tool becomes the last item
 // with `gap` above it (units of 3 pixels). Nothing for a tool without a
-// name, or for an id of a side-bar button.
-void add_tool_to_toolbar(int16_t id, ToolKind* kind, uint8_t gap);
-void add_tool_to_toolbar_by_field(int16_t id, AttributeTool* tool, uint8_t gap);
+// name, or for an id of a side-bar button. False when memory ran out (the
+// bar as it was).
+bool add_tool_to_toolbar(int16_t id, ToolKind* kind, uint8_t gap);
+bool add_tool_to_toolbar_by_field(int16_t id, AttributeTool* tool, uint8_t gap);
 
 // The neighbouring tool of the tool command `command` (group << 16 | item):
 // dx steps through the tool groups, dy through the items of the group

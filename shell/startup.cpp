@@ -13,6 +13,7 @@
 #include "platform/bgi.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
@@ -61,6 +62,14 @@ void enter_program_directory(const char* program_path) {
     std::exit(1);
 }
 
+// The same after the reason has been shown in a message box. A headless
+// box keeps its text on standard error itself; a window's does not.
+[[noreturn]] void end_after_shown_failure(const char* text) {
+    show_message_box(text);
+    if (host.name != headless_host.name) std::fprintf(stderr, "plexo2: %s\n", text);
+    end_after_failure(nullptr);
+}
+
 // The window of the figure, below the menu bar and the tool bar, with the
 // coordinate origin at its centre.
 void create_drawing_window() {
@@ -75,6 +84,38 @@ void create_drawing_window() {
     set_origin(static_cast<int16_t>((frame.left - frame.right) / 2), static_cast<int16_t>((frame.top - frame.bottom) / 2));
 }
 
+// The answer closing the figure goes by: asked unless no_question. A
+// question that could not be asked keeps the figure, unless the program is
+// ending: then nothing could keep it, and waiting for an answer that cannot
+// come would leave no way out.
+CloseAnswer closing_answer(uint8_t no_question, bool quitting) {
+    if (no_question) return DISCARD;
+    const CloseAnswer r = ask_save_before_close();
+    if (r == NOT_ASKED) return quitting ? DISCARD : CANCEL;
+    return r;
+}
+
+// Saves when the answer asks for it; false when the save was cancelled.
+bool save_if_asked(CloseAnswer r) {
+    if (r != SAVE && r != SAVE_UNDER_NEW_NAME) return true;
+    return save_command("*.fig", nullptr, r == SAVE_UNDER_NEW_NAME ? 255 : 0) != SAVE_CANCELLED;
+}
+
+// The figure and its undo copy freed, the pointer tool (or the calculator)
+// brought back and the text focus taken off; the current figure is none.
+void release_figure() {
+    if (current_kind == &tool_kinds[KIND_FORMULA]) {
+        if (calculator_object) calculator_show();
+    } else {
+        dispatch_menu_command(0);
+    }
+    set_text_focus(nullptr);
+    if (current_figure) {
+        free_figure(current_figure->undo_partner);
+        free_figure(current_figure);
+    }
+}
+
 }  // namespace
 
 void install_operations() {
@@ -85,17 +126,15 @@ void install_operations() {
 }
 
 void start_program(int argc, char** argv) {
-    uint8_t no_save_question = 0;
     install_toolbox_hooks();
     install_operations();
     txtwin_init();
 
     memory_reserve.reserve[0] = mem_alloc(1000000);
     if (!memory_reserve.reserve[0]) {
-        std::printf("Not enough memory to load PlexoII! Press any key to continue.\n");
-        std::fflush(stdout);
+        std::fputs("Not enough memory to load PlexoII! Press any key to continue.\n", stderr);
         bios_key_read();
-        std::exit(0);
+        std::exit(1);
     }
     mem_free(&memory_reserve.reserve[0]);
 
@@ -104,12 +143,16 @@ void start_program(int argc, char** argv) {
     for (int i = 1; i < argc; i++) files.push_back(dos_full_path(argv[i]));
 
     enter_program_directory(argv[0]);
+    if (!program_directory) {
+        std::fputs("plexo2: not enough memory for the program's folder\n", stderr);
+        std::exit(1);
+    }
     read_write_printer_config(-1);
 
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");
     if (int code = graphresult(); code != grOk) {
-        std::printf(" Graphics System Error: %s\n", grapherrormsg(code));
+        std::fprintf(stderr, " Graphics System Error: %s\n", grapherrormsg(code));
         std::exit(1);
     }
     init_palette();
@@ -127,9 +170,11 @@ void start_program(int argc, char** argv) {
 
     if (!init_tool_table() || !init_global_lists() || !alloc_draw_buffers())
         end_after_failure("plexo2: not enough memory for the figure\n");
-    build_menus_and_toolbar();
+    if (!build_menus_and_toolbar() || !load_dialog_templates())
+        end_after_failure("plexo2: not enough memory for the menus\n");
     init_menu_bar_main();
     init_menu_bar_tools();
+    if (!tool_bar_window) end_after_failure("plexo2: not enough memory for the menus\n");
     if (create_origin_and_axes() != 0) end_after_failure("plexo2: not enough memory for the figure\n");
     reset_undo(0);
     create_drawing_window();
@@ -143,25 +188,24 @@ void start_program(int argc, char** argv) {
     // The reserve: earlier frees may already have taken some blocks.
     for (void*& slot : memory_reserve.reserve)
         if (!slot) slot = mem_alloc(RESERVE_BLOCK_SIZE);
-    for (void* slot : memory_reserve.reserve) {
-        if (!slot) {
-            no_save_question = 255;
-            quit_requested = 255;
-            show_message_box("Not enough memory to run!");
-            break;
-        }
-    }
+    take_alert_reserve();
+    for (void* slot : memory_reserve.reserve)
+        if (!slot) end_after_shown_failure("Not enough memory to run!");
+    if (!memory_reserve.alert_block) end_after_shown_failure("Not enough memory to run!");
 
     for (;;) {
-        if (quit_requested) quit_command(no_save_question);
+        if (quit_requested) quit_command(0);
         else main_loop_pass();
     }
 }
 
 void quit_command(uint8_t no_question) {
     palette_close();
-    quit_requested = close_figure(no_question) ? 255 : 0;
-    if (quit_requested) terminate_program();
+    const CloseAnswer r = closing_answer(no_question, true);
+    quit_requested = r != CANCEL && save_if_asked(r) ? 255 : 0;
+    if (!quit_requested) return;
+    release_figure();
+    terminate_program();
 }
 
 CloseAnswer ask_save_before_close() {
@@ -178,22 +222,11 @@ CloseAnswer ask_save_before_close() {
 }
 
 bool close_figure(uint8_t no_question) {
-    const CloseAnswer r = no_question ? DISCARD : ask_save_before_close();
+    const CloseAnswer r = closing_answer(no_question, false);
     if (r == CANCEL) return false;
-    if (r == SAVE || r == SAVE_UNDER_NEW_NAME) {
-        if (reverting) return true;
-        if (save_command("*.fig", nullptr, r == SAVE_UNDER_NEW_NAME ? 255 : 0) == SAVE_CANCELLED) return false;
-    }
-    if (current_kind == &tool_kinds[KIND_FORMULA]) {
-        if (calculator_object) calculator_show();
-    } else {
-        dispatch_menu_command(0);
-    }
-    set_text_focus(nullptr);
-    if (current_figure) {
-        free_figure(current_figure->undo_partner);
-        free_figure(current_figure);
-    }
+    if (reverting && (r == SAVE || r == SAVE_UNDER_NEW_NAME)) return true;  // the reader replaces the figure
+    if (!save_if_asked(r)) return false;
+    release_figure();
     if (drawing_window) {
         drawing_window->title = "Figura";
         set_port(&drawing_window->port);
@@ -201,10 +234,8 @@ bool close_figure(uint8_t no_question) {
         draw_window_frame(drawing_window);
     }
     // Without a figure the program cannot go on: it says so and ends.
-    if (!new_figure_record() || create_origin_and_axes() != 0) {
-        show_message_box("No queda memoria para una figura nueva.");
-        terminate_program();
-    }
+    if (!new_figure_record() || create_origin_and_axes() != 0)
+        end_after_shown_failure("No queda memoria para una figura nueva.");
     reset_undo(0);
     invalidate_main_windows();
     update_axes_menu_text();

@@ -123,28 +123,26 @@ constexpr std::array<uint8_t, 2 * ICON_BYTES> pack_trash_icons() {
 // A button shows a blank face rather than none, so it stays a button.
 const uint8_t* icon_or_blank(const uint8_t* icon) { return icon ? icon : icon_at(nullptr, 0, 0); }
 
-void add_tool(int16_t id, const uint8_t* icon, const char* name, uint8_t gap) {
-    if (!name) return;
+// False when memory ran out for the button or the item.
+bool add_tool(int16_t id, const uint8_t* icon, const char* name, uint8_t gap) {
+    if (!name) return true;
     icon = icon_or_blank(icon);
-    if (Menu* menu = menu_by_id(id)) {
-        if (menu->kind == MENU_LIST) insert_menu_item(menu, icon, name, -1, gap);
-        return;
-    }
+    if (Menu* menu = menu_by_id(id)) return menu->kind != MENU_LIST || insert_menu_item(menu, icon, name, -1, gap);
     const MenuMetrics& m = menu_metrics;
     Menu* menu = create_menu(id, icon, name, m.bar_margin, m.tool_row_top, MENU_LIST);
-    if (!menu) return;
+    if (!menu) return false;
     menu->group_gap = gap;
-    if (menu->item_data && menu->item_texts) menu_list_append(menu);
-    if (menu_by_id(id) != menu) {  // no room for its arrays or in the list
+    menu_list_append(menu);
+    if (menu_by_id(id) != menu) {  // no room in the list
         free_menu(menu, 0);
-        return;
+        return false;
     }
-    insert_menu_item(menu, icon, name, -1, 0);
+    return insert_menu_item(menu, icon, name, -1, 0);
 }
 
-void add_table_tool(int16_t id, const Tool& tool) {
-    if (tool.source == FROM_KIND) add_tool_to_toolbar(id, &tool_kinds[tool.row], tool.gap);
-    else add_tool_to_toolbar_by_field(id, &attribute_tools[tool.row], tool.gap);
+bool add_table_tool(int16_t id, const Tool& tool) {
+    if (tool.source == FROM_KIND) return add_tool_to_toolbar(id, &tool_kinds[tool.row], tool.gap);
+    return add_tool_to_toolbar_by_field(id, &attribute_tools[tool.row], tool.gap);
 }
 
 // Frees the tool list; the Trash, appended while the editor runs, is kept.
@@ -161,32 +159,35 @@ void free_tool_list() {
 Menu* trash_menu;
 constinit const std::array<uint8_t, 2 * ICON_BYTES> trash_icons = pack_trash_icons();
 
-void add_tool_to_toolbar(int16_t id, ToolKind* kind, uint8_t gap) {
-    if (kind) add_tool(id, kind->icon, kind->name, gap);
+bool add_tool_to_toolbar(int16_t id, ToolKind* kind, uint8_t gap) {
+    return !kind || add_tool(id, kind->icon, kind->name, gap);
 }
 
-void add_tool_to_toolbar_by_field(int16_t id, AttributeTool* tool, uint8_t gap) {
-    if (tool) add_tool(id, tool->icon, tool->name, gap);
+bool add_tool_to_toolbar_by_field(int16_t id, AttributeTool* tool, uint8_t gap) {
+    return !tool || add_tool(id, tool->icon, tool->name, gap);
 }
 
-void build_tool_bar() {
+bool build_tool_bar() {
     free_tool_list();
+    bool built = true;
     for (const ToolGroup& group : tool_groups)
         for (const Tool& tool : group.tools) {
             if (tool.source == NO_TOOL) break;
-            add_table_tool(group.id, tool);
+            built = add_table_tool(group.id, tool) && built;
         }
+    return built;
 }
 
 // Down the attribute column from just below the tool bar, one icon cell
 // and a gap apart: the colour button, then the icon buttons THICKNESS_MENU to TEXT_STYLE_MENU.
-void build_attribute_buttons() {
-    if (side_bar_list[0]) return;
+bool build_attribute_buttons() {
+    if (side_bar_list[0]) return true;
     const MenuMetrics& m = menu_metrics;
     const auto x = static_cast<int16_t>(m.bar_margin + m.attribute_inset);
     auto y = static_cast<int16_t>(2 * m.bar_margin + m.tool_bar_height + ATTRIBUTE_TOP_EXTRA);
     const auto pitch = static_cast<int16_t>(m.icon_cell + m.attribute_pitch_extra);
     size_t built = 0;
+    bool complete = true;
     auto lay_out = [&](Menu* menu) {
         int16_t result = 0;
         Point point = {0, 0};
@@ -194,25 +195,32 @@ void build_attribute_buttons() {
         side_bar_list[built++] = menu;
     };
     if (Menu* colours = create_menu(COLOUR_MENU, nullptr, nullptr, x, y, MENU_COLOUR_CELLS)) lay_out(colours);
+    else complete = false;
     int32_t icon = 0;
     for (int16_t k = 0; k < 7; k++) {
         y = static_cast<int16_t>(y + pitch);
         const uint8_t* first = icon_at(setting_icons, setting_icon_count, icon);
         Menu* menu = create_menu(static_cast<int16_t>(THICKNESS_MENU + k), first, nullptr, x, y, MENU_ICON_CHOICE);
-        for (int16_t n = 0; n < icon_button_items[k]; n++)
-            if (menu) insert_menu_item(menu, icon_at(setting_icons, setting_icon_count, icon + n), nullptr, -1, 0);
+        for (int16_t n = 0; n < icon_button_items[k] && menu; n++) {
+            if (insert_menu_item(menu, icon_at(setting_icons, setting_icon_count, icon + n), nullptr, -1, 0)) continue;
+            free_menu(menu, 0);  // a button short of a choice is none
+            menu = nullptr;
+        }
         icon += icon_button_items[k];
+        complete = complete && menu;
         if (!menu) continue;
         menu->current = 1;
         lay_out(menu);
     }
     side_bar_list[built] = nullptr;
+    return complete;
 }
 
 // At the right end of the tool row, two icon cells from the edge.
-void build_trash() {
-    if (trash_menu) return;
+bool build_trash() {
+    if (trash_menu) return true;
     const MenuMetrics& m = menu_metrics;
     const auto x = static_cast<int16_t>(640 - m.bar_margin - 2 * m.icon_cell);
     trash_menu = create_menu(TRASH_MENU, trash_icons.data(), "Trash", x, m.tool_row_top, MENU_LIST);
+    return trash_menu != nullptr;
 }

@@ -226,8 +226,9 @@ constexpr std::array<Source, TEMPLATE_COUNT> sources = {{
     source(printer_setup),
 }};
 
+// Converted at start-up (load_dialog_templates); one that memory was
+// short for then is tried again when it is asked for.
 std::array<DialogTemplate, TEMPLATE_COUNT> converted;
-bool converted_once;
 
 // The bytes of a text up to its end: the 0 of a plain text, the empty
 // string that ends a pop-up's label and entries.
@@ -255,12 +256,15 @@ DialogTemplate convert(const Source& s) {
 
 }  // namespace
 
+bool load_dialog_templates() {
+    bool loaded = true;
+    for (int i = 0; i < TEMPLATE_COUNT; i++) loaded = dialog_template(static_cast<DialogTemplateId>(i)).count > 0 && loaded;
+    return loaded;
+}
+
 const DialogTemplate& dialog_template(DialogTemplateId id) {
     static const DialogTemplate none = {nullptr, 0};
-    if (!converted_once) {
-        converted_once = true;
-        for (size_t i = 0; i < sources.size(); i++) converted[i] = convert(sources[i]);
-    }
     if (id < 0 || id >= TEMPLATE_COUNT) return none;
+    if (!converted[id].items) converted[id] = convert(sources[id]);
     return converted[id];
 }

@@ -2,8 +2,9 @@
 // window whose controls are DialogItem records (windows.h), driven one event
 // at a time, and the four alerts.
 //
-// Texts: templates are written with UTF-8 string literals; dialog_template()
-// converts every text of every template once to code page 437
+// Texts: templates are written with UTF-8 string literals; start-up
+// (load_dialog_templates) converts every text of every template once to
+// code page 437
 // (cp437_text, which keeps them for the run), and the rows it
 // hands out point at the converted texts. Texts given to create_dialog and
 // set_alert_text are code page 437 already.
@@ -75,7 +76,12 @@ enum : int16_t { ALERT_SAVE = 129, ALERT_ERROR = 130, ALERT_QUESTION = 131, ALER
 // Items of the page layout template shown in its design form.
 inline constexpr int16_t PAGE_LAYOUT_DESIGN_ITEMS = 5;
 
-// The template, texts in code page 437 (converted on the first call).
+// Converts every template at start-up, so that no dialog (the alerts
+// above all) needs memory for its template later; false when memory ran
+// out for one.
+bool load_dialog_templates();
+// The template, texts in code page 437 (converted now if start-up could
+// not; no items when memory runs out).
 const DialogTemplate& dialog_template(DialogTemplateId id);
 
 // The item callback: called for clicks on items (result already set), for

@@ -47,6 +47,17 @@ void mem_free(void** p) {
     if (all_held) m.reserve_spent = 0;
 }
 
+bool give_up_alert_reserve() {
+    if (!memory_reserve.alert_block) return false;
+    extender_free(memory_reserve.alert_block);
+    memory_reserve.alert_block = nullptr;
+    return true;
+}
+
+void take_alert_reserve() {
+    if (!memory_reserve.alert_block) memory_reserve.alert_block = extender_alloc(ALERT_RESERVE_SIZE);
+}
+
 void fill_huge_block(void* p, uint8_t value, int32_t n) {
     if (n > 0) std::memset(p, value, static_cast<size_t>(n));
 }

@@ -144,16 +144,20 @@ Menu* create_menu(int16_t id, const void* data0, const char* text0, int16_t x, i
     }
     if (data0 && (menu->item_data = new_array<const void*>(INITIAL_CAPACITY))) menu->item_data[0] = data0;
     if (text0 && (menu->item_texts = new_array<const char*>(INITIAL_CAPACITY))) menu->item_texts[0] = text0;
+    if ((data0 && !menu->item_data) || (text0 && !menu->item_texts)) {  // a menu without its entry 0 is none
+        free_menu(menu, 0);
+        return nullptr;
+    }
     menu->proc = kind == MENU_ICON_CHOICE && menu_hooks.icon_choice_proc ? menu_hooks.icon_choice_proc : list_menu_proc;
     return menu;
 }
 
-void insert_menu_item(Menu* menu, const void* data, const char* text, int16_t after, uint8_t gap) {
-    if (!menu || (!menu->item_texts && !menu_data_array(menu))) return;
+bool insert_menu_item(Menu* menu, const void* data, const char* text, int16_t after, uint8_t gap) {
+    if (!menu || (!menu->item_texts && !menu_data_array(menu))) return false;
     const int16_t entries = entry_count(menu);  // title and items
     if (entries + 1 >= menu->capacity && !grow_item_arrays(menu, static_cast<int16_t>(menu->capacity + CAPACITY_STEP)))
-        return;
-    if (gap && !menu->item_gaps && !(menu->item_gaps = new_array<uint8_t>(menu->capacity))) return;
+        return false;
+    if (gap && !menu->item_gaps && !(menu->item_gaps = new_array<uint8_t>(menu->capacity))) return false;
     const int16_t items = static_cast<int16_t>(entries - 1);
     const auto at = static_cast<int16_t>(after < 0 || after >= items ? entries : after + 1);
     // The terminator at index `entries` moves up with the rest.
@@ -165,6 +169,7 @@ void insert_menu_item(Menu* menu, const void* data, const char* text, int16_t af
     if (menu->item_data) menu->item_data[at] = data;
     if (menu->item_gaps) menu->item_gaps[at] = gap;
     if (menu->item_values) menu->item_values[at] = DEFAULT_ITEM_VALUE;
+    return true;
 }
 
 void remove_menu_item(Menu* menu, int16_t n) {

@@ -122,9 +122,13 @@ extern Window* tool_bar_window;
 
 // ------------------------------------------------------ records and lists
 
+// Null when memory runs out, for the record or for the array of an entry 0
+// given.
 Menu* create_menu(int16_t id, const void* data0, const char* text0, int16_t x, int16_t y, int16_t kind);
-// The item becomes item after + 1; after < 0 or at or past the last item appends.
-void insert_menu_item(Menu* menu, const void* data, const char* text, int16_t after, uint8_t gap);
+// The item becomes item after + 1; after < 0 or at or past the last item
+// appends. False (the menu as it was) when memory runs out, or for a null
+// menu or one with neither texts nor data.
+bool insert_menu_item(Menu* menu, const void* data, const char* text, int16_t after, uint8_t gap);
 void remove_menu_item(Menu* menu, int16_t n);
 void set_menu_item_value(Menu* menu, int16_t n, int16_t value);
 // free_data: the data entries were allocated by the caller and are freed too.

@@ -25,6 +25,7 @@ struct MemoryReserve {
     uint8_t reserve_spent;         // 255: at least one block is missing
     uint8_t probing;               // 255: failures have no side effects
     int64_t bytes_requested;       // statistics only
+    void* alert_block;             // ALERT_RESERVE_SIZE bytes kept for one alert; null when given up
 };
 
 extern MemoryReserve memory_reserve;
@@ -35,6 +36,13 @@ void* mem_alloc(int32_t size);
 // Frees *p (nothing when null), clears it, then takes back missing reserve
 // blocks, unless p is a reserve slot or the heap is being probed.
 void mem_free(void** p);
+// The block kept for alerts, so that a question (above all the one before
+// quitting) can be asked when the heap has nothing left: given up by an
+// alert that finds no memory (false when it was not held), taken back
+// after it and at the end of start-up.
+inline constexpr int32_t ALERT_RESERVE_SIZE = 8000;
+bool give_up_alert_reserve();
+void take_alert_reserve();
 template <typename T>
 void mem_free(T** p) {
     void* v = *p;
@@ -151,5 +159,9 @@ int16_t reset_mouse_driver();
 // ------------------------------------------------- alerts and message boxes
 
 void set_alert_text(const char* a, const char* b, const char* c, const char* d);
+// The number of the button chosen (1, 2 or 3), or ALERT_NOT_SHOWN when
+// memory ran out for the alert: no answer at all, which a caller never
+// takes for one of the buttons.
+inline constexpr int16_t ALERT_NOT_SHOWN = 0;
 int16_t run_alert(int16_t type);
 void show_message_box(const char* text);

@@ -47,7 +47,7 @@ std::string new_run_folder() {
 ProgramRun run_program(const std::string& environment, const std::string& options, const std::string& script,
                        const std::vector<std::string>& args, const std::string& dir = new_run_folder(),
                        const std::string& executable = PLEXO2_EXECUTABLE) {
-    ProgramRun run{-1, "", dir};
+    ProgramRun run{-1, "", "", dir};
     std::ofstream(run.dir + "/script.txt") << script;
     std::string command = "PLEXO2_HOME='" + run.dir + "' " + environment + "timeout 60 '" + executable + "' ";
     size_t at;
@@ -55,10 +55,11 @@ ProgramRun run_program(const std::string& environment, const std::string& option
     while ((at = expanded.find("DIR")) != std::string::npos) expanded.replace(at, 3, run.dir);
     command += expanded;
     for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " > '" + run.dir + "/output.txt' 2>&1 < /dev/null";
+    command += " > '" + run.dir + "/output.txt' 2> '" + run.dir + "/errors.txt' < /dev/null";
     int status = std::system(command.c_str());
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = read_all(run.dir + "/output.txt");
+    run.errors = read_all(run.dir + "/errors.txt");
+    run.output = read_all(run.dir + "/output.txt") + run.errors;
     return run;
 }
 

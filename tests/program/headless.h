@@ -15,7 +15,8 @@ struct ScreenDump {
 
 struct ProgramRun {
     int exit_code;
-    std::string output;  // standard output and standard error
+    std::string output;  // standard output, then standard error
+    std::string errors;  // standard error alone
     std::string dir;     // the run's folder: its data directory and its dumps
 };
 

@@ -49,10 +49,10 @@ TEST(Startup, AnUnknownCommandEndsTheRunNamingItsLine) {
     EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
 }
 
-TEST(Startup, WithoutTheFirstMegabyteItSaysSoAndEnds) {
+TEST(Startup, WithoutTheFirstMegabyteItSaysSoOnStandardErrorAndFails) {
     ProgramRun run = run_headless("key Enter\n", {}, "PLEXO2_HEAP_LIMIT=900000 ");
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_NE(run.output.find("Not enough memory to load PlexoII! Press any key to continue."), std::string::npos)
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("Not enough memory to load PlexoII! Press any key to continue."), std::string::npos)
         << run.output;
 }
 
@@ -71,7 +71,7 @@ TEST(Startup, InterruptAndTerminateEndTheProgramAtOnce) {
 TEST(Startup, WithoutAGraphicsScreenItSaysSoWithExitCodeOne) {
     ProgramRun run = run_windowed("SDL_VIDEODRIVER=no-such-driver ");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.output.find(" Graphics System Error: "), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find(" Graphics System Error: "), std::string::npos) << run.output;
 }
 
 }  // namespace
@@ -107,9 +107,11 @@ TEST(Startup, MissingIconFilesOnlyLeaveTheIconsOut) {
 
 namespace {
 
-TEST(Startup, WithoutRoomForTheReserveItSaysSoAndEndsWithoutAQuestion) {
+TEST(Startup, WithoutRoomForTheReserveItSaysSoAndFailsWithoutAQuestion) {
     ProgramRun run = run_headless("wait 5\nclick 320 240\nwait 5\ndump box\nclick 320 300\nwait 5\n", {}, "PLEXO2_HEAP_LIMIT=1000000 ");
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.errors.find("Not enough memory to run!"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("Guardar"), std::string::npos) << run.output;
     ScreenDump dump;
     ASSERT_TRUE(read_screen_dump(run, "box", &dump));
     int ink = 0;  // the message box spans x 135..505 from y 135 down

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
+#include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
 #include "shell/shell.h"
@@ -566,6 +567,59 @@ TEST(MemoryProbe, AHeapWithoutACeilingIsNotProbed) {
     show_memory_report(255);  // no report to wait on
     EXPECT_NE(testing::internal::GetCapturedStderr().find("not probed"), std::string::npos);
     EXPECT_EQ(memory_reserve.bytes_requested, requested);
+}
+
+// ------------------------------------------------- closing with no memory
+
+// A changed figure closed with the heap at its ceiling: `answer` plays
+// while the save question would stand (the alert of type 129, centred:
+// "No guardar" at (204, 272), "Cancelar" at (345, 272)).
+class ClosingWithNoMemory : public Commands {
+  protected:
+    void SetUp() override {
+        Commands::SetUp();
+        ASSERT_TRUE(load_dialog_templates());
+        take_alert_reserve();
+        current_figure->state |= FIGURE_MODIFIED;
+        kept_limit = extender_limit();
+        extender_set_limit(extender_bytes_in_use());  // nothing more fits
+    }
+    void TearDown() override {
+        extender_fail_all_allocations(false);
+        extender_set_limit(kept_limit);
+        current_figure->state &= static_cast<uint8_t>(~FIGURE_MODIFIED);
+        Commands::TearDown();
+    }
+    static void play(const std::string& answer) {
+        std::vector<ScriptAction> actions;
+        std::string error;
+        ASSERT_TRUE(parse_script(answer + "wait 400\nmove 600 470\n", &actions, &error)) << error;
+        start_headless_script(std::move(actions), "/tmp", [] { std::_Exit(3); });
+    }
+    size_t kept_limit = 0;
+};
+
+TEST_F(ClosingWithNoMemory, TheSaveQuestionIsAskedFromTheMemoryKeptForAlerts) {
+    play("wait 5\nclick 345 272\n");  // "Cancelar"
+    quit_requested = 255;
+    quit_command(0);
+    EXPECT_EQ(quit_requested, 0) << "the question was shown, and cancelled";
+    EXPECT_NE(current_figure, nullptr);
+    EXPECT_NE(memory_reserve.alert_block, nullptr) << "taken back once the alert is gone";
+}
+
+TEST_F(ClosingWithNoMemory, AQuestionThatCannotBeShownNeverKeepsTheProgramFromEnding) {
+    extender_fail_all_allocations(true);  // not even the block kept for alerts helps
+    play("wait 5\nclick 345 272\n");
+    Figure* figure = current_figure;
+    EXPECT_FALSE(close_figure(0)) << "\"Nuevo\" keeps the figure it could not ask about";
+    EXPECT_EQ(current_figure, figure);
+    EXPECT_EXIT(quit_command(0), testing::ExitedWithCode(0), "Guardar la figura");
+}
+
+TEST_F(ClosingWithNoMemory, WithoutAFreshFigureTheProgramSaysSoAndFails) {
+    extender_fail_all_allocations(true);  // what the old figure gives back does not help either
+    EXPECT_EXIT(close_figure(255), testing::ExitedWithCode(1), "No queda memoria para una figura nueva.");
 }
 
 }  // namespace
