@@ -108,6 +108,22 @@ void load_icons(const char* name, uint8_t** block, int32_t* count) {
     dos_close(file);
 }
 
+// The font types of the format's family (proportional, fixed-width and
+// width-only records, 0x9000 to 0xBFFF); any other is damage.
+constexpr uint16_t FIRST_FONT_TYPE = 0x9000, LAST_FONT_TYPE = 0xBFFF;
+// No glyph, line or advance of a font for a 640 x 480 screen reaches this.
+constexpr uint16_t MAX_FONT_PIXELS = 255;
+
+// The type, and the sizes that line heights and menu rows are made of: at
+// most a glyph's height each (ascent, descent, leading), a width of 1 to
+// MAX_FONT_PIXELS.
+bool has_sane_metrics(const uint16_t* words) {
+    const uint16_t type = words[FONT_TYPE], height = words[FONT_HEIGHT], width = words[FONT_MAX_WIDTH];
+    if (type < FIRST_FONT_TYPE || type > LAST_FONT_TYPE) return false;
+    if (height > MAX_FONT_PIXELS || width < 1 || width > MAX_FONT_PIXELS) return false;
+    return words[FONT_ASCENT] <= height && words[FONT_DESCENT] <= height && words[FONT_LEADING] <= height;
+}
+
 const uint16_t* current_record() {
     int32_t f = text_state.font;
     return f >= 0 && f < static_cast<int32_t>(font_table.size()) ? font_table[f] : nullptr;
@@ -117,6 +133,7 @@ const uint16_t* current_record() {
 
 bool validate_font_record(const uint16_t* words, int32_t count) {
     if (!words || count < FONT_HEADER_WORDS || count > MAX_FONT_WORDS) return false;
+    if (!has_sane_metrics(words)) return false;
     int32_t first = words[FONT_FIRST_CHAR], last = words[FONT_LAST_CHAR];
     if (first > last || last > 255) return false;
     int64_t row_words = words[FONT_ROW_WORDS];

@@ -161,8 +161,10 @@ int16_t font_scale(int32_t font);
 // outside first..last or no font is current.
 bool find_offset_width(uint8_t c, uint16_t* offset_width);
 
-// A font record checked against its own counts; false when it would index
-// past its words.
+// A font record checked against its own counts and against sane bounds;
+// false when it would index past its words, or when its type is none of the
+// format's or its height, ascent, descent, leading or maximum width is out
+// of bounds.
 bool validate_font_record(const uint16_t* words, int32_t count);
 
 // --------------------------------------------------------------- menus.h

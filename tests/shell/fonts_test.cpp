@@ -399,6 +399,14 @@ TEST_F(Fonts, PixelsBeyondTheRangeMaskAreOutOfRange) {
 
 // ----------------------------------------------------- reading the files
 
+// A font file with one header word changed.
+std::function<std::vector<uint8_t>(std::vector<uint16_t>)> with(int32_t word, int value) {
+    return [word, value](std::vector<uint16_t> w) {
+        w[word] = static_cast<uint16_t>(value);
+        return font_file(w, static_cast<int32_t>(w.size()));
+    };
+}
+
 TEST_F(Fonts, TheReaderRefusesAMalformedOrMissingFontNamingIt) {
     const std::string damaged = "plexo2: the font file textfont.fbf is damaged\n";
     const std::string unreadable = "plexo2: cannot read the font file textfont.fbf\n";
@@ -444,6 +452,14 @@ TEST_F(Fonts, TheReaderRefusesAMalformedOrMissingFontNamingIt) {
          damaged},
         {"empty", [](std::vector<uint16_t>) { return std::vector<uint8_t>{}; }, damaged},
         {"missing", nullptr, unreadable},
+        // Sizes a menu row or a line is made of, and the type, out of bounds.
+        {"type of no font", with(FONT_TYPE, 0x1234), damaged},
+        {"type just past the family", with(FONT_TYPE, 0xC000), damaged},
+        {"ascent above the glyphs", with(FONT_ASCENT, HEIGHT + 1), damaged},
+        {"descent above the glyphs", with(FONT_DESCENT, HEIGHT + 1), damaged},
+        {"leading of 32767", with(FONT_LEADING, 32767), damaged},
+        {"maximum width 0", with(FONT_MAX_WIDTH, 0), damaged},
+        {"maximum width 256", with(FONT_MAX_WIDTH, 256), damaged},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(path("textfont.fbf"));
@@ -452,6 +468,13 @@ TEST_F(Fonts, TheReaderRefusesAMalformedOrMissingFontNamingIt) {
         EXPECT_FALSE(load_bitmap_fonts()) << c.what;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.what;
         EXPECT_EQ(font_table[1], nullptr) << c.what;
+    }
+    // At their bounds they are read: the family's last type, a leading and
+    // an ascent of the glyphs' height, the widest advance.
+    for (auto file : {with(FONT_TYPE, 0xBFFF), with(FONT_LEADING, HEIGHT), with(FONT_ASCENT, HEIGHT),
+                      with(FONT_MAX_WIDTH, 255)}) {
+        write_bytes(path("textfont.fbf"), file(build_font()));
+        EXPECT_TRUE(load_bitmap_fonts());
     }
     write_font("textfont.fbf", build_font());
     EXPECT_TRUE(load_bitmap_fonts());
