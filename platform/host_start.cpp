@@ -65,7 +65,12 @@ int host_start(int argc, char** argv, std::vector<std::string>* program_args) {
     } else {
         host = sdl_host;
     }
-    program_args->assign(1, host_program_path());
+    const std::string program = host_program_path();
+    if (program.empty()) {  // its fonts and icons could not be found
+        std::fputs("plexo2: the program's folder lies on no drive (see PLEXO2_DRIVES)\n", stderr);
+        return 1;
+    }
+    program_args->assign(1, program);
     for (const std::string& file : files) {
         std::string dos = dos_argument(file);
         if (dos.empty()) std::fprintf(stderr, "plexo2: %s lies on no drive; it is not opened\n", file.c_str());

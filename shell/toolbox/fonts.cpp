@@ -93,19 +93,27 @@ bool load_font(int32_t font) {
 }
 
 // An icon file: a count of 4-byte units, then the icons. A missing file
-// leaves no icons; a short one only the icons it holds in full.
+// leaves no icons; a short one only the icons it holds in full. Either is
+// said on standard error, and the program goes on with blank icons.
 void load_icons(const char* name, uint8_t** block, int32_t* count) {
     mem_free(block);
     *count = 0;
     int file = dos_open(name, DOS_READ);
-    if (file < 0) return;
-    uint8_t head[2];
-    if (dos_read(file, head, 2) == 2) {
-        int32_t bytes = 4 * little_endian_word(head);
-        if (bytes > 0) *block = static_cast<uint8_t*>(mem_alloc(bytes));
-        if (*block) *count = read_file_into_block(*block, bytes, file) / ICON_BYTES;
+    if (file < 0) {
+        std::fprintf(stderr, "plexo2: cannot read the icon file %s: its icons are blank\n", name);
+        return;
     }
+    uint8_t head[2];
+    int32_t bytes = dos_read(file, head, 2) == 2 ? 4 * little_endian_word(head) : -1;
+    if (bytes > 0) *block = static_cast<uint8_t*>(mem_alloc(bytes));
+    const int32_t read = *block ? read_file_into_block(*block, bytes, file) : 0;
     dos_close(file);
+    *count = read / ICON_BYTES;
+    if (bytes > 0 && !*block)
+        std::fprintf(stderr, "plexo2: not enough memory for the icon file %s: its icons are blank\n", name);
+    else if (bytes < 0 || read < bytes)
+        std::fprintf(stderr, "plexo2: the icon file %s is short: %d icons are read, the others are blank\n", name,
+                     static_cast<int>(*count));
 }
 
 // The font types of the format's family (proportional, fixed-width and

@@ -98,9 +98,18 @@ TEST(Startup, AMissingFontFileEndsTheProgramNamingIt) {
     EXPECT_NE(run.output.find("textfont.fbf"), std::string::npos) << run.output;
 }
 
-TEST(Startup, MissingIconFilesOnlyLeaveTheIconsOut) {
+TEST(Startup, MissingIconFilesOnlyLeaveTheIconsOutAndSaySo) {
     ProgramRun run = run_headless_moved("wait 1\n", {"cursfont.fbf", "textfont.fbf", "sys_font.fbf"});
     EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.errors.find("cannot read the icon file tools.ico"), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find("cannot read the icon file sett.ico"), std::string::npos) << run.output;
+}
+
+TEST(Startup, DrivesThatLeaveTheProgramsFolderOutSaySo) {
+    ProgramRun run = run_headless("wait 1\n", {}, "PLEXO2_DRIVES='C=/nonexistent-plexo2-drive' ");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("the program's folder lies on no drive"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("font file"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -491,7 +491,11 @@ TEST_F(Fonts, AShortOrMissingIconFileGivesBlankIcons) {
     std::vector<uint8_t> bytes = {80, 0};  // 80 units = 320 bytes promised
     for (int i = 0; i < 200; i++) bytes.push_back(static_cast<uint8_t>(0x11 + i));
     write_bytes(path("tools.ico"), bytes);
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(init_fonts_and_icons());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "plexo2: the icon file tools.ico is short: 1 icons are read, the others are blank\n"
+              "plexo2: cannot read the icon file sett.ico: its icons are blank\n");
     EXPECT_EQ(tool_icon_count, 1);
     EXPECT_EQ(icon_at(tool_icons, tool_icon_count, 0)[5], 0x16);
     EXPECT_EQ(setting_icons, nullptr);  // no sett.ico
