@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,14 @@ bool write_all(int fd, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 bool write_screen_dump(const std::string& host_path) {
-    const std::vector<uint8_t> bytes = encode_screen();
-    std::string temp = host_path + ".XXXXXX";
+    std::vector<uint8_t> bytes;
+    std::string temp;
+    try {  // the host may have no memory for the picture
+        bytes = encode_screen();
+        temp = host_path + ".XXXXXX";
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0644) == 0;

@@ -23,7 +23,6 @@ struct HeadlessState {
     bool playing;
     std::vector<ScriptAction> actions;
     size_t next;
-    std::string dump_dir;
     void (*at_end)();
 };
 
@@ -53,7 +52,7 @@ void perform(const ScriptAction& a) {
         case ScriptAction::Kind::end:
             break;
         case ScriptAction::Kind::dump: {
-            std::string path = headless.dump_dir + "/" + a.name + ".bmp";
+            const std::string& path = a.name;  // the dump's host path, made when the script was started
             if (!write_screen_dump(path)) {
                 std::fprintf(stderr, "plexo2: cannot write the screen dump %s\n", path.c_str());
                 std::exit(2);
@@ -132,10 +131,12 @@ void headless_advance_ticks(int32_t ticks) { headless.now += ticks; }
 
 void start_headless_script(std::vector<ScriptAction> actions, const std::string& dump_dir, void (*at_end)()) {
     int32_t start = headless.now;
-    for (ScriptAction& a : actions) a.when += start;
+    for (ScriptAction& a : actions) {
+        a.when += start;
+        if (a.kind == ScriptAction::Kind::dump) a.name = dump_dir + "/" + a.name + ".bmp";
+    }
     headless.actions = std::move(actions);
     headless.next = 0;
-    headless.dump_dir = dump_dir;
     headless.at_end = at_end;
     headless.playing = true;
     static bool reporting = false;

@@ -70,7 +70,8 @@ void stop_headless_script();
 extern const HostOps sdl_host;
 
 // Writes the screen as a 4-bit BMP of the pixel values with the current
-// palette, without the pointer. False when the file cannot be written.
+// palette, without the pointer. False when the file cannot be written or
+// the host has no memory for the picture.
 bool write_screen_dump(const std::string& host_path);
 
 // Where the program lives and writes, in DOS form.

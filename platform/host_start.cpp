@@ -1,7 +1,9 @@
 // The command line of the executable: which host presents the machine, and
 // the files to open, in DOS form.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "platform/dos.h"
@@ -9,12 +11,19 @@
 
 namespace {
 
+// False for a path that is no readable file (a folder, among others).
 bool read_text_file(const std::string& path, std::string* text) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
+    try {
+        std::ostringstream all;
+        all << in.rdbuf();
+        *text = all.str();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

@@ -87,13 +87,36 @@ TEST(Script, TheScriptEndsAfterItsLastWait) {
 
 TEST(Script, BadLinesAreNamed) {
     const char* bad[] = {"jump 1 2", "move 1", "move 1 2 3", "wait -1", "key Nope", "hold Meta", "drag 0 0 1 1 0",
-                         "dump a/b"};
+                         "dump a/b",
+                         // numbers beyond their range
+                         "click 65584 34", "move -32769 0", "down 0 32768", "drag 0 0 2000000000 0 3",
+                         "drag 0 0 10 10 1000000000", "drag 0 0 10 10 10001", "wait 2000000000", "wait 216001",
+                         "move 99999999999999999999 0"};
     for (const char* line : bad) {
         std::vector<ScriptAction> actions;
         std::string error;
         EXPECT_FALSE(parse_script(std::string("wait 1\n") + line + "\n", &actions, &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }
+}
+
+TEST(Script, NumbersAtTheirBoundsAreTaken) {
+    expect_actions(parse("move -32768 32767\ndrag 32767 0 -32768 0 1\nwait 216000\n"),
+                   {{0, Kind::move, -32768, 32767, 0},
+                    {1, Kind::move, 32767, 0, 0},
+                    {11, Kind::down, 32767, 0, 0},
+                    {12, Kind::move, -32768, 0, 0},
+                    {13, Kind::up, -32768, 0, 0}});
+    EXPECT_EQ(parse("drag 0 0 10 10 10000\n").size(), 10000u + 4u);  // move, press, steps, release, end
+}
+
+TEST(Script, AScriptLongerThanTheClockCanHoldIsRefused) {
+    std::string text;
+    for (int i = 0; i < 5000; i++) text += "wait 216000\n";  // past 2^30 ticks
+    std::vector<ScriptAction> actions;
+    std::string error;
+    EXPECT_FALSE(parse_script(text, &actions, &error));
+    EXPECT_NE(error.find("line 4972"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ int run_headless_signalled(const std::string& script, int signal, int delay_ms) 
 
 ProgramRun run_windowed(const std::string& environment) { return run_program(environment, "", "", {}); }
 
+ProgramRun run_with_options(const std::string& options) { return run_program("", options, "", {}); }
+
 ProgramRun run_headless_moved(const std::string& script, const std::vector<std::string>& data_files) {
     namespace fs = std::filesystem;
     std::string dir = new_run_folder();

@@ -27,6 +27,8 @@ ProgramRun run_headless(const std::string& script, const std::vector<std::string
                         const std::string& environment = "");
 // The same in a window: for the roads that end before it would wait.
 ProgramRun run_windowed(const std::string& environment);
+// With the command-line options given, DIR standing for the run's folder.
+ProgramRun run_with_options(const std::string& options);
 // Headless, from a copy of the executable in a folder of its own, beside
 // the data files named (copied from the program's directory).
 ProgramRun run_headless_moved(const std::string& script, const std::vector<std::string>& data_files);

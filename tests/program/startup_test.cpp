@@ -63,9 +63,25 @@ TEST(Startup, WithNoDisplayTheWindowIsNotOpenedUnseenAndTheMessageSaysSo) {
 }
 
 TEST(Startup, InterruptAndTerminateEndTheProgramAtOnce) {
-    // The script would keep the program waiting for a long time.
-    EXPECT_EQ(run_headless_signalled("wait 2000000000\n", SIGTERM, 300), 143);
-    EXPECT_EQ(run_headless_signalled("wait 2000000000\n", SIGINT, 300), 130);
+    // The script would keep the program waiting for a long time: 4000 waits
+    // of an hour, some 864 million ticks, a minute or more of headless time
+    // (about 13 million ticks pass in a second).
+    std::string script;
+    for (int i = 0; i < 4000; i++) script += "wait 216000\n";
+    EXPECT_EQ(run_headless_signalled(script, SIGTERM, 300), 143);
+    EXPECT_EQ(run_headless_signalled(script, SIGINT, 300), 130);
+}
+
+TEST(Startup, AScriptThatCannotBeReadEndsTheRunWithCodeTwo) {
+    for (const char* script : {"drag 0 0 2000000000 0 3\n", "wait 2000000000\n", "drag 0 0 9 9 1000000000\n",
+                               "click 65584 34\n"}) {
+        ProgramRun run = run_headless(script);
+        EXPECT_EQ(run.exit_code, 2) << script;
+        EXPECT_NE(run.errors.find("script line 1: cannot understand"), std::string::npos) << run.output;
+    }
+    ProgramRun folder = run_with_options("--headless --script 'DIR' --dump-dir 'DIR'");
+    EXPECT_EQ(folder.exit_code, 2);
+    EXPECT_NE(folder.errors.find("cannot read the script"), std::string::npos) << folder.output;
 }
 
 TEST(Startup, WithoutAGraphicsScreenItSaysSoWithExitCodeOne) {
