@@ -12,6 +12,7 @@
 
 #include "figure/figure.h"
 #include "platform/bios.h"
+#include "platform/extender.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/vga.h"
@@ -88,6 +89,16 @@ class MenuBarBuild : public ::testing::Test {
     }
     void TearDown() override {
         palette_close();  // a group torn off its button makes one
+        free_bars();
+        for (Window** w : {&tool_bar_window, &side_bar_window}) {
+            dispose_window(*w);
+            *w = nullptr;
+        }
+        preview_item = 0;
+        no_preview = 0;
+        set_menu_look(255);
+    }
+    static void free_bars() {
         for (Menu*& m : menu_bar_list) {
             if (!m) break;
             free_menu(m, 0);  // the texts are the menu bar's, kept for the run
@@ -100,15 +111,31 @@ class MenuBarBuild : public ::testing::Test {
         }
         free_menu(trash_menu, 0);
         trash_menu = nullptr;
-        for (Window** w : {&tool_bar_window, &side_bar_window}) {
-            dispose_window(*w);
-            *w = nullptr;
-        }
-        preview_item = 0;
-        no_preview = 0;
-        set_menu_look(255);
     }
 };
+
+// Memory running out at any allocation of the building (and for good)
+// reaches start-up as a failure, and what was built stands on its own.
+TEST_F(MenuBarBuild, MemoryRunningOutAnywhereInTheBuildingIsReported) {
+    free_bars();
+    const long before = extender_allocation_count();
+    ASSERT_TRUE(build_menus_and_toolbar());
+    const long allocations = extender_allocation_count() - before;
+    ASSERT_GT(allocations, 20);
+    for (long n = 1; n <= allocations; n++) {
+        free_bars();
+        extender_fail_allocations_from(static_cast<int>(n));
+        EXPECT_FALSE(build_menus_and_toolbar()) << "allocation " << n;
+        extender_fail_allocations_from(0);
+        extender_fail_all_allocations(false);
+        for (Menu* m : menu_bar_list) {
+            if (!m) break;
+            EXPECT_NE(m->item_texts, nullptr) << "allocation " << n;
+        }
+    }
+    free_bars();
+    EXPECT_TRUE(build_menus_and_toolbar());
+}
 
 // ------------------------------------------------------------ text menus
 
