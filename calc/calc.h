@@ -8,7 +8,6 @@
 //                             not built yet; the window stays closed
 //   handle_calculator_event, evaluate_calculator_expression
 //                             nothing: there is no entry line to edit
-//   init_calculator           nothing to set up
 //   compile_calc_expression   answers -1 (not compiled); the formula globals stay
 //   compute_result_units      answers 0 (no unit decided)
 #pragma once

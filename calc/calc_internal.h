@@ -37,3 +37,7 @@ void compute_perpendicular_check(GeomObject* object);
 void compute_equidistant_check(GeomObject* object);
 void compute_member_check(GeomObject* object);
 void compute_calculation_object(GeomObject* object);  // formulas
+
+// The formula compiler's and evaluator's work blocks (400, 6800 and 2800
+// bytes), taken by init_calculator.
+extern std::array<void*, 3> calculator_work_blocks;
