@@ -4,8 +4,6 @@
 // table and the hook table (install_value_operations).
 //
 // Entries that answer plainly until the part that owns them is built:
-//   compute_transfer_on_direction, compute_transfer_on_circle,
-//   compute_transfer_from_point, compute_transfer_on_polygon,
 //   compute_embedded_numbers, compute_number_object,
 //   compute_coordinate_object, compute_equation_object,
 //   compute_collinear_check, compute_parallel_check,
