@@ -8,13 +8,13 @@
 //                             not built yet; the window stays closed
 //   handle_calculator_event, evaluate_calculator_expression
 //                             nothing: there is no entry line to edit
-//   init_calculator           nothing to set up
 //   compile_calc_expression   answers -1 (not compiled); the formula globals stay
 //   compute_result_units      answers 0 (no unit decided)
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct Event;
 struct Window;
@@ -57,6 +57,26 @@ inline bool unit_code_has_unit(uint8_t code) {
 // The display name of a unit code (code page 437), or null when the code
 // has none.
 const char* unit_display_name(uint8_t code);
+
+// ---------------------------------------------------------- number texts
+
+// Decimals a number shows: its signed thickness byte's magnitude, at most
+// 10; -128 (the absolute value with no decimals) shows none.
+int16_t number_decimals(const GeomObject* number);
+// Stores value as the number's value and builds its text in its display
+// unit (format_measure_value_s2); infinite (the caller's undefined flag),
+// and the largest double of either sign, show the infinity sign. Answers
+// the text.
+std::string format_real_number(double value, GeomObject* number, uint8_t infinite);
+// Gives the number a new unit code: within one dimension the shown number
+// converts (3 cm shows 30 mm); across dimensions the shown number stays
+// and the stored value follows.
+void format_measure_value_text(GeomObject* number, uint8_t new_code);
+// A formula typed with the user's separators made internal, in place: 0,
+// or in the comma notation 1 when a min, max, rand or random call has no
+// parentheses, 2 when it has no argument separator or more than three
+// commas.
+int16_t localise_number_text(char* text);
 
 // The formula globals formula_text and formula_compiled are the model's
 // (construct.h): the calculator prepares them, create_object takes them.

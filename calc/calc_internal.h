@@ -4,9 +4,7 @@
 // table and the hook table (install_value_operations).
 //
 // Entries that answer plainly until the part that owns them is built:
-//   compute_transfer_on_direction, compute_transfer_on_circle,
-//   compute_transfer_from_point, compute_transfer_on_polygon,
-//   compute_embedded_numbers, compute_number_object, compute_measure_slot,
+//   compute_embedded_numbers, compute_number_object,
 //   compute_coordinate_object, compute_equation_object,
 //   compute_collinear_check, compute_parallel_check,
 //   compute_perpendicular_check, compute_equidistant_check,
@@ -20,6 +18,13 @@
 // copy with the formula globals put back afterwards; null when it does not
 // compile. The model's recompile_formula hook.
 void* recompile_formula(const char* text, GeomObject* copy);
+
+struct ValueRecord;
+// The distance of p from the line through line[0] with direction line[1]
+// (the largest double for a null direction), and from a circle's value
+// block (a straight circle: the line through record 1 with normal record 0).
+void distance_point_to_line(const ValueRecord& p, const ValueRecord* line, double* d);
+void distance_point_to_circle(const ValueRecord& p, const ValueRecord* circle, double* d);
 
 // Compute operations of the value methods (each takes the object).
 void compute_transfer_on_direction(GeomObject* object);
@@ -37,3 +42,7 @@ void compute_perpendicular_check(GeomObject* object);
 void compute_equidistant_check(GeomObject* object);
 void compute_member_check(GeomObject* object);
 void compute_calculation_object(GeomObject* object);  // formulas
+
+// The formula compiler's and evaluator's work blocks (400, 6800 and 2800
+// bytes), taken by init_calculator.
+extern std::array<void*, 3> calculator_work_blocks;

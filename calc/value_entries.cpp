@@ -4,13 +4,8 @@
 #include "calc/calc.h"
 #include "calc/calc_internal.h"
 
-void compute_transfer_on_direction(GeomObject*) {}
-void compute_transfer_on_circle(GeomObject*) {}
-void compute_transfer_from_point(GeomObject*) {}
-void compute_transfer_on_polygon(GeomObject*) {}
 void compute_embedded_numbers(GeomObject*) {}
 void compute_number_object(GeomObject*) {}
-void compute_measure_slot(GeomObject*) {}
 void compute_coordinate_object(GeomObject*) {}
 void compute_equation_object(GeomObject*) {}
 void compute_collinear_check(GeomObject*) {}

@@ -15,6 +15,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "figure/tool_state.h"
 #include "shell/toolbox/ports.h"
@@ -218,6 +220,27 @@ inline bool is_kind(const GeomObject* object, int row) { return object && object
 inline uint8_t number_unit_code(const GeomObject* number) {
     return number ? static_cast<uint8_t>((number->dash >> 8) & 0xFF) : 0;
 }
+
+// flags2 of a number: its value could not be formed; its box shows a
+// message ("indefinido") and the objects built on it do not exist. An
+// infinite value is record 0's `undefined` byte instead, shown as ∞.
+inline constexpr uint8_t NUMBER_NO_VALUE = 0x08;
+
+// The user's decimal separator and digit-group separator (',' and '.').
+extern char decimal_separator;
+extern char group_separator;
+// The name shown after a number of the unit code (code page 437); "" when
+// the code has none.
+const char* unit_short_name(uint8_t code);
+// The display text of a number from its plain text (the decimal separator
+// already the user's): "0" for an empty text, leading zeros dropped, "no
+// existente" for a text starting with '>' or 'N', the infinity sign for one
+// holding 'I', an exponent form kept as it is, otherwise the integer digits
+// grouped by three, a blank and the unit's name. The number's text box, when
+// it has one, takes the text with the caret after `decimals_position`
+// characters of the number (at its end when negative); measure_word keeps
+// the position. Answers the text.
+std::string format_measure_value_s2(GeomObject* number, int16_t decimals_position, std::string_view text);
 
 // flag 0 embeds the number in the text, 255 takes it out; non-zero when done.
 uint8_t text_embed_number(GeomObject* number, GeomObject* text, uint8_t flag);

@@ -46,6 +46,10 @@ void end_drag_free_moving_list();
 
 // Drawing-window pixels per unit of length (centimetre); zooming scales it.
 extern double length_scale;
+// Internal units per display unit of a number's unit code: the length of
+// its unit in pixels (squared for areas), an angle unit's radians, the
+// square root of length_scale for dimension 5; 1 for the others.
+double unit_scale_factor(const GeomObject* number);
 // Directions snap to every second one of this many steps of the full turn
 // (15 degrees for 48).
 extern int16_t snap_steps;

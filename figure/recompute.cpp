@@ -40,7 +40,7 @@ bool parents_allow_existence(const GeomObject* object) {
             continue;
         }
         if (parent == nullptr) return false;
-        if ((parent->flags & OBJ_MISSING) || (parent->flags2 & 0x08)) return false;
+        if ((parent->flags & OBJ_MISSING) || (parent->flags2 & NUMBER_NO_VALUE)) return false;
     }
     return true;
 }

@@ -119,26 +119,13 @@ bool read_mirror(const GeomObject* object, ValueRecord* base, ValueRecord* d) {
 // 11.000000000000002 half turns).
 bool is_whole(double x) { return std::fabs(x - std::nearbyint(x)) < GEOM_EPSILON; }
 
-// Internal units per display unit of a number: an angle unit's radians;
-// other numbers are taken as they are stored.
-double number_scale(const GeomObject* number) {
-    uint8_t code = number_unit_code(number);
-    if (code >> 5 != UNIT_KIND_ANGLE) return 1.0;
-    switch (code & 31) {
-    case 1: return RADIANS_PER_DEGREE;
-    case 2: return RADIANS_PER_GRAD;
-    case 3: return PI;
-    default: return 1.0;
-    }
-}
-
 // The turn of a rotation in radians, counter-clockwise on the screen (whose
 // y axis points down): a number with an angle unit holds radians; any other
 // is read in the preferred angle unit.
 double rotation_angle(const GeomObject* number) {
     double theta = -number->values[0].z;
     if (number_unit_code(number) >> 5 == UNIT_KIND_ANGLE) return theta;
-    double scale = number_scale(number);
+    double scale = unit_scale_factor(number);
     if (preferences.angle_unit == 1) scale /= RADIANS_PER_DEGREE;
     if (preferences.angle_unit == 2) scale /= RADIANS_PER_GRAD;
     return theta / scale;
@@ -248,7 +235,7 @@ void compute_dilation(GeomObject* object) {
     const ValueRecord& o = parent_point(object, 1);
     const GeomObject* number = object->parents[2];
     bool infinite_factor = is_direction(number->values[0]);
-    double k = number->values[0].z / number_scale(number);
+    double k = number->values[0].z / unit_scale_factor(number);
     if (std::isnan(k)) {
         set_missing(object);
         return;

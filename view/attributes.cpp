@@ -302,7 +302,7 @@ void init_default_attributes() {
         text(std::max<int16_t>(p.other_decimals, 2), 0, static_cast<uint8_t>(p.equation_forms));
     default_text_attributes[TEXT_ATTRIBUTES_LENGTH] = text(p.length_decimals, length_unit, 0);
     default_text_attributes[TEXT_ATTRIBUTES_AREA] =
-        text(static_cast<int16_t>(-p.other_decimals), static_cast<uint8_t>(UNIT_AREA | p.length_unit), 0);
+        text(static_cast<int16_t>(-p.length_decimals), static_cast<uint8_t>(UNIT_AREA | p.length_unit), 0);
     default_text_attributes[TEXT_ATTRIBUTES_ANGLE] =
         text(static_cast<int16_t>(-p.angle_decimals), static_cast<uint8_t>(UNIT_ANGLE | p.angle_unit), 0);
     default_text_attributes[TEXT_ATTRIBUTES_NUMBER] = text(p.other_decimals, 0, 0);

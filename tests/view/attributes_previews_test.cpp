@@ -117,7 +117,7 @@ TEST_F(Attributes, TheRecordsStartWithTheirGroupColoursAndTheUnitsOfThePreferenc
     };
     const Text texts[] = {
         {TEXT_ATTRIBUTES_LENGTH, 3, 0x22},
-        {TEXT_ATTRIBUTES_AREA, -4, 0x42},
+        {TEXT_ATTRIBUTES_AREA, -3, 0x42},  // the length decimals, negated, as the dialog gives them
         {TEXT_ATTRIBUTES_ANGLE, -1, 0x80},
         {TEXT_ATTRIBUTES_NUMBER, 4, 0},
         {TEXT_ATTRIBUTES_EQUATION, 4, 0},
