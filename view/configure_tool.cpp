@@ -519,6 +519,7 @@ namespace {
 constexpr int16_t AMBIGUITY_MENU_ID = 901;  // the pop-up is in no list: any id will do
 constexpr int16_t LABEL_TEXT_LENGTH = 5;
 constexpr int16_t POPUP_OFFSET = 10;  // the pop-up opens this far left of and above the pointer
+constexpr int16_t POPUP_FONT = 0;     // the small bitmap font of the hints beside the pointer
 
 // Keeps only candidate n (from 0), first.
 void keep_only_candidate(int16_t n) {
@@ -559,7 +560,8 @@ int16_t popup_candidates(int16_t* items) {
     get_mouse_position(&where);
     Menu* menu = create_menu(AMBIGUITY_MENU_ID, nullptr, "ambig", 0, 0, MENU_LIST);
     if (!menu) return 0;
-    select_font(0, 15);
+    menu->font = POPUP_FONT;
+    select_font(POPUP_FONT, 15);
     *items = insert_candidate_items(menu);
     int32_t code = 0;
     if (*items > 0)

@@ -57,8 +57,8 @@ void edges(const Rect& r, int16_t inset, uint8_t light, uint8_t dark) {
 int32_t baseline_offset() { return font_metrics.ascent; }
 int32_t underline_offset() { return font_metrics.ascent + (font_metrics.leading ? font_metrics.leading : 1); }
 
-void draw_string(int32_t x, int32_t y, const char* text, uint8_t colour) {
-    select_menu_font(colour);
+void draw_string(const Menu* menu, int32_t x, int32_t y, const char* text, uint8_t colour) {
+    select_font(menu->font, colour);
     draw_text(COORD_SCREEN, x, y, text);
 }
 
@@ -156,8 +156,8 @@ void draw_row_texts(const Menu* menu, int16_t top, int16_t n, int16_t shift, uin
     const size_t copied = label_length < sizeof label ? label_length : sizeof label - 1;
     std::memcpy(label, text, copied);
     label[copied] = 0;
-    draw_string(x, y + baseline_offset(), label, colour);
-    if (colon) draw_string(menu->rect.right - SHORTCUT_INSET + shift, y + baseline_offset(), colon + 1, colour);
+    draw_string(menu, x, y + baseline_offset(), label, colour);
+    if (colon) draw_string(menu, menu->rect.right - SHORTCUT_INSET + shift, y + baseline_offset(), colon + 1, colour);
     if (menu_look_3d || !menu->item_keys) return;
     // The mnemonics skip separators: one letter per item.
     if (static_cast<size_t>(n - 1) >= std::strlen(menu->item_keys)) return;
@@ -226,12 +226,12 @@ void init_menu_bar_main() {
 void draw_menu_title(Menu* menu, uint8_t highlighted_title) {
     const char* title = menu->item_texts ? menu->item_texts[0] : nullptr;
     if (!title) return;
-    select_menu_font(COLOUR_BLACK);
+    select_font(menu->font, COLOUR_BLACK);
     const int32_t x = menu->origin_x, y = menu->origin_y;
     const int32_t w = text_width(title);
     const uint8_t ink = highlighted_title ? COLOUR_WHITE : COLOUR_BLACK;
     fill(x - 7, 1, x + w + 7, 19, highlighted_title ? COLOUR_BLACK : COLOUR_WHITE);
-    draw_string(x, y + baseline_offset(), title, ink);
+    draw_string(menu, x, y + baseline_offset(), title, ink);
     if (const char* key = menu->title_key ? std::strchr(title, menu->title_key) : nullptr)
         underline(x, y, title, static_cast<int32_t>(key - title), ink);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int16_t MENU_FONT = 2;
 constexpr int16_t POPUP_BOTTOM_LIMIT = 477;  // last row a pop-up may reach
 constexpr int16_t PULL_DOWN_BOTTOM_LIMIT = 475;
 constexpr int16_t POPUP_TOP_LIMIT = 3;
@@ -195,7 +194,7 @@ bool menu_item_shown(const Menu* menu, int16_t n) {
 int16_t list_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point) {
     raster.target = 1;
     raster.temporary = 0;
-    select_menu_font(COLOUR_BLACK);
+    select_font(menu->font, COLOUR_BLACK);
     const int16_t count = menu_item_count(menu);
     switch (op) {
     case MenuDraw:

@@ -320,7 +320,7 @@ int32_t popup_menu_select(Menu* menu, int16_t top, int16_t left, int16_t item, u
     set_menu_look(look_3d);
     set_mouse_cursor(&arrow_cursor);
     menu_state.popup_active = 255;
-    select_menu_font(COLOUR_BLACK);
+    select_font(menu->font, COLOUR_BLACK);
 
     const Point at = local_to_global({left, top});
     Point offset = {0, 0};

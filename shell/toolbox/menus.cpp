@@ -137,6 +137,7 @@ Menu* create_menu(int16_t id, const void* data0, const char* text0, int16_t x, i
     menu->origin_y = y;
     menu->capacity = INITIAL_CAPACITY;
     menu->current = 0;
+    menu->font = MENU_FONT;
     if (kind == MENU_COLOUR_CELLS) {
         menu->data_marker = COLOUR_CELL_MARKER;
         menu->proc = menu_hooks.colour_cell_proc ? menu_hooks.colour_cell_proc : list_menu_proc;

@@ -31,6 +31,9 @@ enum : int16_t {
     MenuUnhighlight = 8,       // draw row `item` normal
 };
 
+// The font of menus.
+inline constexpr int16_t MENU_FONT = 2;
+
 // Menu kinds.
 enum : int16_t { MENU_LIST = 1, MENU_COLOUR_CELLS = 2, MENU_ICON_CHOICE = 3 };
 
@@ -58,6 +61,7 @@ struct Menu {
     const char* item_keys;    // one mnemonic letter per item, separators not counted; or null
     uint8_t data_marker;      // COLOUR_CELL_MARKER: data without an array (item_data stays null)
     int16_t current;          // colour-cell and icon-choice menus: the group's current item
+    int16_t font;             // the font of the texts: MENU_FONT unless the owner chose another
 };
 
 // Null-terminated arrays of menus.

@@ -3,15 +3,21 @@
 // pick filters; the labels and the choice of the ambiguity pop-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "calc/calc.h"
 #include "platform/host.h"
+#include "platform/vga.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox_internal.h"
@@ -491,7 +497,7 @@ class AmbiguityPopup : public ToolConfiguration {
     // Row n of the pop-up: the first row comes 10 pixels left of and above
     // the pointer at (300, 200).
     static std::string row(int n) {
-        select_menu_font(15);
+        select_font(0, 15);
         const int y = 190 + (n - 1) * menu_line_height();
         return "move 290 " + std::to_string(y) + "\nwait 10\nup 290 " + std::to_string(y) + "\n";
     }
@@ -505,6 +511,51 @@ TEST_F(AmbiguityPopup, TheChosenCandidateBecomesTheOnlyOne) {
     EXPECT_EQ(candidates->objects[0], objects[1]);
     EXPECT_EQ(candidates->flags[0], 11);
     EXPECT_EQ(tool_state.candidates_ambiguous, 0);
+}
+
+// The pixels of one value in a 4-bit screen dump, as offsets from the
+// top-left corner of their bounding box.
+std::set<std::pair<int, int>> dumped_shape(const std::string& path, uint8_t value) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bmp((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::set<std::pair<int, int>> found;
+    if (bmp.size() != 118 + 640 * 480 / 2) return found;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) {
+            const auto pair = static_cast<uint8_t>(bmp[118 + static_cast<size_t>(479 - y) * 320 + x / 2]);
+            if ((x % 2 ? pair & 0x0F : pair >> 4) == value) found.insert({x, y});
+        }
+    return found;
+}
+
+std::set<std::pair<int, int>> from_corner(const std::set<std::pair<int, int>>& pixels) {
+    int left = 640, top = 480;
+    for (auto [x, y] : pixels) left = std::min(left, x), top = std::min(top, y);
+    std::set<std::pair<int, int>> shape;
+    for (auto [x, y] : pixels) shape.insert({x - left, y - top});
+    return shape;
+}
+
+// Each row's label, in its candidate's colour, is the label as the small
+// font of the hints draws it.
+TEST_F(AmbiguityPopup, ItsRowsAreInTheSmallFontOfTheHints) {
+    choose("wait 5\ndump popup\n" + row(1));
+    for (GeomObject* object : objects) {
+        char* label = object_menu_label(object);
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(set_up_white_screen());
+        select_font(0, object->colour);
+        draw_text(COORD_SCREEN, 100, 100, label);
+        mem_free(&label);
+        std::set<std::pair<int, int>> drawn;
+        uint8_t value = 0;
+        for (int y = 80; y < 120; y++)
+            for (int x = 100; x < 300; x++)
+                if (vga_pixel(x, y) != vga_pixel(0, 0)) drawn.insert({x, y}), value = vga_pixel(x, y);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(from_corner(dumped_shape(dump_dir + "/popup.bmp", value)), from_corner(drawn))
+            << "the row of colour " << int{object->colour};
+    }
 }
 
 TEST_F(AmbiguityPopup, DismissedItLeavesNoCandidate) {
