@@ -446,9 +446,11 @@ HoverLook ambiguous_look() {
 HoverLook implicit_look(const char* hint) { return {hint, new_point_colour(), &pencil_point_cursor}; }
 
 // The two candidates of the intersection kind meet near the pointer: a
-// click there makes their intersection point.
+// click there makes their intersection point. Once a parent is picked the
+// click picks the second one, so two candidates are a choice to ask.
 bool candidates_cross(Point where) {
     if (!is_current(KIND_INT) || object_list_count(candidates) != 2) return false;
+    if (object_list_count(current_figure->picked) > 0) return false;
     if (!intersection_candidate(candidates->objects[0], candidates->flags[0], candidates, where)) return false;
     object_list_clear(crossing_candidates);
     for (int i = 0; i < 2; i++)

@@ -5,6 +5,7 @@
 // the rubber bands left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -329,5 +330,103 @@ TEST(AmbiguityPopUp, ListsBothPointsUnderTheClickAndTheOneChosenStartsTheSegment
                           picture_of({segment(203, 203, 304, 234), point(200, 200), point(203, 203), point(304, 234)})),
               "");
 }
+
+// ------------------------------------------------- the intersection tool
+
+// The pixels of the dump around the pointer that the picture does not
+// explain, white apart (the hint's text covers what lies under it): the
+// hint written beside it.
+struct Hint {
+    std::vector<uint8_t> colours;  // each colour once, in the order found
+    int width;                     // from its leftmost to its rightmost pixel
+};
+
+Hint hint_beside(const ScreenDump& d, const Picture& p, Spot pointer) {
+    Hint hint{{}, 0};
+    int left = RIGHT, right = LEFT;
+    for (int y = pointer.y - 20; y < pointer.y + 20; y++)
+        for (int x = std::max(LEFT, pointer.x - 160); x < pointer.x + 200 && x < RIGHT; x++) {
+            const uint8_t c = d.at(x, y);
+            if (c == WHITE || (p.allowed[y * 640 + x] & colour_bit(c))) continue;
+            if (std::find(hint.colours.begin(), hint.colours.end(), c) == hint.colours.end()) hint.colours.push_back(c);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    hint.width = right >= left ? right - left + 1 : 0;
+    return hint;
+}
+
+// A line and a vertical segment cross at X; a circle meets the line at Y
+// and at (370, 300), and nothing else.
+constexpr Spot X{500, 300}, Y{430, 300}, OTHER_CROSSING{370, 300}, ON_CIRCLE{400, 210};
+const std::vector<Shape> crossing_figure = {
+    line(100, 300, 201, 300), segment(500, 100, 500, 401), circle(400, 260, 50),
+    point(100, 300),          point(500, 100),             point(500, 401),      point(400, 260)};
+
+std::string build_crossing_figure() {
+    return choose_quick(LINES_BUTTON) + click_at({100, 300}) + click_at({201, 300}) + choose_listed(SEGMENT_TOOL) +
+           click_at({500, 100}) + click_at({500, 401}) + choose_quick(CIRCLES_BUTTON) + click_at({400, 260}) +
+           click_at({440, 290}) + choose_listed(INTERSECTION_TOOL);
+}
+
+// The hints' colours and widths in the small font.
+constexpr uint8_t BLACK = 0;
+constexpr int AT_CROSSING_WIDTH = 150, WHICH_OBJECT_WIDTH = 70, THIS_LINE_WIDTH = 55;
+
+struct IntersectionCase {
+    const char* name;
+    bool circle_picked;
+    Spot pointer;
+    uint8_t hint_colour;
+    int hint_width;
+    bool asks;  // the click opens the pop-up, whose first row (the line) is chosen
+    std::vector<Shape> built;
+};
+
+void PrintTo(const IntersectionCase& c, std::ostream* out) { *out << c.name; }
+
+class IntersectionTool : public testing::TestWithParam<IntersectionCase> {};
+
+// Without a pick a crossing under the pointer is the point; with the circle
+// picked the hint names what the click picks, and two objects under the
+// pointer are a choice to ask.
+TEST_P(IntersectionTool, TheHintSaysWhatTheClickBuilds) {
+    const IntersectionCase& c = GetParam();
+    const std::string pick = c.circle_picked ? click_at(ON_CIRCLE) : "";
+    const std::string choose_row = c.asks ? "dump popup\n" + click_at({c.pointer.x + 20, c.pointer.y - 10}) : "";
+    ProgramRun run = run_headless(dismiss_about_box() + build_crossing_figure() + pick + move_to(c.pointer, 6) +
+                                  "dump hint\n" + "click " + std::to_string(c.pointer.x) + " " +
+                                  std::to_string(c.pointer.y) + "\nwait 30\n" + choose_row + rest + "dump built\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump hint_dump, built;
+    ASSERT_TRUE(read_screen_dump(run, "hint", &hint_dump));
+    ASSERT_TRUE(read_screen_dump(run, "built", &built));
+    const Hint hint = hint_beside(hint_dump, picture_of(crossing_figure), c.pointer);
+    EXPECT_EQ(hint.colours, std::vector<uint8_t>{c.hint_colour});
+    EXPECT_NEAR(hint.width, c.hint_width, 8);
+    if (c.asks) {
+        ScreenDump popup;
+        ASSERT_TRUE(read_screen_dump(run, "popup", &popup));
+        // Right of the segment, whose column would join the rows.
+        EXPECT_EQ(row_runs_with_colour(popup, c.pointer.x + 1, c.pointer.y - 20, c.pointer.x + 60, c.pointer.y + 20,
+                                       LINE_COLOUR, 1),
+                  2)
+            << "a row for the line and one for the segment";
+    }
+    std::vector<Shape> shapes = crossing_figure;
+    shapes.insert(shapes.end(), c.built.begin(), c.built.end());
+    EXPECT_EQ(differences(built, picture_of(shapes)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PickedOrNot, IntersectionTool,
+    testing::Values(
+        IntersectionCase{"NoPickCrossingOfTwoOthers", false, X, POINT_COLOUR, AT_CROSSING_WIDTH, false, {point(500, 300)}},
+        IntersectionCase{"NoPickCrossingOfTheCircle", false, Y, POINT_COLOUR, AT_CROSSING_WIDTH, false, {point(430, 300)}},
+        IntersectionCase{"CirclePickedCrossingOfTwoOthers", true, X, BLACK, WHICH_OBJECT_WIDTH, true,
+                         {point(430, 300), point(370, 300)}},
+        IntersectionCase{"CirclePickedCrossingOfTheCircle", true, Y, LINE_COLOUR, THIS_LINE_WIDTH, false,
+                         {point(430, 300), point(370, 300)}}),
+    [](const testing::TestParamInfo<IntersectionCase>& info) { return info.param.name; });
 
 }  // namespace
