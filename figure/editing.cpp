@@ -175,6 +175,11 @@ int16_t delete_marked_objects() {
 void mark_for_deletion(GeomObject* object) {
     if (!object) return;
     object->flags |= OBJ_DELETE;
+    // A regular polygon's further vertices are built on its generator (its
+    // second parent): they go with it, unless something fixed stands on it.
+    if (is_kind(object, KIND_POLREG) && object->parent_count > 1 && object->parents &&
+        is_kind(object->parents[1], KIND_PREG) && is_deletable(object->parents[1]))
+        object->parents[1]->flags |= OBJ_DELETE;
     if (type_code(object) != TYPE_TEXT) return;
     for (int16_t i = 0; object->parents && i < object->parent_count; ++i)
         if (type_code(object->parents[i]) == TYPE_NUMBER) object->parents[i]->flags |= OBJ_DELETE;

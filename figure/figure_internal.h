@@ -226,6 +226,7 @@ void handle_object_key(GeomObject* object, int32_t key);
 // Straight objects, polygons, circles, midpoints and bisectors.
 void compute_vertex_list(GeomObject* object);
 void compute_regular_polygon_vertices(GeomObject* object);
+void compute_regular_polygon_vertex_point(GeomObject* object);
 void compute_line_through_point_with_direction(GeomObject* object);
 void compute_through_two_points_unordered(GeomObject* object);
 void compute_ray_through_two_points(GeomObject* object);

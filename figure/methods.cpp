@@ -147,7 +147,7 @@ MacroBody vector_sum_body = {vector_sum_counts, vector_sum_steps, nullptr, 0};
 MethodRow method_rows[METHOD_COUNT] = {
     // kind          signature                               hints                 compute                                    interact                   place                   same                          steps
     {KIND_PT,        {},                                     nullptr,              nullptr,                                   interact_point,            nullptr,                never_same_c,                 nullptr},
-    {KIND_PREG,      {P},                                    nullptr,              nullptr,                                   interact_regular_polygon,  nullptr,                never_same_c,                 nullptr},
+    {KIND_PREG,      {P},                                    nullptr,              compute_regular_polygon_vertex_point,      interact_regular_polygon,  nullptr,                never_same_c,                 nullptr},
     {KIND_PREG,      {P, P},                                 nullptr,              compute_regular_polygon_vertices,          interact_regular_polygon,  nullptr,                never_same_c,                 nullptr},
     {KIND_PT_ON,     {any(3), LIN, RAY, AXE},                &pt_on_line_hints,    compute_point_on_line,                     interact_point,            place_point_on_line,    never_same_point_on_object,   nullptr},
     {KIND_PT_ON,     {any(2), SEG, VEC},                     &pt_on_segment_hints, compute_point_on_segment,                  interact_point,            place_point_on_segment, never_same_point_on_object,   nullptr},

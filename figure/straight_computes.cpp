@@ -209,6 +209,14 @@ void compute_regular_polygon_vertices(GeomObject* object) {
     regular_polygon_vertex(static_cast<int16_t>(further), block);
 }
 
+// A further vertex of a regular polygon: its record is one of the
+// generator's, computed with it, so only its existence is the generator's
+// (which recompute gives it before this is called); without its record
+// it does not exist.
+void compute_regular_polygon_vertex_point(GeomObject* object) {
+    has_inputs(object, 1, 0);
+}
+
 // ------------------------------------------------------ lines and rays
 
 // Record 1 holds the direction given at creation.

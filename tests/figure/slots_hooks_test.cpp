@@ -21,14 +21,13 @@ TEST(InstalledSlots, EveryRowHasTheOperationsOfItsOwners) {
         EXPECT_EQ(tool_kinds[row].driver == nullptr, none) << "kind row " << row;
         EXPECT_EQ(tool_kinds[row].preview == nullptr, none) << "kind row " << row;
     }
-    // The methods that build without a compute: a free point, the first
-    // vertex of a regular polygon, a label and a redefinition.
+    // The methods that build without a compute: a free point, a label and a
+    // redefinition.
     for (int i = 0; i < METHOD_COUNT; ++i) {
         int16_t kind = method_kind_row(i);
         const ConstructionMethod& m = construction_methods[i];
         bool computed = m.compute != nullptr || m.steps != nullptr;
-        bool without = kind == KIND_PT || kind == KIND_LABEL || kind == KIND_REDEFINE ||
-                       (kind == KIND_PREG && m.signature[1] == 0);
+        bool without = kind == KIND_PT || kind == KIND_LABEL || kind == KIND_REDEFINE;
         EXPECT_EQ(computed, !without) << "method " << i << " of kind row " << kind;
     }
 }

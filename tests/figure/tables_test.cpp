@@ -403,8 +403,9 @@ TEST_F(Tables, SlotsThatStayEmpty) {
         SCOPED_TRACE(i);
         bool composite = row == KIND_COMPAS || row == KIND_S2VECT;
         EXPECT_EQ(m.steps != nullptr, composite);
-        bool no_compute = composite || row == KIND_PT || row == KIND_LABEL || row == KIND_REDEFINE ||
-                          (row == KIND_PREG && &m == tool_kinds[KIND_PREG].methods[0]);
+        // A regular polygon's further vertex has a compute: its record is
+        // its generator's, but its existence follows the generator's.
+        bool no_compute = composite || row == KIND_PT || row == KIND_LABEL || row == KIND_REDEFINE;
         EXPECT_EQ(m.compute == nullptr, no_compute);
         EXPECT_EQ(m.same == nullptr, row == KIND_LABEL || row == KIND_REDEFINE);
     }

@@ -429,4 +429,62 @@ INSTANTIATE_TEST_SUITE_P(
                          {point(430, 300), point(370, 300)}}),
     [](const testing::TestParamInfo<IntersectionCase>& info) { return info.param.name; });
 
+// ------------------------------------------------- the regular polygon
+
+// A square about the crossing of a line and a circle, its first vertex
+// below the crossing; its three further vertices are points of its own.
+std::string build_square_on_a_crossing() {
+    return choose_quick(LINES_BUTTON) + click_at({100, 240}) + click_at({201, 240}) + choose_quick(CIRCLES_BUTTON) +
+           click_at({200, 200}) + click_at({250, 200}) + choose_listed(REGULAR_POLYGON_TOOL) + click_at({230, 240}) +
+           click_at({230, 300}) + move_to({170, 240}) + click_at({170, 240}) + escape_to_pointer();
+}
+
+// Where a further vertex stood, away from everything else.
+constexpr Spot FURTHER_VERTEX{230, 180};
+
+struct SquareGoneCase {
+    const char* name;
+    std::string steps;
+    std::vector<Shape> left;
+};
+
+void PrintTo(const SquareGoneCase& c, std::ostream* out) { *out << c.name; }
+
+class RegularPolygonGone : public testing::TestWithParam<SquareGoneCase> {};
+
+// Deleted, or without its centre, the polygon takes its further vertices
+// with it: nothing of them is drawn, and nothing is offered there.
+TEST_P(RegularPolygonGone, LeavesNoVertexPointBehind) {
+    const SquareGoneCase& c = GetParam();
+    ProgramRun run = run_headless(dismiss_about_box() + build_square_on_a_crossing() + rest + "dump square\n" +
+                                  c.steps + rest + "dump built\n" + move_to(FURTHER_VERTEX, 6) + "dump hover\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump square, built, hover;
+    ASSERT_TRUE(read_screen_dump(run, "square", &square));
+    ASSERT_TRUE(read_screen_dump(run, "built", &built));
+    ASSERT_TRUE(read_screen_dump(run, "hover", &hover));
+    EXPECT_EQ(differences(square, picture_of({line(100, 240, 201, 240), circle(200, 200, 50), point(100, 240),
+                                              point(200, 200), edge(230, 300, 170, 240), edge(170, 240, 230, 180),
+                                              edge(230, 180, 290, 240), edge(290, 240, 230, 300), point(230, 240),
+                                              point(230, 300), point(170, 240), point(230, 180), point(290, 240)})),
+              "")
+        << "the square as built";
+    EXPECT_EQ(differences(built, picture_of(c.left)), "");
+    EXPECT_EQ(hint_beside(hover, picture_of(c.left), FURTHER_VERTEX).width, 0) << "a hint where the vertex was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeletedOrNotExisting, RegularPolygonGone,
+    testing::Values(
+        SquareGoneCase{"Deleted",
+                       click_at({200, 270}) + press_key("Delete"),
+                       {line(100, 240, 201, 240), circle(200, 200, 50), point(100, 240), point(200, 200),
+                        point(230, 240), point(230, 300)}},
+        // The circle moved up, off the line: the centre no longer exists.
+        SquareGoneCase{"WithoutItsCentre",
+                       drag_along({200, 200}, {{200, 180}, {200, 150}, {200, 120}, {200, 100}}),
+                       {line(100, 240, 201, 240), circle(200, 100, 50), point(100, 240), point(200, 100),
+                        point(230, 300)}}),
+    [](const testing::TestParamInfo<SquareGoneCase>& info) { return info.param.name; });
+
 }  // namespace
