@@ -384,9 +384,6 @@ void send_text_edit(GeomObject* target, int32_t code) {
     drag_loop(&edit, target);
 }
 
-uint8_t marquee_valid;
-Rect marquee_rect;
-
 void dispatch_menu_command(int32_t command) {
     const int16_t menu = command_menu(command);
     const int16_t item = command_item(command);

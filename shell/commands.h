@@ -40,10 +40,6 @@ extern uint8_t unit_choice;
 extern uint8_t last_colour;
 // 255 while "Recuperar" re-reads the figure's file.
 extern uint8_t reverting;
-// The rectangle of the last rubber-band selection (drawing-window
-// coordinates) and 255 while it is kept for the clipboard picture.
-extern Rect marquee_rect;
-extern uint8_t marquee_valid;
 // 255 once fix/free or an attribute tool was chosen: the first change a click
 // makes takes an undo step first (and clears it).
 extern uint8_t undo_step_due;

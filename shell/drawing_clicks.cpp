@@ -226,6 +226,8 @@ bool press_becomes_drag(Point from, int32_t since) {
 }
 
 void pointer_click(const Event& event, Point p, bool extend) {
+    // A selection made anew is no longer the rubber band's.
+    if (!extend) marquee_valid = 0;
     if (tool_state.candidates_ambiguous) {
         choose_ambiguous_object();
         if (GeomObject* chosen = first_candidate()) select_object(chosen, first_candidate_part(), extend);

@@ -119,7 +119,19 @@ void blink_object(GeomObject* object, uint8_t flag, int index) {
     object->colour = colour;
 }
 
+// The rubber band's rectangle, framed in the selection pattern at the
+// blink's phase.
+void frame_marquee() {
+    if (!marquee_valid) return;
+    const auto dash = static_cast<int16_t>(selection_dash.period << 8 | selection_dash.drawn);
+    raster.dash_phase = selection_dash.phase;
+    draw_world_rect(marquee_rect.left, marquee_rect.top, marquee_rect.right, marquee_rect.bottom, 15, 0, &dash);
+}
+
 }  // namespace
+
+Rect marquee_rect;
+uint8_t marquee_valid;
 
 void draw_object(GeomObject* object) {
     if (object == nullptr || (object->flags & (OBJ_MISSING | OBJ_INFINITE))) return;
@@ -156,10 +168,14 @@ void redraw_object(GeomObject* object) {
 uint8_t blink_selection() {
     ObjectList* selection = current_figure != nullptr ? current_figure->selection : nullptr;
     int16_t n = object_list_count(selection);
-    if (n <= 0) return 0;
+    if (n <= 0) {
+        marquee_valid = 0;  // the selection it framed has ended
+        return 0;
+    }
     selection_dash.phase = static_cast<uint8_t>((selection_dash.phase + 1) % selection_dash.period);
     tool_state.fills_enabled = 0;
     selection_blinking = 255;
+    frame_marquee();
     for (int i = 0; i < n; i++) {
         GeomObject* object = selection->objects[i];
         if (!(object->flags & OBJ_SHOWN)) continue;

@@ -105,9 +105,15 @@ void redraw_figure(uint8_t all);
 // hidden; with colour 0 that erases the object from both.
 void draw_object(GeomObject* object);
 void redraw_object(GeomObject* object);
-// Idle work while objects are selected: one step of the selection blink.
-// True when something was drawn.
+// Idle work while objects are selected: one step of the selection blink,
+// which frames the rectangle of the rubber band that selected them. True
+// when something was drawn.
 uint8_t blink_selection();
+// The rectangle of the last rubber-band selection (drawing-window
+// coordinates) and 255 while it is kept, for the blink and the clipboard
+// picture; the blink forgets it once nothing is selected.
+extern Rect marquee_rect;
+extern uint8_t marquee_valid;
 // The four sides of an axis-parallel rectangle as segments, in world
 // coordinates; a pattern in force on entry applies to all four.
 void draw_world_rect(double x1, double y1, double x2, double y2, uint8_t colour, uint8_t pen,

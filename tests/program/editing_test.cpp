@@ -256,4 +256,38 @@ TEST(Review, StepsThroughTheObjectsAndACutBackKeepsTheEarlierStepsUntilUndo) {
     EXPECT_EQ(pixels_changed(before, dump_of(run, "undone"), DRAWING), 0);
 }
 
+// ------------------------------------------------------------ the rubber band
+
+// The rubber band's rectangle, which takes the whole figure.
+constexpr Area BAND = {150, 150, 450, 350};
+
+// The pixels on the rectangle's outline that show ink.
+std::vector<Spot> inked_outline(const ScreenDump& d, Area r) {
+    std::vector<Spot> inked;
+    auto look = [&](int x, int y) {
+        if (d.at(x, y) != PAPER) inked.push_back({x, y});
+    };
+    for (int x = r.left; x <= r.right; x++) look(x, r.top), look(x, r.bottom);
+    for (int y = r.top + 1; y < r.bottom; y++) look(r.left, y), look(r.right, y);
+    return inked;
+}
+
+// While the objects a rubber band took blink, its rectangle is framed in a
+// pattern that crawls with the blink; a click on empty space ends the
+// selection and the frame with it.
+TEST(RubberBand, ItsRectangleIsFramedWhileTheSelectionBlinks) {
+    const Spot rest{600, 460};
+    ProgramRun run = run_script(dismiss_about_box() + build_figure + escape_to_pointer() +
+                                drag_along({BAND.left, BAND.top}, {{300, 250}, {BAND.right, BAND.bottom}}) +
+                                move_to(rest, 5) + "dump blink1\nwait 5\ndump blink2\n" + click_at(EMPTY) +
+                                move_to(rest, 12) + "dump ended\n");
+    const ScreenDump first = dump_of(run, "blink1"), second = dump_of(run, "blink2");
+    const std::vector<Spot> one = inked_outline(first, BAND), two = inked_outline(second, BAND);
+    const int outline = 2 * (BAND.right - BAND.left + BAND.bottom - BAND.top);
+    EXPECT_GT(one.size(), outline / 2u) << "a dotted frame";
+    EXPECT_LT(one.size(), outline * 9 / 10u) << "a dotted frame";
+    EXPECT_NE(one, two) << "the pattern moves with the blink";
+    EXPECT_EQ(inked_outline(dump_of(run, "ended"), BAND).size(), 0u);
+}
+
 }  // namespace
