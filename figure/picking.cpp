@@ -165,6 +165,11 @@ GeomObject* create_implicit_object() {
 
 uint8_t next_parent_from_click(GeomObject** implicit) {
     *implicit = nullptr;
+    // A parent picked again gives no second point on it.
+    if (tool_state.on_picked_point) {
+        object_list_clear(candidates);
+        return 0;
+    }
     if (tool_state.implicit_pending) {
         tool_state.implicit_pending = 0;
         enter_sub_construction(&tool_kinds[tool_state.implicit_pending_kind == 2 ? KIND_PT_ON : KIND_INT]);
@@ -206,6 +211,7 @@ void undo_last_parent() {
     tool_state.implicit_selector = 0;
     tool_state.candidates_ambiguous = 0;
     tool_state.implicit_pending = 0;
+    tool_state.on_picked_point = 0;
     call_hook(model_hooks.reset_driver_state);  // a placement click waiting is given up with the pick
 
     ObjectList* copy = object_list_create();

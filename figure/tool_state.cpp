@@ -10,6 +10,7 @@ ToolState tool_state = {
     .implicit_selector = 0,
     .implicit_pending = 0,
     .implicit_pending_kind = 0,
+    .on_picked_point = 0,
     .fills_enabled = 255,
     .cursor_on_candidate_pressed = nullptr,
 };

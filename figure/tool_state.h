@@ -40,6 +40,9 @@ struct ToolState {
     // the intersection kind (1) or the point-on-object kind (2) follows the click.
     uint8_t implicit_pending;
     int16_t implicit_pending_kind;
+    // 255: a point already picked for the construction under way lies under
+    // the pointer, and a click there is ignored.
+    uint8_t on_picked_point;
     // Polygons and circles are filled only while set (cleared by the selection blink).
     uint8_t fills_enabled;
     // The cursor over a candidate while the button is down; null until a

@@ -371,6 +371,7 @@ bool branch_near_pointer(GeomObject* first, uint8_t first_side, GeomObject* seco
 
 // What the search found beside the three lists.
 struct SearchResult {
+    bool picked_point;     // a parent of the construction under way is under the pointer
     bool several_points;
     bool crossing;         // two curves meet near the pointer
     bool crossing_choice;  // three or more: the crossing must be chosen
@@ -390,6 +391,7 @@ void forget_candidates() {
     tool_state.implicit_selector = 0;
     tool_state.candidates_ambiguous = 0;
     tool_state.implicit_pending = 0;
+    tool_state.on_picked_point = 0;
 }
 
 // The pick hint of a candidate, with its name.
@@ -397,13 +399,39 @@ const char* candidate_hint(const GeomObject* object) {
     return insert_object_name_in_hint(hint_for_expected_type(expected_types, object), object);
 }
 
+// A point at the place of a point candidate that the pop-up would name
+// alike: the two cannot be told apart, and the first stands for both.
+bool same_as_a_candidate(const GeomObject* point) {
+    const ValueRecord& p = point->values[0];
+    for (int16_t i = 0; i < object_list_count(candidates); i++) {
+        const GeomObject* other = candidates->objects[i];
+        if (type_code(other) != TYPE_POINT || other->values == nullptr || other->values[0].undefined != p.undefined ||
+            std::fabs(other->values[0].x - p.x) + std::fabs(other->values[0].y - p.y) > GEOM_EPSILON)
+            continue;
+        char* a = object_menu_label(point);
+        char* b = object_menu_label(other);
+        const bool alike = a != nullptr && b != nullptr && std::strcmp(a, b) == 0 && other->colour == point->colour;
+        mem_free(&a);
+        mem_free(&b);
+        if (alike) return true;
+    }
+    return false;
+}
+
 void offer_object(GeomObject* object, Point where, bool implicit, SearchResult* found) {
-    const bool wanted = !(object->flags & OBJ_PICKED) && type_matches_expected(expected_types, object);
+    const bool picked = (object->flags & OBJ_PICKED) != 0;
+    const bool picked_point = picked && type_code(object) == TYPE_POINT && current_kind != nullptr;
+    const bool wanted = !picked && type_matches_expected(expected_types, object);
     const uint8_t group = hover_state.matched_by_group ? 0x80 : 0;
     const bool on_object = implicit && type_matches_expected(point_on_object_types, object);
     const bool crossing = implicit && type_matches_expected(intersection_types, object);
-    if (!(wanted || on_object || crossing) || !pick_state.filter(object, where)) return;
+    if (!(wanted || on_object || crossing || picked_point) || !pick_state.filter(object, where)) return;
+    if (picked_point) {
+        found->picked_point = true;
+        return;
+    }
     const int16_t part = hit_part;
+    if (wanted && type_code(object) == TYPE_POINT && object->values != nullptr && same_as_a_candidate(object)) return;
     if (wanted && candidate_list_accepts(object, candidates)) {
         if (type_code(object) == TYPE_POINT && object_list_count(candidates) > 0) found->several_points = true;
         object_list_append(candidates, object, static_cast<uint8_t>((part & 0x7F) | group));
@@ -531,6 +559,11 @@ bool resolve_by_selection() {
 HoverLook look_of_search(Point where) {
     const SearchResult found = search_candidates(where);
     HoverLook look;
+    if (found.picked_point) {
+        forget_candidates();
+        tool_state.on_picked_point = 255;
+        return {nullptr, 0, pick_state.cursor_on_empty};
+    }
     if (found.several_points) look = ambiguous_look();
     else if (object_list_count(candidates) == 1) look = look_of_single_candidate(found.hint);
     else look = look_without_single_candidate(found, where);
@@ -881,4 +914,5 @@ void reset_hover_state() {
     tool_state.implicit_pending = 0;
     tool_state.implicit_pending_kind = 0;
     tool_state.candidates_ambiguous = 0;
+    tool_state.on_picked_point = 0;
 }

@@ -487,4 +487,47 @@ INSTANTIATE_TEST_SUITE_P(
                         point(230, 300)}}),
     [](const testing::TestParamInfo<SquareGoneCase>& info) { return info.param.name; });
 
+// ------------------------------------------------- a parent clicked again
+
+struct RepeatedPick {
+    const char* name;
+    std::string figure;       // built before the segment tool is chosen
+    Spot first;               // the segment's first end, clicked twice
+    std::vector<Shape> shown; // the figure with the segment's ends
+};
+
+void PrintTo(const RepeatedPick& c, std::ostream* out) { *out << c.name; }
+
+class ParentClickedAgain : public testing::TestWithParam<RepeatedPick> {};
+
+// The second click on the segment's first end makes no second point there
+// and no segment of no length: the next click ends the segment.
+TEST_P(ParentClickedAgain, IsIgnored) {
+    const RepeatedPick& c = GetParam();
+    const Spot end{251, 421};
+    ProgramRun run = run_headless(dismiss_about_box() + c.figure + choose_listed(SEGMENT_TOOL) + click_at(c.first) +
+                                  click_at(c.first) + click_at(end) + rest + "dump built\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump built;
+    ASSERT_TRUE(read_screen_dump(run, "built", &built));
+    std::vector<Shape> shapes = c.shown;
+    shapes.push_back(segment(c.first.x, c.first.y, end.x, end.y));
+    shapes.push_back(point(end.x, end.y));
+    EXPECT_EQ(differences(built, picture_of(shapes)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstEnds, ParentClickedAgain,
+    testing::Values(RepeatedPick{"FreePoint", "", {150, 300}, {point(150, 300)}},
+                    RepeatedPick{"PointOnALine", choose_quick(LINES_BUTTON) + click_at({100, 300}) + click_at({201, 300}),
+                                 {150, 300},
+                                 {line(100, 300, 201, 300), point(100, 300), point(150, 300)}},
+                    RepeatedPick{"WhereTwoLinesCross",
+                                 choose_quick(LINES_BUTTON) + click_at({100, 300}) + click_at({201, 300}) +
+                                     click_at({150, 100}) + click_at({150, 201}),
+                                 {150, 300},
+                                 {line(100, 300, 201, 300), line(150, 100, 150, 201), point(100, 300),
+                                  point(150, 100), point(150, 300)}}),
+    [](const testing::TestParamInfo<RepeatedPick>& info) { return info.param.name; });
+
 }  // namespace

@@ -397,6 +397,47 @@ TEST_F(HoverTest, PickedObjectsAreNoCandidates) {
     EXPECT_EQ(object_list_count(candidates), 0);
 }
 
+// Two points on one place that the pop-up would name alike are one choice;
+// a label or a colour tells them apart.
+TEST_F(HoverTest, PointsThatCannotBeToldApartAreOneCandidate) {
+    GeomObject* first = point(300, 200);
+    GeomObject* twin = point(300, 200);
+    use_tool(KIND_SEG);
+    pass(300, 200);
+    ASSERT_EQ(object_list_count(candidates), 1);
+    EXPECT_EQ(candidate(0), first);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 0);
+    twin->colour = 3;
+    pass(300, 200);
+    EXPECT_EQ(object_list_count(candidates), 2);
+    EXPECT_EQ(tool_state.candidates_ambiguous, 255);
+}
+
+// Over a parent already picked nothing is offered, not even a point on the
+// line through it, and the click that follows is ignored.
+TEST_F(HoverTest, APickedPointUnderThePointerVoidsTheClick) {
+    line(0, 200, 1, 0);
+    GeomObject* p = point(300, 200);
+    use_tool(KIND_SEG);
+    object_list_append(current_figure->picked, p, 0);
+    p->flags |= OBJ_PICKED;
+    pass(300, 200);
+    EXPECT_EQ(object_list_count(candidates), 0);
+    EXPECT_EQ(object_list_count(point_on_object_candidates), 0);
+    EXPECT_EQ(tool_state.implicit_selector, 0);
+    EXPECT_EQ(tool_state.on_picked_point, 255);
+    EXPECT_EQ(hover_state.hint_text, nullptr);
+    const int16_t count = current_figure->count;
+    GeomObject* made = nullptr;
+    EXPECT_EQ(next_parent_from_click(&made), 0);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(current_figure->count, count);
+    pass(350, 200);
+    EXPECT_EQ(tool_state.on_picked_point, 0);
+    object_list_clear(current_figure->picked);
+    p->flags &= static_cast<uint8_t>(~OBJ_PICKED);
+}
+
 TEST_F(HoverTest, APointerAtRestIsNotSearchedAgain) {
     point(300, 200);
     use_tool(KIND_SEG);
