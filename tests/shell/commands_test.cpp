@@ -13,6 +13,7 @@
 #include "platform/extender.h"
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/mouse_driver.h"
 #include "platform/vga.h"
 #include "shell/application.h"
 #include "shell/commands.h"
@@ -33,6 +34,7 @@ class Commands : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(load_program_fonts());
+        mouse_driver_set_button(0, false);
         init_mouse();
         bios_clear_keyboard();
         flush_events(EVERY_EVENT);
@@ -44,6 +46,12 @@ class Commands : public ::testing::Test {
         ASSERT_EQ(create_origin_and_axes(), 0);
         reset_undo(0);
         build_menus_and_toolbar();
+        // The menus and windows outlive a test: what an earlier one left
+        // goes, so that each starts as the program does.
+        set_undo_item_text(initial_undo_item.c_str());
+        close_message_window();
+        if (side_bar_window) dispose_window(side_bar_window);
+        side_bar_window = nullptr;
         drawing_window = new_window({2, 70, 638, 478}, 5);
         ASSERT_NE(drawing_window, nullptr);
         drawing_window->role = ROLE_DRAWING;
@@ -69,6 +77,7 @@ class Commands : public ::testing::Test {
 
     static Rect drawing_content() { return get_window_content_rect(drawing_window); }
     static const char* undo_item_text() { return menu_bar_list[1]->item_texts[1]; }
+    static inline const std::string initial_undo_item = "Deshacer/Rehacer:Ctrl+Z";
     static std::string item_text(int32_t command) {
         Menu* menu = menu_by_id(static_cast<int16_t>(command >> 16));
         return menu ? menu->item_texts[command & 0xFFFF] : "";

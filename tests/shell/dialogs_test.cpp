@@ -48,6 +48,7 @@ const DialogTemplateItem mixed[] = {
 class DialogRun : public ::testing::Test {
   protected:
     void SetUp() override {
+        close_every_window();
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(load_program_fonts());
         init_mouse();

@@ -6,7 +6,11 @@
 #include "platform/bgi.h"
 #include "platform/dos.h"
 #include "platform/vga.h"
+#include "calc/calc.h"
+#include "shell/menu_bar.h"
+#include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/view.h"
 
 bool set_up_white_screen() {
     vga_reset();
@@ -15,6 +19,14 @@ bool set_up_white_screen() {
     if (!raster_init()) return false;
     init_screen_port();
     return true;
+}
+
+void close_every_window() {
+    while (window_list) dispose_window(window_list);
+    for (Window** name : {&drawing_window, &message_window, &palette_window, &calculator_window, &side_bar_window,
+                          &tool_bar_window, &current_dialog})
+        *name = nullptr;
+    flush_events(UPDATE_EVENTS);
 }
 
 bool load_program_fonts() {

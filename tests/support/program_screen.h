@@ -9,6 +9,9 @@ bool set_up_white_screen();
 // The program's own fonts and icons, read from its directory (which becomes
 // the current DOS directory); false when they cannot be read.
 bool load_program_fonts();
+// The windows an earlier test of the same process left: all disposed, their
+// names cleared and their updates dropped, as before start-up.
+void close_every_window();
 
 // A port of width x height whose local origin is the screen point (left,
 // top), made current, with the pens thin and no dash.
