@@ -174,11 +174,6 @@ void foot_on_line(double p, double q, double r, double x, double y, double* u, d
     *v = (p * (p * y - q * x) - q * r) / n;
 }
 
-double circle_radius(const ConicWork& w, const GeomObject* conic) {
-    const GeomObject* r = first_finite_parent(conic);
-    return r ? std::hypot(r->values[0].x - w.centre_x, r->values[0].y - w.centre_y) : 0;
-}
-
 // The nearest point of a proper conic (4, 6, 9, 12) through its point Q0:
 // the slopes t of the lines through Q0 whose second crossing is stationary.
 bool project_on_proper(const ConicWork& w, const GeomObject* conic, double x, double y, double* u, double* v) {
@@ -215,6 +210,11 @@ bool project_on_proper(const ConicWork& w, const GeomObject* conic, double x, do
 }  // namespace
 
 // ------------------------------------------------------------ shared helpers
+
+double circle_radius(const ConicWork& w, const GeomObject* conic) {
+    const GeomObject* r = first_finite_parent(conic);
+    return r ? std::hypot(r->values[0].x - w.centre_x, r->values[0].y - w.centre_y) : 0;
+}
 
 int project_on_conic_work(const ConicWork& w, const GeomObject* conic, double x, double y, double* u, double* v) {
     switch (w.conic_type) {
@@ -385,8 +385,6 @@ void place_point_on_conic(GeomObject* point, int16_t n, double v) {
     point->values[0].x = c.centre_x + u * c.axis1_x + w * c.axis2_x;
     point->values[0].y = c.centre_y + u * c.axis1_y + w * c.axis2_y;
 }
-
-void compute_point_on_conic(GeomObject* point) { if (point) point->flags |= OBJ_MISSING; }
 
 uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box) {
     if (!box || !conic || (conic->flags & (OBJ_MISSING | OBJ_INFINITE)) || conic_type_of(conic) != CONIC_ELLIPSE) return 0;

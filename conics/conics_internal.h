@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "conics/conic_geometry.h"
 #include "conics/conics.h"
 
 // Compute operations of the conic methods: each fills the object's value
@@ -14,3 +15,6 @@ void compute_point_on_conic(GeomObject* point);
 void intersect_straight_conic_variant(GeomObject* point);
 // The point at step v of n along its conic (its first parent).
 void place_point_on_conic(GeomObject* point, int16_t n, double v);
+// The radius of a circle conic: its centre's distance from the conic's
+// first finite parent (0 when there is none).
+double circle_radius(const ConicWork& w, const GeomObject* conic);

@@ -13,11 +13,16 @@
 #include "conics/conics.h"
 #include "conics/conics_internal.h"
 #include "figure/figure.h"
+#include "shell/toolbox/toolbox.h"
 
 struct ConicBoard {
     std::deque<GeomObject> objects;
     std::deque<std::vector<ValueRecord>> values;
     std::deque<std::vector<GeomObject*>> parents;
+
+    ~ConicBoard() {
+        for (GeomObject& o : objects) mem_free(&o.aux_values);
+    }
 
     GeomObject* make(int16_t type, std::initializer_list<GeomObject*> from, int16_t records) {
         GeomObject& o = objects.emplace_back();
