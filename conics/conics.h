@@ -8,7 +8,8 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   draw_conic             draws nothing
-//   preview_conic_tool     draws nothing and stores nothing
+//   preview_conic_tool     draws nothing; keeps the pointer for the point a
+//                          click on empty space makes
 #pragma once
 
 #include <cstdint>
