@@ -1,0 +1,180 @@
+// A conic as a user builds and works it (the curve itself is not drawn
+// yet): "Cónica" from the circles' pull-down through five whole-pixel
+// points of an ellipse, its hint under the pointer, a line across it with
+// "Punto(s) de intersección" at each crossing, a "Punto sobre objeto" on
+// it, and drags of a defining point and of the line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/program/headless.h"
+#include "tests/program/script_steps.h"
+
+namespace {
+
+constexpr int LEFT = 2, TOP = 70, RIGHT = 638, BOTTOM = 478;  // the drawing window's content
+constexpr uint8_t POINT_COLOUR = 12, HINT_COLOUR = 9;
+
+constexpr GroupItem CONIC_TOOL{CIRCLES_BUTTON, 94};
+constexpr GroupItem POINT_ON_TOOL{POINTS_BUTTON, 76};
+
+// The ellipse (x − 320)²/100² + (y − 270)²/60² = 1: its five parents, and
+// four more of its whole-pixel points: two where the line through the
+// centre along (20, 9) crosses it, one for the point on it and one to hover.
+const std::array<Spot, 5> FIVE = {{{420, 270}, {220, 270}, {320, 210}, {320, 330}, {400, 234}}};
+constexpr Spot CROSSING_A{400, 306}, CROSSING_B{240, 234}, ON_CURVE{240, 306}, CENTRE{320, 270};
+constexpr Spot TOP_MOVED{320, 200}, LINE_CLEAR{320, 450};
+const std::string rest = move_to({600, 460});
+
+std::string drag_point(Spot from, Spot to) { return drag_along(from, {halfway(from, to), to}); }
+
+std::string build_script() {
+    std::string s = dismiss_about_box() + choose_from_group(CONIC_TOOL);
+    for (Spot p : FIVE) s += click_at(p);
+    s += escape_to_pointer() + move_to(ON_CURVE, 30) + "dump on_curve\n" + move_to({320, 250}, 30) + "dump off_curve\n";
+    s += choose_quick(LINES_BUTTON) + click_at(CENTRE) + click_at({340, 279});
+    s += choose_from_group(INTERSECTION_TOOL) + click_at(CROSSING_A) + click_at(CROSSING_B);
+    s += choose_from_group(POINT_ON_TOOL) + click_at(ON_CURVE) + escape_to_pointer() + rest + "dump built\n";
+    s += drag_point(FIVE[2], TOP_MOVED) + rest + "dump dragged\n";
+    s += drag_point(CENTRE, LINE_CLEAR) + rest + "dump clear\n";
+    s += drag_point(LINE_CLEAR, CENTRE) + rest + "dump back\n";
+    return s;
+}
+
+// A point's 3 x 3 square on this pixel (a line drawn over it may hide a row).
+bool point_at(const ScreenDump& d, Spot s) {
+    int n = 0;
+    for (int y = s.y - 1; y <= s.y + 1; y++)
+        for (int x = s.x - 1; x <= s.x + 1; x++) n += d.at(x, y) == POINT_COLOUR;
+    return n >= 6;
+}
+
+// Every point square shown in the drawing window.
+std::vector<Spot> points_shown(const ScreenDump& d) {
+    std::vector<Spot> found;
+    for (int y = TOP + 1; y < BOTTOM - 1; y++)
+        for (int x = LEFT + 1; x < RIGHT - 1; x++)
+            if (d.at(x, y) == POINT_COLOUR && point_at(d, {x, y}) && d.at(x - 1, y - 1) == POINT_COLOUR &&
+                d.at(x + 1, y + 1) == POINT_COLOUR)
+                found.push_back({x, y});
+    return found;
+}
+
+// The conic through five points: its six coefficients (x², xy, y², x, y, 1)
+// about CENTRE, by elimination with the constant term 1.
+std::array<double, 6> conic_through(const std::array<Spot, 5>& p) {
+    double m[5][6];
+    for (int i = 0; i < 5; i++) {
+        double x = p[i].x - CENTRE.x, y = p[i].y - CENTRE.y;
+        double row[6] = {x * x, x * y, y * y, x, y, -1};
+        for (int j = 0; j < 6; j++) m[i][j] = row[j];
+    }
+    for (int c = 0; c < 5; c++) {
+        int best = c;
+        for (int r = c + 1; r < 5; r++)
+            if (std::fabs(m[r][c]) > std::fabs(m[best][c])) best = r;
+        for (int j = 0; j < 6; j++) std::swap(m[c][j], m[best][j]);
+        for (int r = 0; r < 5; r++) {
+            if (r == c) continue;
+            double f = m[r][c] / m[c][c];
+            for (int j = 0; j < 6; j++) m[r][j] -= f * m[c][j];
+        }
+    }
+    std::array<double, 6> k{};
+    for (int i = 0; i < 5; i++) k[i] = m[i][5] / m[i][i];
+    k[5] = 1;
+    return k;
+}
+
+// About the distance of (x, y) from the conic.
+double distance_from(const std::array<double, 6>& k, double x, double y) {
+    x -= CENTRE.x, y -= CENTRE.y;
+    double value = k[0] * x * x + k[1] * x * y + k[2] * y * y + k[3] * x + k[4] * y + k[5];
+    double gx = 2 * k[0] * x + k[1] * y + k[3], gy = k[1] * x + 2 * k[2] * y + k[4];
+    return std::fabs(value) / std::hypot(gx, gy);
+}
+
+// The pixels where the line through CENTRE along (20, 9) crosses the conic.
+std::pair<Spot, Spot> crossings(const std::array<double, 6>& k) {
+    double a = k[0] * 400 + k[1] * 180 + k[2] * 81, b = k[3] * 20 + k[4] * 9, c = k[5];
+    double r = std::sqrt(b * b - 4 * a * c), t1 = (-b + r) / (2 * a), t2 = (-b - r) / (2 * a);
+    auto at = [](double t) { return Spot{static_cast<int>(std::lround(CENTRE.x + 20 * t)), static_cast<int>(std::lround(CENTRE.y + 9 * t))}; };
+    return {at(t1), at(t2)};
+}
+
+struct HintBox {
+    int count = 0, left = 640, right = -1;
+};
+
+HintBox hint_pixels(const ScreenDump& d) {
+    HintBox box;
+    for (int y = TOP; y < BOTTOM; y++)
+        for (int x = LEFT; x < RIGHT; x++)
+            if (d.at(x, y) == HINT_COLOUR) box.count++, box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+    return box;
+}
+
+bool shows_point_near(const std::vector<Spot>& shown, Spot s) {
+    for (Spot p : shown)
+        if (std::abs(p.x - s.x) <= 1 && std::abs(p.y - s.y) <= 1) return true;
+    return false;
+}
+
+TEST(Conic, BuiltHoveredIntersectedAndDragged) {
+    ProgramRun run = run_headless(build_script());
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ScreenDump on, off, built, dragged, clear, back;
+    ASSERT_TRUE(read_screen_dump(run, "on_curve", &on));
+    ASSERT_TRUE(read_screen_dump(run, "off_curve", &off));
+    ASSERT_TRUE(read_screen_dump(run, "built", &built));
+    ASSERT_TRUE(read_screen_dump(run, "dragged", &dragged));
+    ASSERT_TRUE(read_screen_dump(run, "clear", &clear));
+    ASSERT_TRUE(read_screen_dump(run, "back", &back));
+
+    // "Este elipse" beside the pointer on the curve (59 pixels wide in the
+    // hint's font); nothing off it.
+    HintBox hint = hint_pixels(on);
+    EXPECT_GT(hint.count, 0);
+    EXPECT_EQ(hint.right - hint.left + 1, 59);
+    EXPECT_GT(hint.left, ON_CURVE.x);
+    EXPECT_EQ(hint_pixels(off).count, 0);
+
+    for (Spot p : FIVE) EXPECT_TRUE(point_at(built, p)) << p.x << "," << p.y;
+    EXPECT_TRUE(point_at(built, CROSSING_A));
+    EXPECT_TRUE(point_at(built, CROSSING_B));
+    EXPECT_TRUE(point_at(built, ON_CURVE));
+
+    // The top parent pulled up: the crossings follow the conic, and the
+    // point on it stays on it.
+    std::array<Spot, 5> moved = FIVE;
+    moved[2] = TOP_MOVED;
+    std::array<double, 6> k = conic_through(moved);
+    auto [a, b] = crossings(k);
+    EXPECT_TRUE(point_at(dragged, a)) << a.x << "," << a.y;
+    EXPECT_TRUE(point_at(dragged, b)) << b.x << "," << b.y;
+    std::vector<Spot> shown = points_shown(dragged);
+    int on_conic = 0;
+    for (Spot p : shown) {
+        bool known = p == a || p == b || p == CENTRE;
+        for (Spot q : moved) known = known || p == q;
+        if (!known) {
+            on_conic++;
+            EXPECT_LT(distance_from(k, p.x, p.y), 1.0) << p.x << "," << p.y;
+        }
+    }
+    EXPECT_EQ(on_conic, 1);
+
+    // The line pulled clear loses its two points; pulled back, it has them
+    // again, each on its own crossing: the screen is as before.
+    std::vector<Spot> cleared = points_shown(clear);
+    EXPECT_FALSE(shows_point_near(cleared, a));
+    EXPECT_FALSE(shows_point_near(cleared, b));
+    EXPECT_EQ(cleared.size() + 2, shown.size());
+    EXPECT_TRUE(back.pixels == dragged.pixels);
+}
+
+}  // namespace
