@@ -5,15 +5,17 @@
 //   open_file              reads nothing yet: says so on standard error, answers 0
 //   save_command           writes nothing yet: says so on standard error and
 //                          answers 2, as a save the user cancelled
-//   run_page_setup_dialog, run_printer_setup_dialog, print_command,
-//   run_preferences_dialog say on standard error that they are not built yet
+//   run_page_setup_dialog, run_printer_setup_dialog, print_command
+//                          say on standard error that they are not built yet
 //   read_write_printer_config  reads and writes nothing: the built-in printer
-//   rescale_label_fonts    nothing: labels keep their fonts
 #pragma once
 
 #include <cstdint>
 
+struct Event;
+struct Preferences;
 struct ToolKind;
+struct Window;
 
 // Opens a figure, macro or menu file by its kind (0: decided by the file).
 int16_t open_file(int16_t kind, const char* name);
@@ -24,7 +26,9 @@ int16_t save_command(const char* pattern, ToolKind* macro, uint8_t ask);
 
 // The printer configuration file: -1 reads it (start-up), 1 writes it.
 void read_write_printer_config(int16_t direction);
-// After the output scale changed: the label fonts follow it.
+// After the output scale changed: the label boxes of points, lines and
+// circles and the boxes of text-like objects are doubled (scale 2) or
+// halved, rounded; a text is laid out again.
 void rescale_label_fonts();
 
 // The page layout, printer and preferences dialogs, and printing.
@@ -32,3 +36,20 @@ void run_page_setup_dialog(int16_t mode);
 void run_printer_setup_dialog();
 void print_command();
 void run_preferences_dialog();
+
+// ------------------------------------------------------------- preferences
+
+// The preferences dialog's items from the selected objects (the first of a
+// kind sets an item, a later one that disagrees gives it back to the
+// default), the others from the preferences; "Nuevos objetos" checked,
+// "Selección" when there is a selection, the save box not, "Presentación
+// tipo" when the output scale is 2.
+void fill_appearance_dialog(Window* dialog);
+// The key filter of the dialog: on the object-count field only the digits
+// and backspace pass; every other key there is swallowed (255).
+uint8_t digit_key_filter(Window* dialog, const Event* event, int16_t* result);
+// The 18 bytes of plexo2.prf, little-endian, in field order.
+void preferences_to_bytes(const Preferences& preferences, uint8_t* bytes);
+// Writes them as plexo2.prf in the per-user data directory, replacing the
+// old file only when the whole file was written; false otherwise.
+bool write_preferences_file(const Preferences& preferences);

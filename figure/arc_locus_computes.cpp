@@ -429,15 +429,17 @@ void compute_object_locus(GeomObject* locus) {
     sample_two_records(locus);
 }
 
+int16_t locus_sample_count(const GeomObject* locus) {
+    return static_cast<int16_t>(locus->value_count / records_per_sample(locus));
+}
+
 bool set_locus_sample_count(GeomObject* locus, int16_t n) {
-    int32_t per_sample = records_per_sample(locus);
-    if (n == locus->value_count / per_sample) return false;
     int32_t count = n;
     int32_t vertices = carrier_vertex_count(locus);
     if (vertices > 0) count = std::max<int32_t>(n / vertices, 2) * vertices + 1;
-    count *= per_sample;
+    count *= records_per_sample(locus);
     // A count no locus can hold (from a damaged file) changes nothing.
-    if (count < 1 || count > INT16_MAX) return false;
+    if (count < 1 || count > INT16_MAX || count == locus->value_count) return false;
 
     int16_t previous = locus->value_count;
     mem_free(&locus->values);

@@ -61,6 +61,17 @@ extern uint8_t points_at_infinity_allowed;
 ConstructionMethod* method_of(const GeomObject* object);
 // Existence from the parents, the method's compute operation, the label.
 void update_object_flags(GeomObject* object);
+// The two locus options in a locus's `sides`: a locus of points joins its
+// samples, a locus of lines draws their envelope.
+inline constexpr uint32_t LOCUS_OPTION_JOIN = 0x8000;
+inline constexpr uint32_t LOCUS_OPTION_ENVELOPE = 0x4000;
+// n samples for a locus (per side, both ends, on a triangle or polygon
+// carrier). False when the count is unchanged or memory failed; the locus
+// then keeps its previous count, or five records when even that failed.
+bool set_locus_sample_count(GeomObject* locus, int16_t n);
+// The samples a locus holds (on a triangle or polygon carrier those of
+// every side with both ends).
+int16_t locus_sample_count(const GeomObject* locus);
 // From record 0 (centre, radius in z) and record 1 (first vertex, step in
 // z): records 2 .. count + 1 of block, each the last turned by the step
 // about the centre; all at the centre when the radius is below 1e-10.

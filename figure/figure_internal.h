@@ -271,11 +271,6 @@ void compute_grid(GeomObject* object);
 bool angle_mark_radius(const ValueRecord* a, const ValueRecord* vertex, const ValueRecord* c, double* radius,
                        double lengths[2]);
 
-// n samples for a locus (per side, both ends, on a triangle or polygon
-// carrier). False when the count is unchanged or memory failed; the locus
-// then keeps its previous count, or five records when even that failed.
-bool set_locus_sample_count(GeomObject* locus, int16_t n);
-
 // Points on objects.
 void compute_point_on_line(GeomObject* point);
 void compute_point_on_segment(GeomObject* point);

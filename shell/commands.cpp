@@ -242,9 +242,16 @@ void options_toggle_side_bar() {
     save_restore_screen(2);
 }
 
+// The drawing window is cleared and every window drawn again: the choices
+// may have changed how any object looks.
 void options_preferences() {
     dispatch_menu_command(0);
     run_preferences_dialog();
+    if (drawing_window) {
+        set_port(&drawing_window->port);
+        fill_rect(COORD_LOCAL, drawing_window->port.port_rect, 0);
+    }
+    invalidate_main_windows();
 }
 
 void options_tool_editor() {

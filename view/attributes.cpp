@@ -288,29 +288,30 @@ void init_default_attributes() {
         default_attributes[group].colour = start_line_colours[group];
     }
     default_attributes[ATTRIBUTES_VECTOR].style[STYLE_POINT] = 0;
-    const auto axes_style = static_cast<uint8_t>(preferences.coordinate_system);
-    default_attributes[ATTRIBUTES_AXES].style[STYLE_AXES] = axes_style;
-
-    auto text = [](int16_t decimals, uint8_t unit, uint8_t style) {
-        return TextAttributeRecord{15, static_cast<int8_t>(decimals), static_cast<int16_t>(unit << 8), style,
-                                   TEXT_FONT, 0};
-    };
-    const Preferences& p = preferences;
-    const auto length_unit = static_cast<uint8_t>(UNIT_LENGTH | p.length_unit);
-    default_text_attributes[TEXT_ATTRIBUTES_TEXT] = text(0, 0, 0);
-    default_text_attributes[TEXT_ATTRIBUTES_EQUATION] =
-        text(std::max<int16_t>(p.other_decimals, 2), 0, static_cast<uint8_t>(p.equation_forms));
-    default_text_attributes[TEXT_ATTRIBUTES_LENGTH] = text(p.length_decimals, length_unit, 0);
-    default_text_attributes[TEXT_ATTRIBUTES_AREA] =
-        text(static_cast<int16_t>(-p.length_decimals), static_cast<uint8_t>(UNIT_AREA | p.length_unit), 0);
-    default_text_attributes[TEXT_ATTRIBUTES_ANGLE] =
-        text(static_cast<int16_t>(-p.angle_decimals), static_cast<uint8_t>(UNIT_ANGLE | p.angle_unit), 0);
-    default_text_attributes[TEXT_ATTRIBUTES_NUMBER] = text(p.other_decimals, 0, 0);
-
+    default_text_attributes.fill(TextAttributeRecord{15, 0, 0, 0, TEXT_FONT, 0});
     palette_attributes = start;
-    palette_attributes.style[STYLE_AXES] = axes_style;
+    set_default_records_from_preferences();
     current_attributes = &palette_attributes;
     current_text_attributes = &default_text_attributes[TEXT_ATTRIBUTES_TEXT];
+}
+
+void set_default_records_from_preferences() {
+    const Preferences& p = preferences;
+    const auto axes_style = static_cast<uint8_t>(p.coordinate_system);
+    default_attributes[ATTRIBUTES_AXES].style[STYLE_AXES] = axes_style;
+    palette_attributes.style[STYLE_AXES] = axes_style;
+
+    auto set = [](int16_t group, int16_t decimals, uint8_t unit) {
+        TextAttributeRecord& record = default_text_attributes[group];
+        record.thickness = static_cast<int8_t>(decimals);
+        record.dash = static_cast<int16_t>(unit << 8);
+    };
+    set(TEXT_ATTRIBUTES_EQUATION, std::max<int16_t>(p.other_decimals, 2), 0);
+    default_text_attributes[TEXT_ATTRIBUTES_EQUATION].style = static_cast<uint8_t>(p.equation_forms);
+    set(TEXT_ATTRIBUTES_LENGTH, p.length_decimals, static_cast<uint8_t>(UNIT_LENGTH | p.length_unit));
+    set(TEXT_ATTRIBUTES_AREA, static_cast<int16_t>(-p.length_decimals), static_cast<uint8_t>(UNIT_AREA | p.length_unit));
+    set(TEXT_ATTRIBUTES_ANGLE, static_cast<int16_t>(-p.angle_decimals), static_cast<uint8_t>(UNIT_ANGLE | p.angle_unit));
+    set(TEXT_ATTRIBUTES_NUMBER, p.other_decimals, 0);
 }
 
 void default_attributes_for_kind(int16_t type_code, const ToolKind* kind, AttributeRecord** geometric,

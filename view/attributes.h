@@ -84,4 +84,8 @@ void apply_default_attributes(GeomObject* object);
 // Start-up: the default attribute records of the kinds and the attribute
 // palette's settings from the built-in defaults and the preferences.
 void init_default_attributes();
+// The parts of the default records that the preferences decide: the
+// coordinate system of new axes, the decimals and units of new numbers and
+// the forms of new equations; colours, fonts and the rest stay.
+void set_default_records_from_preferences();
 // apply_attributes_to_objects: see view.h.

@@ -70,6 +70,22 @@ int32_t read_user_data_file(const char* name, void* block, int32_t n) {
     return got;
 }
 
+bool write_user_data_file(const char* name, const void* block, int32_t n) {
+    std::string path = host_user_data_directory();
+    if (path.empty() || !name || !*name || n < 0 || (n > 0 && !block)) return false;
+    if (path.back() != '\\') path += '\\';
+    path += name;
+    std::string temporary = path;
+    temporary.back() = '$';
+    int file = dos_create(temporary.c_str(), DOS_ATTR_NORMAL);
+    if (file < 0) return false;
+    bool ok = write_block_to_file(block, n, file) == n;
+    ok = dos_close(file) == 0 && ok;
+    ok = ok && dos_rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) dos_delete(temporary.c_str());
+    return ok;
+}
+
 int32_t write_block_to_file(const void* block, int32_t n, int file) {
     if (!block) return 0;
     uint8_t buffer[CHUNK_BYTES];

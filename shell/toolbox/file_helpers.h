@@ -27,6 +27,11 @@ int32_t read_user_data_file(const char* name, void* block, int32_t n);
 // bytes; stops at the first chunk not written whole. Answers the bytes
 // written.
 int32_t write_block_to_file(const void* block, int32_t n, int file);
+// Writes n bytes of the block as the named file of the per-user data
+// directory: into a temporary file beside it (the name with its last
+// character made '$'), which replaces the file only when every write and
+// the close succeeded. False on failure; the old file is then untouched.
+bool write_user_data_file(const char* name, const void* block, int32_t n);
 // Makes the drive of `path` ("C:..." only) current when it is ready
 // (critical_error_seen is cleared first), then its directory; true when
 // both succeed.
