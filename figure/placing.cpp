@@ -17,9 +17,6 @@
 namespace {
 
 constexpr double TWO_PI = 2 * std::numbers::pi;
-// Pixels per unit of length: the steps on straight objects are measured in
-// it.
-constexpr double UNIT_LENGTH = 30.0;
 
 bool has_records(const GeomObject* object, int16_t count) {
     return object != nullptr && object->values != nullptr && object->value_count >= count;
@@ -44,7 +41,7 @@ void move_between(GeomObject* point, const ValueRecord& a, const ValueRecord& b,
 }
 
 // Step t of n on the line through `base` along d: steps of a unit length
-// shrinking with √n, on both sides of the base point, or from it forwards on
+// (length_scale pixels) shrinking with √n, on both sides of the base point, or from it forwards on
 // a ray.
 void step_along_line(GeomObject* point, const ValueRecord& base, const ValueRecord& d, int16_t n, double t,
                      bool from_base) {
@@ -52,7 +49,7 @@ void step_along_line(GeomObject* point, const ValueRecord& base, const ValueReco
     if (length < GEOM_EPSILON) return;
     double s = std::sqrt(static_cast<double>(n)) / 4.0;
     double c = from_base ? t : t - n / 2;
-    double g = UNIT_LENGTH * c / (length * s);
+    double g = length_scale * c / (length * s);
     move_to(point, base.x + g * d.x, base.y + g * d.y);
 }
 
