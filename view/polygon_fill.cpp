@@ -226,6 +226,13 @@ constexpr std::array<uint8_t, 256> bit_counts = [] {
 
 int32_t bit_count(uint8_t byte) { return bit_counts[byte]; }
 
+// Whether the eight bytes from `bytes` are all zero.
+bool zero_word(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word == 0;
+}
+
 // The pixels of a parity byte between its toggles, left to right, for a
 // run that is `inside` at the byte's left edge; `inside` moves to its right
 // edge. A toggling pixel itself is not filled.
@@ -272,8 +279,13 @@ void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t fir
         // An odd count leaves the last run open: it has no closing bit and is
         // not filled.
         int32_t set = 0, last_byte = -1;
-        for (int32_t i = 0; i < width; i++)
+        for (int32_t i = 0; i < width; i++) {
+            if (i % 8 == 0 && i + 8 <= width && zero_word(bits + i)) {
+                i += 7;
+                continue;
+            }
             if (bits[i]) set += bit_count(bits[i]), last_byte = i;
+        }
         if (set > 0) {
             uint8_t open_bit = 0;
             if (set % 2) open_bit = static_cast<uint8_t>(bits[last_byte] & -bits[last_byte]);
