@@ -316,7 +316,11 @@ public:
     }
 
 private:
-    void update_inside() { inside_ = cell_ >= 0 && cell_ < cell_count_ && mask_ >= 0 && mask_ < mask_size_; }
+    // Neither limit is negative, so one unsigned comparison checks each range.
+    void update_inside() {
+        inside_ = static_cast<uint32_t>(cell_) < static_cast<uint32_t>(cell_count_) &&
+                  static_cast<uint32_t>(mask_) < static_cast<uint32_t>(mask_size_);
+    }
 
     void load_clip_rows() {
         next_y_ = clip_scanner.next_y;
