@@ -61,20 +61,31 @@ uint8_t apply_function(uint8_t data, uint8_t latch) {
     }
 }
 
-void write_gc_register(uint8_t index, uint8_t value) {
+// The register an index names, with the bits it keeps; null for the
+// indexes the controller does not have.
+uint8_t* gc_register(uint8_t index, uint8_t* kept) {
     VgaState::GraphicsController& gc = vga.gc;
     switch (index) {
-    case GC_SET_RESET: gc.set_reset = value & 0x0F; break;
-    case GC_ENABLE_SET_RESET: gc.enable_set_reset = value & 0x0F; break;
-    case GC_COLOUR_COMPARE: gc.colour_compare = value & 0x0F; break;
-    case GC_DATA_ROTATE: gc.data_rotate = value & 0x1F; break;
-    case GC_READ_MAP_SELECT: gc.read_map_select = value & 0x03; return;  // read at every read, not derived
-    case GC_MODE: gc.mode = value; break;
-    case GC_COLOUR_DONT_CARE: gc.colour_dont_care = value & 0x0F; break;
-    case GC_BIT_MASK: gc.bit_mask = value; return;  // read at every write, not derived
-    default: return;
+    case GC_SET_RESET: *kept = 0x0F; return &gc.set_reset;
+    case GC_ENABLE_SET_RESET: *kept = 0x0F; return &gc.enable_set_reset;
+    case GC_COLOUR_COMPARE: *kept = 0x0F; return &gc.colour_compare;
+    case GC_DATA_ROTATE: *kept = 0x1F; return &gc.data_rotate;
+    case GC_READ_MAP_SELECT: *kept = 0x03; return &gc.read_map_select;
+    case GC_MODE: *kept = 0xFF; return &gc.mode;
+    case GC_COLOUR_DONT_CARE: *kept = 0x0F; return &gc.colour_dont_care;
+    case GC_BIT_MASK: *kept = 0xFF; return &gc.bit_mask;
+    default: return nullptr;
     }
-    rebuild_path();
+}
+
+// The read map select and the bit mask are read at every access; the
+// others feed the derived path, rebuilt when one of them changes.
+void write_gc_register(uint8_t index, uint8_t value) {
+    uint8_t kept = 0;
+    uint8_t* reg = gc_register(index, &kept);
+    if (reg == nullptr || *reg == (value & kept)) return;
+    *reg = value & kept;
+    if (index != GC_READ_MAP_SELECT && index != GC_BIT_MASK) rebuild_path();
 }
 
 uint8_t read_gc_register(uint8_t index) {

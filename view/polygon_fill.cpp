@@ -10,6 +10,7 @@
 // Parity bits are addressed like the plot cursors: a port-local pixel plus
 // the port's offset, in the target's rows and row width.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "figure/figure.h"
@@ -216,6 +217,35 @@ void draw_filled_polygon(const DrawContext& context, const ValueRecord* v, int16
     if (rows.first <= rows.last) fill_parity_rows(target, context.fill_colour, rows.first - 1, rows.last + 1);
 }
 
+// Set bits of a byte, from a table.
+constexpr std::array<uint8_t, 256> bit_counts = [] {
+    std::array<uint8_t, 256> counts{};
+    for (int b = 1; b < 256; b++) counts[b] = static_cast<uint8_t>(counts[b >> 1] + (b & 1));
+    return counts;
+}();
+
+int32_t bit_count(uint8_t byte) { return bit_counts[byte]; }
+
+// Whether the eight bytes from `bytes` are all zero.
+bool zero_word(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word == 0;
+}
+
+// The pixels of a parity byte between its toggles, left to right, for a
+// run that is `inside` at the byte's left edge; `inside` moves to its right
+// edge. A toggling pixel itself is not filled.
+uint8_t inside_pixels(uint8_t toggles, bool* inside) {
+    uint8_t above = toggles;  // parity of the toggles at each pixel and to its left
+    above ^= above >> 1;
+    above ^= above >> 2;
+    above ^= above >> 4;
+    const uint8_t start = *inside ? 0xFF : 0x00;
+    *inside = ((above ^ start) & 1) != 0;
+    return static_cast<uint8_t>((above ^ start) & ~toggles);
+}
+
 }  // namespace
 
 bool alloc_draw_buffers() { return grow_ends(FIRST_CAPACITY); }
@@ -249,24 +279,21 @@ void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t fir
         // An odd count leaves the last run open: it has no closing bit and is
         // not filled.
         int32_t set = 0, last_byte = -1;
-        for (int32_t i = 0; i < width; i++)
-            if (bits[i]) set += __builtin_popcount(bits[i]), last_byte = i;
+        for (int32_t i = 0; i < width; i++) {
+            if (i % 8 == 0 && i + 8 <= width && zero_word(bits + i)) {
+                i += 7;
+                continue;
+            }
+            if (bits[i]) set += bit_count(bits[i]), last_byte = i;
+        }
         if (set > 0) {
             uint8_t open_bit = 0;
-            if (set % 2) open_bit = static_cast<uint8_t>(1u << __builtin_ctz(bits[last_byte]));
+            if (set % 2) open_bit = static_cast<uint8_t>(bits[last_byte] & -bits[last_byte]);
             bool inside = false;
             for (int32_t i = 0; i <= last_byte; i++) {
                 uint8_t byte = bits[i];
                 if (i == last_byte) byte = static_cast<uint8_t>(byte & ~open_bit);
-                uint8_t mask = 0;
-                if (byte == 0) {
-                    mask = inside ? 0xFF : 0;
-                } else {
-                    for (uint8_t bit = 0x80; bit != 0; bit >>= 1) {
-                        if (byte & bit) inside = !inside;
-                        else if (inside) mask |= bit;
-                    }
-                }
+                uint8_t mask = inside_pixels(byte, &inside);
                 if (mask == 0) continue;
                 raster.cell_a = row_cell + i;
                 raster.mask_a = mask_start + i;

@@ -46,23 +46,24 @@ constexpr double DECISION_UNITS = 100000.0;  // per pixel
 
 // Toggles the parity bit of cursor A's pixel, for pixels inside the target's
 // rows; the map has the target's layout (bytes_per_line bytes a row).
-void toggle_parity_at_cursor() {
+void toggle_parity_at(int32_t cell, int32_t mask, uint8_t bit) {
     uint8_t* map = raster.parity_map;
     if (map == nullptr) return;
-    int32_t column = raster.mask_a - scanline_mask.line_start;
+    int32_t column = mask - scanline_mask.line_start;
     if (column < 0 || column >= raster.bytes_per_line) return;
-    if (raster.cell_a < 0 || raster.cell_a >= raster.cell_count) return;
-    map[raster.cell_a] ^= raster.bit_a;
+    if (cell < 0 || cell >= raster.cell_count) return;
+    map[cell] ^= bit;
 }
 
 // Rows of an edge whose crossings the polygon fill takes from the outline:
 // those strictly between its two end rows (the vertex pass does the ends).
 struct EdgeRows {
     int32_t low, high;
-    bool inside(int32_t row) const { return edge_marking && row > low && row < high; }
+    bool marking;  // edge_marking when the line started
+    bool inside(int32_t row) const { return marking && row > low && row < high; }
 };
 
-EdgeRows edge_rows(int32_t y1, int32_t y2) { return {std::min(y1, y2), std::max(y1, y2)}; }
+EdgeRows edge_rows(int32_t y1, int32_t y2) { return {std::min(y1, y2), std::max(y1, y2), edge_marking != 0}; }
 
 // Real points of the line in the order of increasing `major` coordinate;
 // two equal points (a view without extent) fall back on the screen points.
@@ -78,35 +79,36 @@ void order_real_line(const int32_t screen[4], const double line[4], bool by_y, d
 }
 
 // How a line's loop plots and steps cursor A: through the hooks, or, when
-// the line plots with plot_cursor_a itself, through the raster engine's
-// inline bodies of the same operations.
+// the line plots with plot_cursor_a itself, with the cursor held in locals
+// (inline_walk::CursorA) and put back at the end.
 struct HookedWalk {
-    static void plot() { line_plot_hook(); }
-    static void right() { move_plot_cursor_a_right(); }
-    static void down() { move_plot_cursor_a_down(); }
-    static void minor() { minor_step_hook(); }
+    void plot() { line_plot_hook(); }
+    void right() { move_plot_cursor_a_right(); }
+    void down() { move_plot_cursor_a_down(); }
+    void vertical(int32_t step) { step > 0 ? move_plot_cursor_a_down() : move_plot_cursor_a_up(); }
+    void horizontal(int32_t step) { step > 0 ? move_plot_cursor_a_right() : move_plot_cursor_a_left(); }
+    void toggle_parity() { toggle_parity_at(raster.cell_a, raster.mask_a, raster.bit_a); }
+    void finish() {}
 };
 
-struct InlineWalk {
-    static void plot() { inline_walk::plot_cursor_a(); }
-    static void right() { inline_walk::move_plot_cursor_a_right(); }
-    static void down() { inline_walk::move_plot_cursor_a_down(); }
-    static void minor() {
-        if (minor_step_hook == move_plot_cursor_a_down) inline_walk::move_plot_cursor_a_down();
-        else if (minor_step_hook == move_plot_cursor_a_up) inline_walk::move_plot_cursor_a_up();
-        else if (minor_step_hook == move_plot_cursor_a_right) inline_walk::move_plot_cursor_a_right();
-        else if (minor_step_hook == move_plot_cursor_a_left) inline_walk::move_plot_cursor_a_left();
-        else minor_step_hook();
-    }
+struct LocalWalk {
+    inline_walk::CursorA cursor;
+    void plot() { cursor.plot(); }
+    void right() { cursor.right(); }
+    void down() { cursor.down(); }
+    void vertical(int32_t step) { step > 0 ? cursor.down() : cursor.up(); }
+    void horizontal(int32_t step) { step > 0 ? cursor.right() : cursor.left(); }
+    void toggle_parity() { toggle_parity_at(cursor.cell(), cursor.mask(), cursor.bit()); }
+    void finish() { cursor.finish(); }
 };
 
 template <typename Walk>
-void draw_x_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
+void draw_x_major(Walk& walk, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
     EdgeRows rows = edge_rows(Y1, Y2);
     if (Y1 == Y2) {
         for (int32_t x = X1 + 1; x <= X2; x++) {
-            Walk::right();
-            Walk::plot();
+            walk.right();
+            walk.plot();
         }
         return;
     }
@@ -114,11 +116,11 @@ void draw_x_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double r
         minor_step_hook = Y2 > Y1 ? move_plot_cursor_a_down : move_plot_cursor_a_up;
         int32_t step = Y2 > Y1 ? 1 : -1;
         for (int32_t x = X1 + 1, row = Y1; x <= X2; x++) {
-            Walk::right();
-            Walk::minor();
+            walk.right();
+            walk.vertical(step);
             row += step;
-            Walk::plot();
-            if (rows.inside(row)) toggle_parity_at_cursor();
+            walk.plot();
+            if (rows.inside(row)) walk.toggle_parity();
         }
         return;
     }
@@ -143,33 +145,33 @@ void draw_x_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double r
     for (int32_t x = X1 + 1; x < X2; x++) {
         if (e > 0) {
             e += diagonal;
-            if (rows.inside(row)) toggle_parity_at_cursor();  // the row's last pixel
-            Walk::minor();
+            if (rows.inside(row)) walk.toggle_parity();  // the row's last pixel
+            walk.vertical(step);
             row += step;
         } else {
             e += straight;
         }
-        Walk::right();
-        Walk::plot();
+        walk.right();
+        walk.plot();
     }
-    Walk::right();
-    if (rows.inside(row)) toggle_parity_at_cursor();
+    walk.right();
+    if (rows.inside(row)) walk.toggle_parity();
     if (e > 0) {
-        Walk::minor();
+        walk.vertical(step);
         row += step;
-        if (rows.inside(row)) toggle_parity_at_cursor();
+        if (rows.inside(row)) walk.toggle_parity();
     }
-    Walk::plot();
+    walk.plot();
 }
 
 template <typename Walk>
-void draw_y_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
+void draw_y_major(Walk& walk, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
     EdgeRows rows = edge_rows(Y1, Y2);
     if (X1 == X2) {
         for (int32_t y = Y1 + 1; y <= Y2; y++) {
-            Walk::down();
-            Walk::plot();
-            if (rows.inside(y)) toggle_parity_at_cursor();
+            walk.down();
+            walk.plot();
+            if (rows.inside(y)) walk.toggle_parity();
         }
         return;
     }
@@ -177,34 +179,41 @@ void draw_y_major(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double r
     auto fy = static_cast<double>(nearest64(DECISION_UNITS * (real[3] - y1)));
     auto fx = static_cast<double>(nearest64(DECISION_UNITS * (real[2] - x1)));
     int64_t e, straight, diagonal;
+    int32_t step;
     if (X2 > X1) {
         e = nearest64(2 * fx * (Y1 + 1 - y1) - 2 * fy * (X1 - x1) - fy);
         straight = nearest64(2 * fx);
         diagonal = nearest64(2 * fx - 2 * fy);
         minor_step_hook = move_plot_cursor_a_right;
+        step = 1;
     } else {
         e = nearest64(-2 * fx * (Y1 + 1 - y1) + 2 * fy * (X1 - x1) - fy);
         straight = nearest64(-2 * fx);
         diagonal = nearest64(-2 * fx - 2 * fy);
         minor_step_hook = move_plot_cursor_a_left;
+        step = -1;
     }
     for (int32_t y = Y1 + 1; y <= Y2; y++) {
-        Walk::down();
+        walk.down();
         if (e > 0) {
             e += diagonal;
-            Walk::minor();
+            walk.horizontal(step);
         } else {
             e += straight;
         }
-        Walk::plot();
-        if (rows.inside(y)) toggle_parity_at_cursor();
+        walk.plot();
+        if (rows.inside(y)) walk.toggle_parity();
     }
 }
 
+// Plots the first pixel, then walks the rest of the line.
 template <typename Walk>
 void draw_walk(bool y_major, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
-    if (y_major) draw_y_major<Walk>(X1, Y1, X2, Y2, real);
-    else draw_x_major<Walk>(X1, Y1, X2, Y2, real);
+    Walk walk;
+    walk.plot();
+    if (y_major) draw_y_major(walk, X1, Y1, X2, Y2, real);
+    else draw_x_major(walk, X1, Y1, X2, Y2, real);
+    walk.finish();
 }
 
 }  // namespace
@@ -309,9 +318,8 @@ void draw_styled_line(const int32_t screen[4], const double line[4], uint8_t col
         std::swap(Y1, Y2);
     }
     set_plot_cursor_a(COORD_LOCAL, X1, Y1, colour);
-    line_plot_hook();
     if (line_plot_hook != plot_cursor_a) draw_walk<HookedWalk>(y_major, X1, Y1, X2, Y2, real);
-    else draw_walk<InlineWalk>(y_major, X1, Y1, X2, Y2, real);
+    else draw_walk<LocalWalk>(y_major, X1, Y1, X2, Y2, real);
 }
 
 uint8_t draw_world_line(double x1, double y1, double x2, double y2, uint8_t colour, uint8_t pen,

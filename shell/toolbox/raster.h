@@ -231,6 +231,142 @@ inline void move_plot_cursor_a_up() {
     move_rows_up();
 }
 
+// Cursor A held in locals for a loop that plots with plot_cursor_a itself,
+// with the row counter it shares with the clip scanner. The pixels plotted
+// in one cell gather into one plot per colour (the pen's and the dash
+// gaps'), made when the cursor leaves the cell, so before the row's clip
+// mask changes; finish() makes the last and puts the cursor and the row
+// back. What reaches the cells is what plotting pixel after pixel gives:
+// the pixels gathered in a cell are distinct, so the order of the merges
+// does not matter. Nothing the loop calls moves the buffers or the frame.
+class CursorA {
+public:
+    CursorA()
+        : cell_(raster.cell_a), mask_(raster.mask_a), dash_(raster.dash_count_a), row_(clip_scanner.scan_row),
+          bit_(raster.bit_a), colour_(raster.colour), dash_on_(raster.dash_on), dash_len_(raster.dash_len),
+          dash_period_(raster.dash_period), first_bit_(raster.first_bit), last_bit_(raster.last_bit),
+          clip_(clip_active != 0), temporary_(raster.temporary != 0), bytes_per_line_(raster.bytes_per_line),
+          cell_count_(raster.cell_count), mask_size_(scanline_mask.size), frame_sign_(raster.frame_sign),
+          mask_bytes_(scanline_mask.bytes), owner_(raster_buffers.owner), saved_(raster_buffers.saved) {
+        load_clip_rows();
+        update_inside();
+    }
+
+    int32_t cell() const { return cell_; }
+    int32_t mask() const { return mask_; }
+    uint8_t bit() const { return bit_; }
+
+    void plot() {
+        if (!inside_) return;
+        if (!dash_on_) {
+            drawn_ |= bit_;
+            return;
+        }
+        if (dash_ >= dash_len_) gaps_ |= bit_;
+        else drawn_ |= bit_;
+        const int32_t next = dash_ + 1;  // (dash + 1) mod period, the division only for counts out of range
+        dash_ = next == dash_period_ ? 0 : next > 0 && next < dash_period_ ? next : next % dash_period_;
+    }
+
+    void right() {
+        if (bit_ != last_bit_) {
+            bit_ >>= 1;
+            return;
+        }
+        plot_gathered();
+        cell_++;
+        mask_++;
+        bit_ = first_bit_;
+        update_inside();
+    }
+
+    void left() {
+        if (bit_ != first_bit_) {
+            bit_ = static_cast<uint8_t>(bit_ << 1);
+            return;
+        }
+        plot_gathered();
+        cell_--;
+        mask_--;
+        bit_ = last_bit_;
+        update_inside();
+    }
+
+    void down() {
+        plot_gathered();
+        cell_ += bytes_per_line_;
+        update_inside();
+        if (++row_ >= next_y_ && clip_) cross_clip_row(clip_row_down);
+    }
+
+    void up() {
+        plot_gathered();
+        cell_ -= bytes_per_line_;
+        update_inside();
+        if (--row_ < applied_y_ && clip_) cross_clip_row(clip_row_up);
+    }
+
+    void finish() {
+        plot_gathered();
+        raster.cell_a = cell_;
+        raster.mask_a = mask_;
+        raster.bit_a = bit_;
+        raster.dash_count_a = dash_;
+        clip_scanner.scan_row = row_;
+    }
+
+private:
+    // Neither limit is negative, so one unsigned comparison checks each range.
+    void update_inside() {
+        inside_ = static_cast<uint32_t>(cell_) < static_cast<uint32_t>(cell_count_) &&
+                  static_cast<uint32_t>(mask_) < static_cast<uint32_t>(mask_size_);
+    }
+
+    void load_clip_rows() {
+        next_y_ = clip_scanner.next_y;
+        applied_y_ = clip_scanner.applied_y;
+    }
+
+    // The scanner changes the row's mask at its rows.
+    void cross_clip_row(void (*cross)()) {
+        clip_scanner.scan_row = row_;
+        cross();
+        load_clip_rows();
+    }
+
+    void plot_gathered() {
+        if ((drawn_ | gaps_) == 0) return;
+        const uint8_t visible = mask_bytes_[mask_];
+        if (drawn_ & visible) plot_cell(static_cast<uint8_t>(drawn_ & visible), colour_);
+        if (gaps_ & visible) plot_cell(static_cast<uint8_t>(gaps_ & visible), 15);
+        drawn_ = gaps_ = 0;
+    }
+
+    // plot_pixels, with the save-under's buffers at hand.
+    void plot_cell(uint8_t visible, uint8_t colour) {
+        if (!temporary_) {
+            plot_pixels(cell_, visible, colour);
+            return;
+        }
+        if (cell_ < 0 || cell_ >= SCREEN_CELLS) return;
+        int32_t slot = -owner_[cell_] * frame_sign_;
+        if (slot <= 0) slot = take_temporary_slot(cell_);
+        saved_[slot] = merge_into_cell(saved_[slot], visible, colour);
+    }
+
+    int32_t cell_, mask_, dash_, row_;
+    int32_t next_y_ = 0, applied_y_ = 0;  // the clip scanner's rows around row_
+    uint8_t bit_, colour_, dash_on_, dash_len_, dash_period_, first_bit_, last_bit_;
+    bool clip_, temporary_;
+    int16_t bytes_per_line_;
+    int32_t cell_count_, mask_size_, frame_sign_;
+    const uint8_t* mask_bytes_;
+    const int32_t* owner_;
+    CellValue* saved_;
+    bool inside_ = false;
+    uint8_t drawn_ = 0, gaps_ = 0;  // pixels of the cell gathered in the pen's colour and in the gaps'
+};
+
 }  // namespace inline_walk
 
 // ------------------------------------------- save-under, rectangles, blits
