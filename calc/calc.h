@@ -91,6 +91,13 @@ int16_t compile_calc_expression(char* text, int16_t* error_position);
 // runs out.
 uint8_t compute_result_units();
 
+// ---------------------------------------------- points placed by a number
+
+// A number's value as the pixels a transfer carries it: an area over
+// length_scale, a plain number or an angle times it, any other dimension
+// (a length) as it is.
+double transfer_length(const GeomObject* number);
+
 // Start-up: the computes of the value methods into the methods they serve
 // (install_method_operations), and the model's hooks the calculator serves
 // (post_calculator_update, recompile_formula).

@@ -9,6 +9,7 @@
 #include "calc/calc_internal.h"
 #include "calc/checked_math.h"
 #include "calc/polygon_area.h"
+#include "conics/conics.h"
 #include "figure/figure.h"
 
 namespace {
@@ -196,6 +197,20 @@ void measure_angle_mark(const GeomObject* a, Measure* r) {
     r->value = -2 * normalise_angle(t1 - t0);
 }
 
+// An ellipse's perimeter by the series in h = ((a - b)/(a + b))^2, exact
+// for a circle; its area pi a b. Other conics have neither.
+void measure_conic(const GeomObject* m, const GeomObject* conic, Measure* r) {
+    double a = 0, b = 0;
+    if (!read_conic_semi_axes(conic, &a, &b)) return r->set_undefined();
+    if (!is_length_unit(m)) {
+        r->value = PI * a * b;
+        return;
+    }
+    if (a + b == 0) return;
+    const double h = (a - b) * (a - b) / ((a + b) * (a + b));
+    r->value = PI * (a + b) * (1 + h / 4 + h * h / 64 + h * h * h / 256 + 25 * h * h * h * h / 16384);
+}
+
 void compute_measurement(GeomObject* m) {
     if (!m->parents || m->parent_count < 1 || !has_records(m, 1)) return;
     Measure r;
@@ -221,7 +236,7 @@ void compute_measurement(GeomObject* m) {
     case TYPE_POLYGON: measure_polygon(m, p, &r); break;
     case TYPE_ARC: measure_arc(p, &r); break;
     case TYPE_ANGLE: measure_angle_mark(p, &r); break;
-    case TYPE_CONIC: r.set_undefined(); break;  // until conics keep their reduced equation
+    case TYPE_CONIC: measure_conic(m, p, &r); break;
     default: break;
     }
     if (m->flags & OBJ_MISSING) return;

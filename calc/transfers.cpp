@@ -17,20 +17,6 @@ bool has_records(const GeomObject* o, int16_t n) { return o && o->values && o->v
 bool number_undefined(const GeomObject* number) { return !has_records(number, 1) || number->values[0].undefined; }
 bool point_at_infinity(const GeomObject* p) { return (p->flags & OBJ_INFINITE) || p->values[0].undefined; }
 
-// The number's value as a length in pixels: an area over length_scale, a
-// plain number or an angle times it, any other dimension as it is.
-double transfer_length(const GeomObject* number) {
-    const double v = number->values[0].z;
-    switch (number_unit_code(number) >> 5) {
-    case 2: return v / length_scale;
-    case 0:
-    case 4:
-    case 6:
-    case 7: return v * length_scale;
-    default: return v;
-    }
-}
-
 void place_at(GeomObject* point, double x, double y) {
     point->values[0] = ValueRecord{x, y, point->values[0].z, 0};
     point->flags &= static_cast<uint8_t>(~OBJ_INFINITE);
@@ -46,6 +32,18 @@ bool ready(GeomObject* point, int16_t parents) {
 }
 
 }  // namespace
+
+double transfer_length(const GeomObject* number) {
+    const double v = number->values[0].z;
+    switch (number_unit_code(number) >> 5) {
+    case 2: return v / length_scale;
+    case 0:
+    case 4:
+    case 6:
+    case 7: return v * length_scale;
+    default: return v;
+    }
+}
 
 void compute_transfer_on_direction(GeomObject* point) {
     if (!ready(point, 2)) return;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "conics/conic_geometry.h"
+#include "conics/conics.h"
 
 namespace {
 
@@ -191,6 +192,16 @@ ConicData conic_data_from(const ConicWork& w, uint8_t draw_state) {
 int16_t conic_type_of(const GeomObject* conic) {
     if (!conic || !conic->values || conic->value_count < CONIC_VALUE_COUNT) return 0;
     return static_cast<int8_t>(byte_of(conic->values[4].z, TYPE_BYTE));
+}
+
+uint8_t read_conic_semi_axes(const GeomObject* conic, double* a, double* b) {
+    const int16_t type = conic_type_of(conic);
+    if (type != CONIC_ELLIPSE && type != CONIC_CIRCLE) return 0;
+    const ConicData data = read_conic_data(conic);
+    const double r1 = data.axis1.z, r2 = type == CONIC_CIRCLE ? data.axis1.z : data.axis2.z;
+    if (!(r1 > 0) || !(r2 > 0)) return 0;
+    *a = 1 / std::sqrt(r1), *b = 1 / std::sqrt(r2);
+    return 1;
 }
 
 double conic_value_at(const ConicWork& w, double x, double y) {

@@ -1,7 +1,8 @@
 // Conic geometry as the figure model and the view call it: the conic
 // object's draw, hit test and compute, the computes of the points on a
 // conic and of the intersections with conics, placing a point on a conic,
-// the conic's box for the rubber band, and the conic tool. The conic as a
+// the conic's box for the rubber band, the semi-axes a measure reads, and
+// the conic tool. The conic as a
 // value (record, classification, five points) is conics/conic_geometry.h,
 // the root solvers conics/solvers.h, and the computes reached only through
 // the method table conics/conics_internal.h.
@@ -42,6 +43,12 @@ struct ConicExtent {
 // The box of an ellipse into *box, non-zero; 0 for the other types (the
 // rubber band takes no other conic) and for a conic that does not exist.
 uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box);
+
+// The semi-axes of an ellipse or a circle from its reduced equation,
+// a = 1/sqrt(reduced1) >= b = 1/sqrt(reduced2) (a = b for a circle), for
+// the measures of length and area: non-zero for those two types, 0 (a and
+// b untouched) for the other types, whose measures are undefined.
+uint8_t read_conic_semi_axes(const GeomObject* conic, double* a, double* b);
 
 // Start-up: the computes and places of the methods that build conics and
 // points on them or on their crossings (install_method_operations).

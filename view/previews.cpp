@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "calc/calc.h"
 #include "figure/interactions.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
@@ -47,7 +48,7 @@ constexpr double BEND_DISTANCE = 6, BEND_START = 6, BEND_RESTART = 13;
 constexpr double FRESH_BEND_RADIUS = 7;
 constexpr int16_t GLIDE_FRAMES = 18, GLIDE_STEPS = 20;
 
-enum : int16_t { PREVIEW_SEGMENT = 1, PREVIEW_VECTOR = 2 };
+enum : int16_t { PREVIEW_SEGMENT = 1, PREVIEW_VECTOR = 2, PREVIEW_TRANSFER = 3 };
 enum : int16_t { AXES_MODE_NONE = 0, AXES_MODE_FIRST = 1, AXES_MODE_SECOND = 2 };
 
 // --------------------------------------------------------------- helpers
@@ -124,6 +125,8 @@ bool far_from(double dx, double dy, double distance) { return std::fabs(dx) + st
 
 // --------------------------------------------------- segment and vector
 
+void draw_from_point(const ValueRecord& p0, double x, double y, int16_t type);
+
 void preview_from_point(Point where, int16_t type) {
     store_pointer(where);
     const ValueRecord* p0 = picked_point(0);
@@ -135,9 +138,20 @@ void preview_from_point(Point where, int16_t type) {
         store(0, exact);
         if (type == PREVIEW_SEGMENT) mark_new_point(x, y);
     }
+    draw_from_point(*p0, x, y, type);
+}
+
+// The segment, the vector with its head, or the transfer's target marked
+// and dotted from p0.
+void draw_from_point(const ValueRecord& p0, double x, double y, int16_t type) {
     const AttributeRecord& record = record_of(type == PREVIEW_VECTOR ? ATTRIBUTES_VECTOR : ATTRIBUTES_SEGMENT);
-    draw_piece(p0->x, p0->y, x, y, record, LINE_KIND_SEGMENT);
-    const double dx = x - p0->x, dy = y - p0->y;
+    if (type == PREVIEW_TRANSFER) {
+        mark_new_point(x, y);
+        draw_world_line(p0.x, p0.y, x, y, line_colour(record), record.thickness, &preview_dash, LINE_KIND_SEGMENT);
+        return;
+    }
+    draw_piece(p0.x, p0.y, x, y, record, LINE_KIND_SEGMENT);
+    const double dx = x - p0.x, dy = y - p0.y;
     if (type != PREVIEW_VECTOR || (dx == 0 && dy == 0)) return;
     draw_arrow_head(whole_pixel<int32_t>(x), whole_pixel<int32_t>(y), line_colour(record), 0,
                     direction_sector16(dx, dy), record.thickness != 0);
@@ -314,6 +328,24 @@ void track_cursor_check(Point where) { store_pointer(where); }
 void preview_segment(Point where) { preview_from_point(where, PREVIEW_SEGMENT); }
 
 void preview_vector(Point where) { preview_from_point(where, PREVIEW_VECTOR); }
+
+void preview_transfer(Point where) {
+    store_pointer(where);
+    if (!driver_state.placement_pending || picked_count() < 2) return;
+    const bool swapped = type_code(current_figure->picked->objects[0]) != TYPE_POINT;
+    const ValueRecord* p = picked_point(swapped ? 1 : 0);
+    const GeomObject* number = current_figure->picked->objects[swapped ? 0 : 1];
+    if (!p || !number->values || number->value_count < 1) return;
+    double dx = where.x - p->x, dy = where.y - p->y, length = 0;
+    if (std::fabs(dx) < TOLERANCE && std::fabs(dy) < TOLERANCE) dx = 1, dy = -1;
+    if (shift_held()) snap_direction(&dx, &dy, &length, 0);
+    const double v = transfer_length(number);
+    if (v < 0) dx = -dx, dy = -dy;
+    store(1, make_record(dx, dy));
+    if (number->values[0].undefined || !std::isfinite(v)) return;
+    const double k = v / std::hypot(dx, dy);
+    draw_from_point(*p, p->x + k * dx, p->y + k * dy, PREVIEW_TRANSFER);
+}
 
 void preview_line(Point where) { preview_straight(where, false, AXES_MODE_NONE); }
 

@@ -1,7 +1,10 @@
-// Named entries of the construction drivers and previews of the tool kinds
-// until their tools are built: a driver never completes a construction, a
-// preview draws nothing.
+// The measurement transfer's driver, and the named entries of the
+// construction drivers of the tool kinds until their tools are built: such a
+// driver never completes a construction.
+#include "figure/figure.h"
+#include "view/configure_tool.h"
 #include "view/operations.h"
+#include "view/view.h"
 
 namespace {
 
@@ -11,9 +14,32 @@ uint8_t incomplete(int16_t* method, GeomObject** object) {
     return 0;
 }
 
+// The transfer's method that carries the number from a point in a
+// direction the next click shows.
+constexpr int16_t TRANSFER_FROM_POINT = 2;
+
 }  // namespace
 
-uint8_t drive_measure_transfer(int16_t* method, GeomObject** object) { return incomplete(method, object); }
+// The generic driver, its picks left unmarked; a number carried from a point
+// waits for one more click, anywhere, whose direction the preview keeps in
+// record 1 of the construction block.
+uint8_t drive_measure_transfer(int16_t* method, GeomObject** object) {
+    if (driver_state.placement_pending) {
+        driver_state.placement_pending = 0;
+        *method = driver_state.pending_method;
+        *object = nullptr;
+        return 255;
+    }
+    pick_state.tool_fresh = 0;
+    if (!tool_generic(method, object)) return 0;
+    global_value_count = 1;
+    driver_state.pending_method = *method;
+    if (*method != TRANSFER_FROM_POINT) return 255;
+    global_value_count = 2;
+    driver_state.placement_pending = 255;
+    return 0;
+}
+
 uint8_t tool_label(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_text(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_number(int16_t* method, GeomObject** object) { return incomplete(method, object); }
@@ -22,6 +48,4 @@ uint8_t tool_equation_coords(int16_t* method, GeomObject** object) { return inco
 uint8_t drive_property_check(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_formula(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_table(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-
-void preview_transfer(Point) {}
 

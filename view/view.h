@@ -7,11 +7,9 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   draw_text_object       draws nothing
-//   drive_measure_transfer, tool_transformation, tool_label,
-//   tool_text, tool_number, tool_measure, tool_equation_coords,
-//   drive_property_check, tool_formula, tool_table
+//   tool_label, tool_text, tool_number, tool_measure,
+//   tool_equation_coords, drive_property_check, tool_formula, tool_table
 //                          answer 0 (incomplete) with method 0 and no object
-//   preview_transfer       draws nothing and stores nothing
 //   set_text_focus         nothing (a focus object that the figure model
 //                          frees is cleared by it)
 //   flush_animation_rects  nothing: there is no multiple animation yet

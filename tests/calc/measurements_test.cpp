@@ -1,5 +1,6 @@
 // Measurements on figures built in code: distances, paths along a polygon,
-// perimeters and areas, slopes, angles, and what parents at infinity give.
+// perimeters and areas, slopes, angles, conics, and what parents at
+// infinity give.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "calc/calc_internal.h"
 #include "calc/checked_math.h"
+#include "conics/conic_geometry.h"
 #include "figure/figure.h"
 #include "figure/interactions.h"
 
@@ -129,6 +131,45 @@ TEST(Measurements, SlopesAndAngles) {
     EXPECT_TRUE(on_vertex->flags & OBJ_MISSING);
     GeomObject* mark = f.make(TYPE_ANGLE, {{0, 0, 0, 0}, {}, {}, {}, {0.0, -std::numbers::pi / 4, 0, 0}});
     EXPECT_DOUBLE_EQ(value_of(f.measure(KIND_ANGVAL, DEGREES, 1, {mark})), std::numbers::pi / 2);
+}
+
+// A conic object of the type with the reduced equation r1 X² + r2 Y² = 1.
+GeomObject* make_conic(Figure& f, int16_t type, double r1, double r2) {
+    ConicWork w{};
+    w.conic_type = type, w.reduced1 = r1, w.reduced2 = r2, w.axis1_x = 1, w.axis2_y = 1;
+    GeomObject* c = f.make(TYPE_CONIC, std::vector<ValueRecord>(CONIC_VALUE_COUNT));
+    write_conic_data(c, conic_data_from(w, 0));
+    return c;
+}
+
+TEST(Measurements, ConicPerimetersAndAreas) {
+    struct Case {
+        int16_t type;
+        double a, b;      // semi-axes
+        double length;    // the perimeter, by numerical integration
+        double tolerance;
+    };
+    const double pi = std::numbers::pi;
+    const Case cases[] = {
+        {CONIC_ELLIPSE, 5, 3, 25.526998863, 1e-7},
+        {CONIC_ELLIPSE, 60, 30, 290.653446616, 1e-5},
+        {CONIC_ELLIPSE, 10, 10, 20 * pi, 1e-12},      // h = 0: the circumference
+        {CONIC_ELLIPSE, 100, 1, 400.109832972, 0.6},  // the series falls short when flat
+        {CONIC_CIRCLE, 7, 7, 14 * pi, 1e-12},
+    };
+    Figure f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        GeomObject* conic = make_conic(f, c.type, 1 / (c.a * c.a), 1 / (c.b * c.b));
+        EXPECT_NEAR(value_of(f.measure(KIND_LGTH, CM, 2, {conic})), c.length, c.tolerance);
+        EXPECT_NEAR(value_of(f.measure(KIND_AREA, CM2, 2, {conic})), pi * c.a * c.b, 1e-9 * c.a * c.b);
+    }
+    for (int16_t type : {CONIC_PARABOLA, CONIC_HYPERBOLA, CONIC_PARALLEL_LINES, CONIC_NO_CURVE}) {
+        GeomObject* conic = make_conic(f, type, 0.01, -0.04);
+        EXPECT_TRUE(undefined(f.measure(KIND_LGTH, CM, 2, {conic}))) << type;
+        EXPECT_TRUE(undefined(f.measure(KIND_AREA, CM2, 2, {conic}))) << type;
+    }
+    EXPECT_TRUE(undefined(f.measure(KIND_AREA, CM2, 2, {make_conic(f, CONIC_ELLIPSE, -1, 1)})));  // no real axes
 }
 
 }  // namespace

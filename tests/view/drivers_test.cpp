@@ -2,8 +2,8 @@
 // the methods' signatures, the generic driver and the auxiliary
 // constructions a click opens, taking back a parent, and the drivers of
 // lines, rays, circles, axes, polygons and regular polygons, with the side
-// choice of the regular polygon and the failures that must leave the
-// figure as it was.
+// choice of the regular polygon, the measurement transfer's direction click,
+// and the failures that must leave the figure as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/extender.h"
+#include "platform/vga.h"
 #include "shell/shell.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "figure/interactions.h"
 #include "view/configure_tool.h"
 #include "view/drivers.h"
 #include "view/operations.h"
@@ -570,6 +572,114 @@ TEST_F(RegularPolygonDriver, AFailureWhileTheVerticesAreBuiltLeavesTheFigureAsIt
     }
     EXPECT_TRUE(failed);
     EXPECT_TRUE(built);
+}
+
+// ------------------------------------------------- measurement transfer
+
+// Every pixel of the screen folded into one number.
+uint32_t screen_checksum() {
+    uint32_t sum = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) sum = sum * 31 + vga_pixel(x, y);
+    return sum;
+}
+
+// A number of value z whose unit code is the high byte of its dash.
+GeomObject* number(double z, uint8_t unit = 0) {
+    GeomObject* n = make_object(KIND_NUM, 0, {}, {at(0, 0, z)});
+    n->dash = static_cast<int16_t>(unit << 8 | 0x01);
+    return n;
+}
+
+TEST_F(Drivers, ATransferFromAPointTakesItsDirectionFromOneMoreClick) {
+    length_scale = 30;
+    struct Case {
+        const char* what;
+        double value;
+        uint8_t unit;
+        bool number_first;
+        Point pointer;
+        ValueRecord direction;  // what the preview keeps in record 1
+        double x, y;            // the point built
+    } cases[] = {
+        {"2 without unit: 60 pixels", 2, 0x00, false, {130, 60}, at(30, -40), 136, 52},
+        {"negative: the direction flips, the point stays", -2, 0x00, false, {130, 60}, at(-30, 40), 136, 52},
+        {"the number picked first", 2, 0x00, true, {130, 60}, at(30, -40), 136, 52},
+        {"an area over length_scale", 900, 0x41, false, {100, 150}, at(0, 50), 100, 130},
+        {"a length as it is", 10, 0x21, false, {80, 100}, at(-20, 0), 90, 100},
+        {"the pointer on the point: (1, -1)", 1, 0x21, false, {100, 100}, at(1, -1), 100 + std::sqrt(0.5),
+         100 - std::sqrt(0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeomObject* p = point(100, 100);
+        GeomObject* n = number(c.value, c.unit);
+        use(KIND_TRANSF);
+        EXPECT_EQ(click(c.number_first ? n : p).complete, 0);
+        EXPECT_EQ(click(c.number_first ? p : n).complete, 0);
+        EXPECT_EQ(driver_state.placement_pending, 255);
+        EXPECT_EQ(global_value_count, 2);
+        preview_transfer(c.pointer);
+        EXPECT_DOUBLE_EQ(construction_block[1].x, c.direction.x);
+        EXPECT_DOUBLE_EQ(construction_block[1].y, c.direction.y);
+        const Answer placed = click();  // anywhere: the direction is the preview's
+        EXPECT_EQ(placed.method, 2);
+        EXPECT_EQ(driver_state.placement_pending, 0);
+        GeomObject* made = finish(placed);
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->value_count, 2);
+        EXPECT_NEAR(made->values[0].x, c.x, 1e-9);
+        EXPECT_NEAR(made->values[0].y, c.y, 1e-9);
+        EXPECT_FALSE(made->flags & OBJ_INFINITE);
+    }
+}
+
+TEST_F(Drivers, OtherTransfersCompleteOnTheirNumberAndAnUndefinedOneDrawsNothing) {
+    length_scale = 30;
+    GeomObject* v = make_object(KIND_VEC, 0, {point(0, 0), point(3, 4)}, {at(0, 0), at(3, 4)});
+    GeomObject* two = number(2);
+    use(KIND_TRANSF);
+    EXPECT_EQ(click(v).complete, 0);
+    const Answer along = click(two);
+    EXPECT_EQ(along.complete, 255);
+    EXPECT_EQ(along.method, 0);
+    EXPECT_EQ(driver_state.placement_pending, 0);
+    EXPECT_EQ(global_value_count, 1);
+    GeomObject* made = finish(along);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->values[0].x, 36, 1e-9);
+    EXPECT_NEAR(made->values[0].y, 48, 1e-9);
+
+    // Without a pending direction the preview keeps the pointer only.
+    construction_block[1] = at(7, 7);
+    preview_transfer(Point{50, 50});
+    EXPECT_DOUBLE_EQ(construction_block[0].x, 50);
+    EXPECT_DOUBLE_EQ(construction_block[1].x, 7);
+
+    GeomObject* p = point(100, 100);
+    GeomObject* undefined = number(std::numeric_limits<double>::max());
+    undefined->values[0].undefined = 255;
+    use(KIND_TRANSF);
+    click(p);
+    click(undefined);
+    const uint32_t before = screen_checksum();
+    preview_transfer(Point{100, 60});
+    EXPECT_EQ(screen_checksum(), before);
+    EXPECT_DOUBLE_EQ(construction_block[1].y, -40);
+    GeomObject* far = finish(click());
+    ASSERT_NE(far, nullptr);
+    EXPECT_TRUE(far->flags & OBJ_INFINITE);  // at infinity in the direction shown
+    EXPECT_DOUBLE_EQ(far->values[0].y, -40);
+
+    // A huge length is drawn clipped, without fault.
+    GeomObject* huge = number(1e300, 0x21);
+    use(KIND_TRANSF);
+    click(p);
+    click(huge);
+    const uint32_t blank = screen_checksum();
+    preview_transfer(Point{130, 100});
+    EXPECT_DOUBLE_EQ(construction_block[1].x, 30);
+    EXPECT_NE(screen_checksum(), blank);  // the dotted line out of the screen
 }
 
 }  // namespace
