@@ -122,6 +122,7 @@ class Fonts : public ::testing::Test {
         clipping_enabled = 255;
         output_scale = 1;
         text_state.range_on = 0;
+        set_aside_program_icons();
         ASSERT_TRUE(init_fonts_and_icons());
         init_default_font();
         fill_rect(COORD_SCREEN, {0, 0, 640, 480}, 0);
@@ -130,11 +131,27 @@ class Fonts : public ::testing::Test {
         output_scale = 1;
         text_state.range_on = 0;
         plot_hook_a = plot_cursor_a;
+        put_back_program_icons();
         init_screen_port();
         if (saved_drives) setenv("PLEXO2_DRIVES", saved_drives->c_str(), 1);
         else unsetenv("PLEXO2_DRIVES");
         dos_reset();
         std::filesystem::remove_all(folder);
+    }
+    // The tool table of this process keeps pointers into the program's own
+    // icons: the icons read here are others, freed when the test ends.
+    void set_aside_program_icons() {
+        program_icons = {tool_icons, tool_icon_count, setting_icons, setting_icon_count};
+        tool_icons = setting_icons = nullptr;
+        tool_icon_count = setting_icon_count = 0;
+    }
+    void put_back_program_icons() {
+        mem_free(&tool_icons);
+        mem_free(&setting_icons);
+        tool_icons = program_icons.tools;
+        tool_icon_count = program_icons.tool_count;
+        setting_icons = program_icons.settings;
+        setting_icon_count = program_icons.setting_count;
     }
     std::string path(const char* name) const { return folder + "/" + name; }
     void write_font(const char* name, const std::vector<uint16_t>& words) {
@@ -163,6 +180,12 @@ class Fonts : public ::testing::Test {
     static void clear_screen() { fill_rect(COORD_SCREEN, {0, 0, 640, 480}, 0); }
     std::string folder;
     std::optional<std::string> saved_drives;
+    struct {
+        uint8_t* tools;
+        int32_t tool_count;
+        uint8_t* settings;
+        int32_t setting_count;
+    } program_icons{};  // the icons of the process, set aside during the test
 };
 
 // ----------------------------------------------------------------- widths

@@ -10,6 +10,7 @@
 #include "shell/menu_bar.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/toolbox_internal.h"
 #include "view/view.h"
 
 bool set_up_white_screen() {
@@ -31,7 +32,11 @@ void close_every_window() {
 
 bool load_program_fonts() {
     std::string dir = std::filesystem::path(PLEXO2_EXECUTABLE).parent_path().string();
-    return dos_chdir(dos_path_from_host(dir).c_str()) == 0 && init_fonts_and_icons();
+    if (dos_chdir(dos_path_from_host(dir).c_str()) != 0) return false;
+    // The program reads its icons once and the tool table keeps pointers
+    // into them: a later test reads only the fonts again.
+    if (tool_icons && setting_icons) return load_bitmap_fonts();
+    return init_fonts_and_icons();
 }
 
 void set_up_view_port(Port* port, int left, int top, int width, int height) {

@@ -7,11 +7,16 @@
 // screen port current; false when the buffers cannot be had.
 bool set_up_white_screen();
 // The program's own fonts and icons, read from its directory (which becomes
-// the current DOS directory); false when they cannot be read.
+// the current DOS directory); false when they cannot be read. The icons are
+// read once per process, as the program does.
 bool load_program_fonts();
 // The windows an earlier test of the same process left: all disposed, their
 // names cleared and their updates dropped, as before start-up.
 void close_every_window();
+// What an earlier test of the same process changed, put back as the
+// program's start-up leaves it (done before every test; see
+// program_state.cpp).
+void restore_start_up_state();
 
 // A port of width x height whose local origin is the screen point (left,
 // top), made current, with the pens thin and no dash.
