@@ -37,6 +37,7 @@ std::string tables_home() {
         setenv("PLEXO2_HOME", dir.c_str(), 1);
         static std::vector<uint8_t> icons(TEST_ICONS * ICON_BYTES, 0);
         for (int i = 0; i < TEST_ICONS; ++i) icons[i * ICON_BYTES] = static_cast<uint8_t>(i);
+        mem_free(&tool_icons);  // the program's, when an earlier test read them
         tool_icons = icons.data();
         tool_icon_count = TEST_ICONS;
         icons_given_at_start = !tool_table_ready();

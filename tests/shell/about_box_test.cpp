@@ -116,7 +116,6 @@ class AboutBox : public ::testing::Test {
     }
     void TearDown() override {
         stop_headless_script();
-        mouse_driver_set_button(0, false);  // a script stopped after a press leaves the button down
         program_directory = nullptr;
         fs::remove_all(dir);
     }

@@ -13,7 +13,6 @@
 #include "platform/extender.h"
 #include "platform/host.h"
 #include "platform/keys.h"
-#include "platform/mouse_driver.h"
 #include "platform/vga.h"
 #include "shell/application.h"
 #include "shell/commands.h"
@@ -34,7 +33,6 @@ class Commands : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(load_program_fonts());
-        mouse_driver_set_button(0, false);
         init_mouse();
         bios_clear_keyboard();
         flush_events(EVERY_EVENT);
@@ -46,12 +44,9 @@ class Commands : public ::testing::Test {
         ASSERT_EQ(create_origin_and_axes(), 0);
         reset_undo(0);
         build_menus_and_toolbar();
-        // The menus and windows outlive a test: what an earlier one left
-        // goes, so that each starts as the program does.
+        // The menu bar's texts outlive a test: the undo item's as start-up
+        // leaves it.
         set_undo_item_text(initial_undo_item.c_str());
-        close_message_window();
-        if (side_bar_window) dispose_window(side_bar_window);
-        side_bar_window = nullptr;
         drawing_window = new_window({2, 70, 638, 478}, 5);
         ASSERT_NE(drawing_window, nullptr);
         drawing_window->role = ROLE_DRAWING;
@@ -512,7 +507,10 @@ class HiddenObjects : public Commands {
         s->final_step = 1;
         s->colour = 15;
         s->dash = 0x0101;
-        s->values = values;
+        // Its own records, freed with the figure as any object's are.
+        s->values = static_cast<ValueRecord*>(mem_alloc(2 * sizeof(ValueRecord)));
+        s->values[0] = {-100, 0, 0, 0};
+        s->values[1] = {100, 0, 0, 0};
         s->value_count = 2;
         current_figure->count = 3;
         return s;
@@ -523,7 +521,6 @@ class HiddenObjects : public Commands {
         for (int x = 200; x < 440; ++x) n += vga_pixel(x, 274) == 0;
         return n;
     }
-    ValueRecord values[2] = {{-100, 0, 0, 0}, {100, 0, 0, 0}};
 };
 
 TEST_F(HiddenObjects, HideShowShowsHiddenObjectsDimmedAndLeavingItTakesThemAway) {

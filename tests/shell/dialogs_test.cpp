@@ -48,7 +48,6 @@ const DialogTemplateItem mixed[] = {
 class DialogRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        close_every_window();
         ASSERT_TRUE(set_up_white_screen());
         ASSERT_TRUE(load_program_fonts());
         init_mouse();

@@ -14,8 +14,6 @@ namespace {
 class MainLoop : public ::testing::Test {
   protected:
     void SetUp() override {
-        close_every_window();
-        mouse_driver_set_button(0, false);
         init_mouse();
         flush_events(EVERY_EVENT);
         headless_set_ticks(600);

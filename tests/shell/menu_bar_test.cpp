@@ -76,10 +76,8 @@ class MenuBarBuild : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
-        // The tool table keeps the icons of the load it was built after.
-        if (!tool_icons || !setting_icons) {
-            ASSERT_TRUE(load_program_fonts());
-        }
+        // The tool table keeps the icons in place when it was first built.
+        ASSERT_TRUE(load_program_fonts());
         ASSERT_TRUE(init_tool_table());
         if (attribute_tools[0].icon != icon_at(tool_icons, tool_icon_count, 0))
             GTEST_SKIP() << "the icons were loaded again after the tool table was built";

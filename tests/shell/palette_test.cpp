@@ -57,9 +57,7 @@ class Palette : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(set_up_white_screen());
-        if (!tool_icons || !setting_icons) {
-            ASSERT_TRUE(load_program_fonts());
-        }
+        ASSERT_TRUE(load_program_fonts());
         ASSERT_TRUE(init_tool_table());
         build_menus_and_toolbar();
         init_menu_bar_tools();

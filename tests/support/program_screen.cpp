@@ -34,8 +34,9 @@ bool load_program_fonts() {
     std::string dir = std::filesystem::path(PLEXO2_EXECUTABLE).parent_path().string();
     if (dos_chdir(dos_path_from_host(dir).c_str()) != 0) return false;
     // The program reads its icons once and the tool table keeps pointers
-    // into them: a later test reads only the fonts again.
-    if (tool_icons && setting_icons) return load_bitmap_fonts();
+    // into them: icons already in place (read by an earlier test, or a
+    // test's own given to the tool table) stay, and only the fonts are read.
+    if (tool_icons || setting_icons) return load_bitmap_fonts();
     return init_fonts_and_icons();
 }
 

@@ -2,7 +2,8 @@
 // gives, whatever an earlier test of the same process left: the drive
 // setting and the DOS layer's drives, directories, open files and critical
 // error handler; the heap's ceiling and its fault hooks; the memory reserve
-// held and no failure noted; the windows; the mouse button.
+// held and no failure noted; no figure (each test makes its own); the
+// windows; the menus and the menu state; the mouse button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include "platform/dos.h"
 #include "platform/extender.h"
 #include "platform/mouse_driver.h"
+#include "figure/figure.h"
+#include "shell/menu_bar.h"
+#include "shell/toolbox/menus.h"
 #include "shell/toolbox/toolbox.h"
 #include "tests/support/program_screen.h"
 
@@ -39,6 +43,30 @@ const bool program_state_listened = [] {
     return true;
 }();
 
+// Every menu built goes (their data, icons and texts, are not theirs), and
+// with them the current tool and what the tracking left.
+void free_every_menu() {
+    for (Menu*& m : menu_bar_list) {
+        free_menu(m, 0);
+        m = nullptr;
+    }
+    free_menu_list(0);
+    for (Menu*& m : side_bar_list) {
+        free_menu(m, 0);
+        m = nullptr;
+    }
+    free_menu(trash_menu, 0);
+    trash_menu = nullptr;
+    MenuState& s = menu_state;
+    s.current_tool_item = -1;
+    s.popup_active = s.outline_shown = s.editor_mode = 0;
+    s.first_visible = s.last_visible = s.highlighted = 0;
+    s.shown = {};
+    preview_item = 0;
+    no_preview = 0;
+    set_menu_look(255);
+}
+
 }  // namespace
 
 void restore_start_up_state() {
@@ -54,6 +82,11 @@ void restore_start_up_state() {
     for (void*& slot : m.reserve)
         if (!slot) slot = mem_alloc(RESERVE_BLOCK_SIZE);
     take_alert_reserve();
+    if (current_figure) {
+        free_figure(current_figure->undo_partner);
+        free_figure(current_figure);
+    }
     close_every_window();
+    free_every_menu();
     mouse_driver_set_button(0, false);
 }
