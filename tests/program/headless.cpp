@@ -52,7 +52,9 @@ ProgramRun run_program(const std::string& environment, const std::string& option
     std::string command = "PLEXO2_HOME='" + run.dir + "' " + environment + "timeout 60 '" + executable + "' ";
     size_t at;
     std::string expanded = options;
-    while ((at = expanded.find("DIR")) != std::string::npos) expanded.replace(at, 3, run.dir);
+    // The folder's own name may hold "DIR": the search goes on after it.
+    for (at = expanded.find("DIR"); at != std::string::npos; at = expanded.find("DIR", at + run.dir.size()))
+        expanded.replace(at, 3, run.dir);
     command += expanded;
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " > '" + run.dir + "/output.txt' 2> '" + run.dir + "/errors.txt' < /dev/null";
