@@ -34,6 +34,10 @@ std::vector<TraceCase> trace_cases() {
         {"parabola rotated", parabola(15, 120, 200, 0.6)},
         {"parabola flat", parabola(0.5, 200, 150, 2.5)},
         {"parabola along x", parabola(60, 30, 150, 0)},
+        {"hyperbola across", hyperbola(60, 50, 200, 150, 0)},
+        {"hyperbola rotated", hyperbola(40, 70, 200, 150, 0.5)},
+        {"hyperbola steep", hyperbola(30, 120, 180, 160, 1.2)},
+        {"hyperbola off centre", hyperbola(50, 30, 330, 60, -0.3)},
     };
 }
 
@@ -86,6 +90,32 @@ TEST_F(ConicTrace, EachVisiblePartIsDrawn) {
         EXPECT_GT(seen, 0);
         EXPECT_EQ(missed, 0);
     }
+}
+
+// A hyperbola as the program makes it, through five of its points: the
+// classification's sign is what the tracer's octant points and direction
+// rely on, so the pixels must hold to the curve from either branch.
+TEST_F(ConicTrace, AHyperbolaThroughFivePointsIsTracedOnTheCurve) {
+    const double a = 60, b = 50, cx = 200, cy = 150;
+    const double ts[5] = {-1.2, 0.3, 1.1, -0.7, 0.9};
+    double x[5], y[5];
+    for (int i = 0; i < 5; i++) {
+        double side = i < 3 ? 1 : -1;
+        x[i] = cx + side * a * std::cosh(ts[i]), y[i] = cy + b * std::sinh(ts[i]);
+    }
+    ConicWork w{};
+    ASSERT_EQ(solve_conic_through_points(w, x, y, 0), CONIC_HYPERBOLA);
+    draw(w);
+    ASSERT_FALSE(plotted.empty());
+    std::set<Pixel> left, right;
+    for (const Pixel& p : plotted) {
+        EXPECT_LE(distance_to(w, p), 1.0) << p.first << "," << p.second;
+        EXPECT_TRUE(p.first >= 0 && p.first < VIEW_W && p.second >= 0 && p.second < VIEW_H)
+            << p.first << "," << p.second;
+        (p.first < cx ? left : right).insert(p);
+    }
+    EXPECT_GT(left.size(), 100u);
+    EXPECT_GT(right.size(), 100u);
 }
 
 TEST_F(ConicTrace, BorderPointsRunClockwiseAndCountACornerOnce) {
