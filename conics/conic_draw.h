@@ -109,6 +109,9 @@ void emit_clipped_conic_piece(double ax, double ay, double bx, double by, uint8_
 
 // ------------------------------------------------------------ the drawing
 
+// conic_trace.view from the view's clip of the current port.
+void set_conic_view();
+
 // Draws conic_trace.work in conic_trace.colour with the dash in force; with
 // an object, sets its draw_state and takes its thickness.
 void draw_conic_object(GeomObject* object);

@@ -198,7 +198,10 @@ bool walk_pieces(ArcWalk& a, int pieces) {
         conic_trace.last_octant = piece == pieces - 1 ? 255 : 0;
         int64_t n = octant_step_count(a.px, a.py, a.octant);
         if (n > limit) return false;
-        for (int64_t step = 1; step <= n + 1; step++) {
+        // A piece steps once past its octant point into the next octant; the
+        // last one ends on the arc's end, which may lie on the view's border.
+        const int64_t steps = conic_trace.last_octant ? n : n + 1;
+        for (int64_t step = 1; step <= steps; step++) {
             if (step % RESYNC_STEPS == 0) a.d = truncated(conic_midpoint_value(a.px, a.py, a.octant));
             take_step(a);
         }

@@ -244,8 +244,6 @@ int project_on_conic_work(const ConicWork& w, const GeomObject* conic, double x,
 
 // ------------------------------------------------------------ operations
 
-void draw_conic(GeomObject*) {}
-
 void compute_conic_five_points(GeomObject* conic) {
     if (!has_five_points(conic)) {
         if (conic) conic->flags |= OBJ_MISSING;

@@ -2,11 +2,14 @@
 // whose compute is the view's, and the model's hooks the view serves.
 #include <iterator>
 
+#include "conics/conic_draw.h"
 #include "conics/conics.h"
 #include "figure/figure.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/attributes.h"
 #include "view/operations.h"
+#include "view/previews.h"
+#include "view/primitives.h"
 #include "view/view.h"
 
 namespace {
@@ -109,6 +112,23 @@ constexpr MethodOperations method_operations[] = {
 
 void post_drawing_update() { post_update_event(drawing_window); }
 
+// ------------------------------------------------- what conics draw with
+
+void draw_conic_circle(double cx, double cy, double r, uint8_t colour, uint8_t pen, const int16_t* dash) {
+    ValueRecord centre{cx, cy, 0, 0}, radius{0, 0, r, 0};
+    draw_circle_or_arc(&centre, &radius, nullptr, nullptr, colour, 0, pen, dash, CIRCLE_WHOLE);
+}
+void draw_conic_arc_through(const ValueRecord& a, const ValueRecord& b, const ValueRecord& c, int16_t mode) {
+    draw_arc_through_points(a, b, c, mode, default_attributes[ATTRIBUTES_CIRCLE]);
+}
+ConicPen pen_of(const AttributeRecord& r) { return {r.colour, r.thickness, r.dash}; }
+ConicPen conic_curve_pen() { return pen_of(default_attributes[ATTRIBUTES_CIRCLE]); }
+ConicPen conic_point_pen() { return pen_of(default_attributes[ATTRIBUTES_POINT]); }
+ConicView conic_view_of_port() {
+    update_view_clip();
+    return {view_clip.left, view_clip.top, view_clip.right, view_clip.bottom};
+}
+
 }  // namespace
 
 void install_view_operations() {
@@ -122,6 +142,8 @@ void install_view_operations() {
     }
     install_method_operations(method_operations, static_cast<int>(std::size(method_operations)));
     conic_generic_driver = tool_generic;
+    conic_draw_hooks = {draw_world_line, draw_conic_circle, draw_conic_arc_through,
+                        conic_curve_pen, conic_point_pen, conic_view_of_port};
     model_hooks.draw_object = draw_object;
     model_hooks.redraw_object = redraw_object;
     model_hooks.redraw_figure = redraw_figure;

@@ -55,7 +55,9 @@ inline ConicWork ellipse(double a, double b, double cx, double cy, double theta)
     return w;
 }
 inline ConicWork hyperbola(double a, double b, double cx, double cy, double theta) {
-    ConicWork w = conic_in_frame(CONIC_HYPERBOLA, 1 / (a * a), -1 / (b * b), 0, -1, cx, cy, theta);
+    // Signed as the classification leaves it: the value is negative
+    // between the branches.
+    ConicWork w = conic_in_frame(CONIC_HYPERBOLA, -1 / (a * a), 1 / (b * b), 0, 1, cx, cy, theta);
     w.reduced1 = 1 / (a * a), w.reduced2 = -1 / (b * b);
     return w;
 }

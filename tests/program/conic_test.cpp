@@ -1,5 +1,4 @@
-// A conic as a user builds and works it (the curve itself is not drawn
-// yet): "Cónica" from the circles' pull-down through five whole-pixel
+// A conic as a user builds and works it: "Cónica" from the circles' pull-down through five whole-pixel
 // points of an ellipse, its hint under the pointer, a line across it with
 // "Punto(s) de intersección" at each crossing, a "Punto sobre objeto" on
 // it, and drags of a defining point and of the line.
@@ -35,7 +34,7 @@ std::string drag_point(Spot from, Spot to) { return drag_along(from, {halfway(fr
 std::string build_script() {
     std::string s = dismiss_about_box() + choose_from_group(CONIC_TOOL);
     for (Spot p : FIVE) s += click_at(p);
-    s += escape_to_pointer() + move_to(ON_CURVE, 30) + "dump on_curve\n" + move_to({320, 250}, 30) + "dump off_curve\n";
+    s += escape_to_pointer() + rest + "dump resting\n" + move_to(ON_CURVE, 30) + "dump on_curve\n" + move_to({320, 250}, 30) + "dump off_curve\n";
     s += choose_quick(LINES_BUTTON) + click_at(CENTRE) + click_at({340, 279});
     s += choose_from_group(INTERSECTION_TOOL) + click_at(CROSSING_A) + click_at(CROSSING_B);
     s += choose_from_group(POINT_ON_TOOL) + click_at(ON_CURVE) + escape_to_pointer() + rest + "dump built\n";
@@ -45,12 +44,13 @@ std::string build_script() {
     return s;
 }
 
-// A point's 3 x 3 square on this pixel (a line drawn over it may hide a row).
+// A point's 3 x 3 square on this pixel (the curve and a line drawn over it
+// may hide a row and a column).
 bool point_at(const ScreenDump& d, Spot s) {
     int n = 0;
     for (int y = s.y - 1; y <= s.y + 1; y++)
         for (int x = s.x - 1; x <= s.x + 1; x++) n += d.at(x, y) == POINT_COLOUR;
-    return n >= 6;
+    return n >= 3;
 }
 
 // Every point square shown in the drawing window.
@@ -110,11 +110,13 @@ struct HintBox {
     int count = 0, left = 640, right = -1;
 };
 
-HintBox hint_pixels(const ScreenDump& d) {
+// The hint's pixels: in its colour where the screen at rest has another
+// (the curve is drawn in the same colour).
+HintBox hint_pixels(const ScreenDump& d, const ScreenDump& resting) {
     HintBox box;
     for (int y = TOP; y < BOTTOM; y++)
         for (int x = LEFT; x < RIGHT; x++)
-            if (d.at(x, y) == HINT_COLOUR) box.count++, box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+            if (d.at(x, y) == HINT_COLOUR && resting.at(x, y) != HINT_COLOUR) box.count++, box.left = std::min(box.left, x), box.right = std::max(box.right, x);
     return box;
 }
 
@@ -127,7 +129,8 @@ bool shows_point_near(const std::vector<Spot>& shown, Spot s) {
 TEST(Conic, BuiltHoveredIntersectedAndDragged) {
     ProgramRun run = run_headless(build_script());
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    ScreenDump on, off, built, dragged, clear, back;
+    ScreenDump resting, on, off, built, dragged, clear, back;
+    ASSERT_TRUE(read_screen_dump(run, "resting", &resting));
     ASSERT_TRUE(read_screen_dump(run, "on_curve", &on));
     ASSERT_TRUE(read_screen_dump(run, "off_curve", &off));
     ASSERT_TRUE(read_screen_dump(run, "built", &built));
@@ -137,11 +140,11 @@ TEST(Conic, BuiltHoveredIntersectedAndDragged) {
 
     // "Este elipse" beside the pointer on the curve (59 pixels wide in the
     // hint's font); nothing off it.
-    HintBox hint = hint_pixels(on);
+    HintBox hint = hint_pixels(on, resting);
     EXPECT_GT(hint.count, 0);
     EXPECT_EQ(hint.right - hint.left + 1, 59);
     EXPECT_GT(hint.left, ON_CURVE.x);
-    EXPECT_EQ(hint_pixels(off).count, 0);
+    EXPECT_EQ(hint_pixels(off, resting).count, 0);
 
     for (Spot p : FIVE) EXPECT_TRUE(point_at(built, p)) << p.x << "," << p.y;
     EXPECT_TRUE(point_at(built, CROSSING_A));
