@@ -306,6 +306,55 @@ public:
         if (--row_ < applied_y_ && clip_) cross_clip_row(clip_row_up);
     }
 
+    // Whether the undashed walks below apply: a solid pen, bits from 0x80
+    // down to 0x01.
+    bool solid() const { return !dash_on_ && first_bit_ == 0x80 && last_bit_ == 0x01; }
+
+    // For a solid pen: `count` times right() and plot(), the pixels of each
+    // cell gathered as one edge-masked byte.
+    void run_right(int32_t count) {
+        int32_t from = bit_index() + 1, to = from + count - 1;  // bit indexes past the cursor's
+        while (to > 7) {
+            if (from <= 7) gather(static_cast<uint8_t>(0xFF >> from));
+            plot_gathered();
+            cell_++;
+            mask_++;
+            update_inside();
+            from = 0;
+            to -= 8;
+        }
+        if (from <= to) gather(static_cast<uint8_t>((0xFF >> from) & (0xFF << (7 - to))));
+        bit_ = static_cast<uint8_t>(0x80 >> to);
+    }
+
+    // For a solid pen: `count` rows down, each down() then, where the
+    // decision `e` is positive, a step of the column by `step` (adding
+    // `diagonal` to e, otherwise `straight`), then plot(). Every pixel has
+    // its own row, so it is plotted at once, after its row's clip mask.
+    void walk_down(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
+        plot_gathered();
+        int32_t column = bit_index(), row_cell = cell_, row_mask = mask_;
+        for (int32_t i = 0; i < count; i++) {
+            const bool across = e > 0;
+            e += across ? diagonal : straight;
+            column += across ? step : 0;
+            row_cell += bytes_per_line_;
+            if (++row_ >= next_y_ && clip_) cross_clip_row(clip_row_down);
+            const int32_t byte = column >> 3;  // the floor, also left of the start
+            const int32_t cell = row_cell + byte, mask = row_mask + byte;
+            if (static_cast<uint32_t>(cell) >= static_cast<uint32_t>(cell_count_) ||
+                static_cast<uint32_t>(mask) >= static_cast<uint32_t>(mask_size_))
+                continue;
+            const auto visible = static_cast<uint8_t>(mask_bytes_[mask] & (0x80 >> (column & 7)));
+            if (visible) plot_cell_at(cell, visible, colour_);
+        }
+        const int32_t byte = column >> 3;
+        cell_ = row_cell + byte;
+        mask_ = row_mask + byte;
+        bit_ = static_cast<uint8_t>(0x80 >> (column & 7));
+        update_inside();
+    }
+
     void finish() {
         plot_gathered();
         raster.cell_a = cell_;
@@ -334,6 +383,12 @@ private:
         load_clip_rows();
     }
 
+    int32_t bit_index() const { return __builtin_clz(uint32_t{bit_}) - 24; }
+
+    void gather(uint8_t bits) {
+        if (inside_) drawn_ |= bits;
+    }
+
     void plot_gathered() {
         if ((drawn_ | gaps_) == 0) return;
         const uint8_t visible = mask_bytes_[mask_];
@@ -343,14 +398,16 @@ private:
     }
 
     // plot_pixels, with the save-under's buffers at hand.
-    void plot_cell(uint8_t visible, uint8_t colour) {
+    void plot_cell(uint8_t visible, uint8_t colour) { plot_cell_at(cell_, visible, colour); }
+
+    void plot_cell_at(int32_t cell, uint8_t visible, uint8_t colour) {
         if (!temporary_) {
-            plot_pixels(cell_, visible, colour);
+            plot_pixels(cell, visible, colour);
             return;
         }
-        if (cell_ < 0 || cell_ >= SCREEN_CELLS) return;
-        int32_t slot = -owner_[cell_] * frame_sign_;
-        if (slot <= 0) slot = take_temporary_slot(cell_);
+        if (cell < 0 || cell >= SCREEN_CELLS) return;
+        int32_t slot = -owner_[cell] * frame_sign_;
+        if (slot <= 0) slot = take_temporary_slot(cell);
         saved_[slot] = merge_into_cell(saved_[slot], visible, colour);
     }
 
