@@ -333,21 +333,40 @@ public:
     // its own row, so it is plotted at once, after its row's clip mask.
     void walk_down(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
         plot_gathered();
-        int32_t column = bit_index(), row_cell = cell_, row_mask = mask_;
+        int32_t column = bit_index(), row_cell = cell_, row_mask = mask_, row = row_, next_y = next_y_;
+        // Locals, so that the stores into the record do not reload them.
+        const auto cells = static_cast<uint32_t>(cell_count_), masks = static_cast<uint32_t>(mask_size_);
+        const int32_t bytes_per_line = bytes_per_line_, sign = frame_sign_;
+        const uint8_t* mask_bytes = mask_bytes_;
+        const int32_t* owner = owner_;
+        CellValue* saved = saved_;
+        const CellValue colour_cell = colour_cells[colour_ & 0x0F];
         for (int32_t i = 0; i < count; i++) {
             const bool across = e > 0;
             e += across ? diagonal : straight;
             column += across ? step : 0;
-            row_cell += bytes_per_line_;
-            if (++row_ >= next_y_ && clip_) cross_clip_row(clip_row_down);
+            row_cell += bytes_per_line;
+            if (++row >= next_y && clip_) {
+                row_ = row;
+                cross_clip_row(clip_row_down);
+                next_y = next_y_;
+                mask_bytes = mask_bytes_;
+            }
             const int32_t byte = column >> 3;  // the floor, also left of the start
             const int32_t cell = row_cell + byte, mask = row_mask + byte;
-            if (static_cast<uint32_t>(cell) >= static_cast<uint32_t>(cell_count_) ||
-                static_cast<uint32_t>(mask) >= static_cast<uint32_t>(mask_size_))
+            if (static_cast<uint32_t>(cell) >= cells || static_cast<uint32_t>(mask) >= masks) continue;
+            const auto visible = static_cast<uint8_t>(mask_bytes[mask] & (0x80 >> (column & 7)));
+            if (visible == 0) continue;
+            if (!temporary_ || cell >= SCREEN_CELLS) {
+                plot_cell_at(cell, visible, colour_);
                 continue;
-            const auto visible = static_cast<uint8_t>(mask_bytes_[mask] & (0x80 >> (column & 7)));
-            if (visible) plot_cell_at(cell, visible, colour_);
+            }
+            int32_t slot = -owner[cell] * sign;
+            if (slot <= 0) slot = take_temporary_slot(cell);
+            const CellValue bits = CellValue{visible} * 0x01010101u;
+            saved[slot] = (saved[slot] & ~bits) | (colour_cell & bits);
         }
+        row_ = row;
         const int32_t byte = column >> 3;
         cell_ = row_cell + byte;
         mask_ = row_mask + byte;
