@@ -308,6 +308,11 @@ void span_fill_ab() {
             }
         }
         r.bit_b = 0xFF;
+        if (by_cells) {
+            inline_walk::plot_whole_cells(r.cell_b, r.mask_b, r.cell_a - r.cell_b, r.colour);
+            r.mask_b += r.cell_a - r.cell_b;
+            r.cell_b = r.cell_a;
+        }
         for (; r.cell_b < r.cell_a; r.cell_b++, r.mask_b++) plot_hook_b();
         r.bit_b = 0x80;
     }

@@ -166,6 +166,29 @@ inline void plot_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
     }
 }
 
+// For an undashed plot: `count` whole cells from `cell` on, whose row mask
+// bytes start at index `mask`, each in the row's visible pixels. Into the
+// off-screen copy this is one merge a cell without a branch.
+inline void plot_whole_cells(int32_t cell, int32_t mask, int32_t count, uint8_t colour) {
+    int32_t first = 0, end = count;
+    if (cell < 0) first = -cell;
+    if (mask < 0 && -mask > first) first = -mask;
+    if (raster.cell_count - cell < end) end = raster.cell_count - cell;
+    if (scanline_mask.size - mask < end) end = scanline_mask.size - mask;
+    const uint8_t* visible = scanline_mask.bytes + mask;
+    if (!raster.temporary && raster.target != 1) {
+        CellValue* copy = raster_buffers.screen_copy + cell;
+        const CellValue colour_cell = colour_cells[colour & 0x0F];
+        for (int32_t i = first; i < end; i++) {
+            const CellValue bits = CellValue{visible[i]} * 0x01010101u;
+            copy[i] = (copy[i] & ~bits) | (colour_cell & bits);
+        }
+        return;
+    }
+    for (int32_t i = first; i < end; i++)
+        if (visible[i]) plot_pixels(cell + i, visible[i], colour);
+}
+
 inline void plot_cursor_a() {
     RasterState& r = raster;
     if (r.cell_a < 0 || r.cell_a >= r.cell_count || r.mask_a < 0 || r.mask_a >= scanline_mask.size) return;
