@@ -273,6 +273,7 @@ void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t fir
     raster.fill_active = 255;
     set_plot_cursor_a(COORD_LOCAL, -offset.x, first_row - offset.y, fill_colour);
     const int32_t mask_start = raster.mask_a;
+    const bool by_cells = plot_hook_a == plot_cursor_a && !raster.dash_on;
     for (int32_t row = first_row; row <= last_row; row++) {
         uint8_t* bits = target.parity_map + int64_t{row} * width;
         const int32_t row_cell = raster.cell_a;
@@ -293,12 +294,20 @@ void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t fir
             for (int32_t i = 0; i <= last_byte; i++) {
                 uint8_t byte = bits[i];
                 if (i == last_byte) byte = static_cast<uint8_t>(byte & ~open_bit);
+                if (by_cells && byte == 0 && inside) {  // whole cells up to the next toggle
+                    int32_t end = i + 1;
+                    while (end < last_byte && bits[end] == 0) end++;
+                    inline_walk::plot_whole_cells(row_cell + i, mask_start + i, end - i, raster.colour);
+                    i = end - 1;
+                    continue;
+                }
                 uint8_t mask = inside_pixels(byte, &inside);
                 if (mask == 0) continue;
                 raster.cell_a = row_cell + i;
                 raster.mask_a = mask_start + i;
                 raster.bit_a = mask;
-                plot_hook_a();
+                if (by_cells) inline_walk::plot_cursor_a();
+                else plot_hook_a();
             }
             std::memset(bits, 0, width);
         }
