@@ -233,6 +233,13 @@ bool zero_word(const uint8_t* bytes) {
     return word == 0;
 }
 
+// The first byte from `from` on that has a bit set, or `end` if none before.
+int32_t next_set_byte(const uint8_t* bits, int32_t from, int32_t end) {
+    while (from + 8 <= end && zero_word(bits + from)) from += 8;
+    while (from < end && bits[from] == 0) from++;
+    return from;
+}
+
 // The pixels of a parity byte between its toggles, left to right, for a
 // run that is `inside` at the byte's left edge; `inside` moves to its right
 // edge. A toggling pixel itself is not filled.
@@ -294,9 +301,12 @@ void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t fir
             for (int32_t i = 0; i <= last_byte; i++) {
                 uint8_t byte = bits[i];
                 if (i == last_byte) byte = static_cast<uint8_t>(byte & ~open_bit);
-                if (by_cells && byte == 0 && inside) {  // whole cells up to the next toggle
-                    int32_t end = i + 1;
-                    while (end < last_byte && bits[end] == 0) end++;
+                if (byte == 0 && !inside) {  // nothing up to the next toggle
+                    i = next_set_byte(bits, i + 1, last_byte) - 1;
+                    continue;
+                }
+                if (by_cells && byte == 0) {  // whole cells up to the next toggle
+                    const int32_t end = next_set_byte(bits, i + 1, last_byte);
                     inline_walk::plot_whole_cells(row_cell + i, mask_start + i, end - i, raster.colour);
                     i = end - 1;
                     continue;
