@@ -90,8 +90,8 @@ struct HookedWalk {
     void toggle_parity() { toggle_parity_at(raster.cell_a, raster.mask_a, raster.bit_a); }
     void finish() {}
     bool solid() const { return false; }
-    void run_right(int32_t) {}
     void walk_down(int32_t, int64_t, int64_t, int64_t, int32_t) {}
+    void walk_right(int32_t, int64_t, int64_t, int64_t, int32_t) {}
 };
 
 struct LocalWalk {
@@ -104,51 +104,20 @@ struct LocalWalk {
     void toggle_parity() { toggle_parity_at(cursor.cell(), cursor.mask(), cursor.bit()); }
     void finish() { cursor.finish(); }
     bool solid() const { return cursor.solid(); }
-    void run_right(int32_t count) { cursor.run_right(count); }
     void walk_down(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
         cursor.walk_down(count, e, straight, diagonal, step);
     }
-};
-
-// The pixels the x-major loop plots in one row while the decision `e` stays
-// at most 0: the straight steps until it passes 0, at most `limit`. Both
-// operands fit in 32 bits for every line on the screen.
-int32_t straight_run(int64_t e, int64_t straight, int32_t limit) {
-    const uint64_t distance = static_cast<uint64_t>(-e);
-    const uint64_t steps = (distance | static_cast<uint64_t>(straight)) >> 32 == 0
-                               ? static_cast<uint32_t>(distance) / static_cast<uint32_t>(straight)
-                               : distance / static_cast<uint64_t>(straight);
-    return steps < static_cast<uint64_t>(limit) ? static_cast<int32_t>(steps) + 1 : limit;
-}
-
-// The general x-major loop for a solid pen without edge marking: a row's
-// pixels are plotted as one run of straight steps, then the diagonal step.
-template <typename Walk>
-int64_t walk_x_major_runs(Walk& walk, int32_t count, int64_t e, int64_t straight, int64_t diagonal,
-                          int32_t step) {
-    while (count > 0) {
-        if (e <= 0) {
-            const int32_t run = straight_run(e, straight, count);
-            e += run * straight;
-            walk.run_right(run);
-            count -= run;
-            if (count == 0) break;
-        }
-        e += diagonal;
-        walk.vertical(step);
-        walk.right();
-        walk.plot();
-        count--;
+    void walk_right(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
+        cursor.walk_right(count, e, straight, diagonal, step);
     }
-    return e;
-}
+};
 
 template <typename Walk>
 void draw_x_major(Walk& walk, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const double real[4]) {
     EdgeRows rows = edge_rows(Y1, Y2);
     const bool runs = walk.solid() && !rows.marking;
     if (Y1 == Y2 && runs) {
-        walk.run_right(X2 - X1);
+        walk.walk_right(X2 - X1, -(X2 - X1), 1, -1, 0);  // one run of straight steps
         return;
     }
     if (Y1 == Y2) {
@@ -161,8 +130,8 @@ void draw_x_major(Walk& walk, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, co
     if (Y2 - Y1 == X2 - X1 || Y1 - Y2 == X2 - X1) {  // a diagonal
         minor_step_hook = Y2 > Y1 ? move_plot_cursor_a_down : move_plot_cursor_a_up;
         int32_t step = Y2 > Y1 ? 1 : -1;
-        if (runs && step > 0) {
-            walk.walk_down(X2 - X1, 1, 0, 0, 1);
+        if (runs) {
+            walk.walk_right(X2 - X1, 1, 1, 0, step);
             return;
         }
         for (int32_t x = X1 + 1, row = Y1; x <= X2; x++) {
@@ -192,11 +161,8 @@ void draw_x_major(Walk& walk, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, co
         step = -1;
     }
     int32_t row = Y1;
-    if (runs && straight > 0 && diagonal < 0) {
-        e = walk_x_major_runs(walk, X2 - X1 - 1, e, straight, diagonal, step);
-        walk.right();
-        if (e > 0) walk.vertical(step);
-        walk.plot();
+    if (runs && straight > 0 && diagonal < 0) {  // the last step's decision is the loop's
+        walk.walk_right(X2 - X1, e, straight, diagonal, step);
         return;
     }
     for (int32_t x = X1 + 1; x < X2; x++) {

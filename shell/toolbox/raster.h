@@ -333,23 +333,6 @@ public:
     // down to 0x01.
     bool solid() const { return !dash_on_ && first_bit_ == 0x80 && last_bit_ == 0x01; }
 
-    // For a solid pen: `count` times right() and plot(), the pixels of each
-    // cell gathered as one edge-masked byte.
-    void run_right(int32_t count) {
-        int32_t from = bit_index() + 1, to = from + count - 1;  // bit indexes past the cursor's
-        while (to > 7) {
-            if (from <= 7) gather(static_cast<uint8_t>(0xFF >> from));
-            plot_gathered();
-            cell_++;
-            mask_++;
-            update_inside();
-            from = 0;
-            to -= 8;
-        }
-        if (from <= to) gather(static_cast<uint8_t>((0xFF >> from) & (0xFF << (7 - to))));
-        bit_ = static_cast<uint8_t>(0x80 >> to);
-    }
-
     // For a solid pen: `count` rows down, each down() then, where the
     // decision `e` is positive, a step of the column by `step` (adding
     // `diagonal` to e, otherwise `straight`), then plot(). Every pixel has
@@ -397,6 +380,82 @@ public:
         update_inside();
     }
 
+    // For a solid pen, the x-major walk of a line: `count` times, a step of
+    // the row by `step` where the decision `e` is positive (adding
+    // `diagonal`, otherwise `straight` > 0), right() and plot(). Each row's
+    // pixels are plotted as edge-masked cells when the walk leaves the row,
+    // so after the row's clip mask; a row's straight steps are counted with
+    // one division.
+    void walk_right(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
+        plot_gathered();
+        int32_t column = bit_index(), row_cell = cell_, row = row_, next_y = next_y_, applied_y = applied_y_;
+        const int32_t row_mask = mask_, row_step = step * bytes_per_line_;
+        const auto cells = static_cast<uint32_t>(cell_count_), masks = static_cast<uint32_t>(mask_size_);
+        const int32_t sign = frame_sign_;
+        const uint8_t* mask_bytes = mask_bytes_;
+        const int32_t* owner = owner_;
+        CellValue* saved = saved_;
+        const CellValue colour_cell = colour_cells[colour_ & 0x0F];
+        auto plot_byte = [&](int32_t byte, uint8_t bits) {
+            const int32_t cell = row_cell + byte, mask = row_mask + byte;
+            if (static_cast<uint32_t>(cell) >= cells || static_cast<uint32_t>(mask) >= masks) return;
+            const auto visible = static_cast<uint8_t>(mask_bytes[mask] & bits);
+            if (visible == 0) return;
+            if (!temporary_ || cell >= SCREEN_CELLS) {
+                plot_cell_at(cell, visible, colour_);
+                return;
+            }
+            int32_t slot = -owner[cell] * sign;
+            if (slot <= 0) slot = take_temporary_slot(cell);
+            const CellValue spread = CellValue{visible} * 0x01010101u;
+            saved[slot] = (saved[slot] & ~spread) | (colour_cell & spread);
+        };
+        auto plot_row = [&](int32_t from, int32_t to) {  // columns from..to of the row, if any
+            if (from > to) return;
+            const int32_t first = from >> 3, last = to >> 3;
+            const auto head = static_cast<uint8_t>(0xFF >> (from & 7)), tail = static_cast<uint8_t>(0xFF << (7 - (to & 7)));
+            if (first == last) {
+                plot_byte(first, static_cast<uint8_t>(head & tail));
+                return;
+            }
+            plot_byte(first, head);
+            for (int32_t byte = first + 1; byte < last; byte++) plot_byte(byte, 0xFF);
+            plot_byte(last, tail);
+        };
+        int32_t start = column + 1;  // the first column of the current row not plotted yet
+        while (count > 0) {
+            if (e > 0) {
+                e += diagonal;
+                plot_row(start, column);
+                row_cell += row_step;
+                row += step;
+                if (clip_ && (step > 0 ? row >= next_y : row < applied_y)) {
+                    row_ = row;
+                    cross_clip_row(step > 0 ? clip_row_down : clip_row_up);
+                    next_y = next_y_;
+                    applied_y = applied_y_;
+                }
+                start = ++column;
+                count--;
+                continue;
+            }
+            const auto distance = static_cast<uint64_t>(-e);
+            const uint64_t steps = (distance | static_cast<uint64_t>(straight)) >> 32 == 0
+                                       ? static_cast<uint32_t>(distance) / static_cast<uint32_t>(straight)
+                                       : distance / static_cast<uint64_t>(straight);
+            const int32_t run = steps < static_cast<uint64_t>(count) ? static_cast<int32_t>(steps) + 1 : count;
+            e += run * straight;
+            column += run;
+            count -= run;
+        }
+        plot_row(start, column);
+        row_ = row;
+        cell_ = row_cell + (column >> 3);
+        mask_ = row_mask + (column >> 3);
+        bit_ = static_cast<uint8_t>(0x80 >> (column & 7));
+        update_inside();
+    }
+
     void finish() {
         plot_gathered();
         raster.cell_a = cell_;
@@ -426,10 +485,6 @@ private:
     }
 
     int32_t bit_index() const { return __builtin_clz(uint32_t{bit_}) - 24; }
-
-    void gather(uint8_t bits) {
-        if (inside_) drawn_ |= bits;
-    }
 
     void plot_gathered() {
         if ((drawn_ | gaps_) == 0) return;
