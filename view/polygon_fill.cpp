@@ -11,6 +11,7 @@
 // the port's offset, in the target's rows and row width.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "figure/figure.h"
@@ -217,6 +218,8 @@ void draw_filled_polygon(const DrawContext& context, const ValueRecord* v, int16
     if (rows.first <= rows.last) fill_parity_rows(target, context.fill_colour, rows.first - 1, rows.last + 1);
 }
 
+static_assert(std::endian::native == std::endian::little, "the parity rows are read eight bytes to a word");
+
 // Set bits of a byte, from a table.
 constexpr std::array<uint8_t, 256> bit_counts = [] {
     std::array<uint8_t, 256> counts{};
@@ -287,13 +290,16 @@ void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t fir
         // An odd count leaves the last run open: it has no closing bit and is
         // not filled.
         int32_t set = 0, last_byte = -1;
-        for (int32_t i = 0; i < width; i++) {
-            if (i % 8 == 0 && i + 8 <= width && zero_word(bits + i)) {
-                i += 7;
-                continue;
-            }
-            if (bits[i]) set += bit_count(bits[i]), last_byte = i;
+        int32_t i = 0;
+        for (; i + 8 <= width; i += 8) {  // eight bytes at a time; the first byte in the low bits
+            uint64_t word;
+            std::memcpy(&word, bits + i, sizeof word);
+            if (word == 0) continue;
+            set += std::popcount(word);
+            last_byte = i + ((63 - std::countl_zero(word)) >> 3);
         }
+        for (; i < width; i++)
+            if (bits[i]) set += bit_count(bits[i]), last_byte = i;
         if (set > 0) {
             uint8_t open_bit = 0;
             if (set % 2) open_bit = static_cast<uint8_t>(bits[last_byte] & -bits[last_byte]);
