@@ -97,18 +97,7 @@ class MenuBarBuild : public ::testing::Test {
         set_menu_look(255);
     }
     static void free_bars() {
-        for (Menu*& m : menu_bar_list) {
-            if (!m) break;
-            free_menu(m, 0);  // the texts are the menu bar's, kept for the run
-            m = nullptr;
-        }
-        free_menu_list(0);
-        for (Menu*& m : side_bar_list) {
-            free_menu(m, 0);
-            m = nullptr;
-        }
-        free_menu(trash_menu, 0);
-        trash_menu = nullptr;
+        free_every_menu();
     }
 };
 

@@ -80,18 +80,7 @@ class Palette : public ::testing::Test {
         palette_close();
         palette_rect = {300, 100, 300, 100};
         preview_item = 0;
-        for (Menu*& m : menu_bar_list) {
-            if (!m) break;
-            free_menu(m, 0);
-            m = nullptr;
-        }
-        free_menu_list(0);
-        for (Menu*& m : side_bar_list) {
-            free_menu(m, 0);
-            m = nullptr;
-        }
-        free_menu(trash_menu, 0);
-        trash_menu = nullptr;
+        free_every_menu();
         for (Window** w : {&tool_bar_window, &side_bar_window, &drawing_window}) {
             dispose_window(*w);
             *w = nullptr;

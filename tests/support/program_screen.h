@@ -13,6 +13,9 @@ bool load_program_fonts();
 // The windows an earlier test of the same process left: all disposed, their
 // names cleared and their updates dropped, as before start-up.
 void close_every_window();
+// Every menu built, freed (their data, icons and texts, are not theirs): the
+// bar's text menus, the tool groups, the side-bar buttons and the Trash.
+void free_every_menu();
 // What an earlier test of the same process changed, put back as the
 // program's start-up leaves it (done before every test; see
 // program_state.cpp).

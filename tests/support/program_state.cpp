@@ -43,8 +43,20 @@ const bool program_state_listened = [] {
     return true;
 }();
 
-// Every menu built goes (their data, icons and texts, are not theirs), and
-// with them the current tool and what the tracking left.
+// The current tool and what the tracking left, as before the bars are built.
+void clear_menu_state() {
+    MenuState& s = menu_state;
+    s.current_tool_item = -1;
+    s.popup_active = s.outline_shown = s.editor_mode = 0;
+    s.first_visible = s.last_visible = s.highlighted = 0;
+    s.shown = {};
+    preview_item = 0;
+    no_preview = 0;
+    set_menu_look(255);
+}
+
+}  // namespace
+
 void free_every_menu() {
     for (Menu*& m : menu_bar_list) {
         free_menu(m, 0);
@@ -57,17 +69,7 @@ void free_every_menu() {
     }
     free_menu(trash_menu, 0);
     trash_menu = nullptr;
-    MenuState& s = menu_state;
-    s.current_tool_item = -1;
-    s.popup_active = s.outline_shown = s.editor_mode = 0;
-    s.first_visible = s.last_visible = s.highlighted = 0;
-    s.shown = {};
-    preview_item = 0;
-    no_preview = 0;
-    set_menu_look(255);
 }
-
-}  // namespace
 
 void restore_start_up_state() {
     if (start_state.drives) setenv("PLEXO2_DRIVES", start_state.drives->c_str(), 1);
@@ -88,5 +90,6 @@ void restore_start_up_state() {
     }
     close_every_window();
     free_every_menu();
+    clear_menu_state();
     mouse_driver_set_button(0, false);
 }

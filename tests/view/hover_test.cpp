@@ -609,18 +609,7 @@ class BalloonTest : public HoverTest {
         HoverTest::TearDown();
         dispose_window(drawing_window);
         drawing_window = nullptr;
-        for (Menu*& m : menu_bar_list) {
-            if (!m) break;
-            free_menu(m, 0);
-            m = nullptr;
-        }
-        free_menu_list(0);
-        for (Menu*& m : side_bar_list) {
-            free_menu(m, 0);
-            m = nullptr;
-        }
-        free_menu(trash_menu, 0);
-        trash_menu = nullptr;
+        free_every_menu();
         for (Window** w : {&tool_bar_window, &side_bar_window}) {
             dispose_window(*w);
             *w = nullptr;
