@@ -5,11 +5,12 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   compute_embedded_numbers, compute_number_object,
-//   compute_coordinate_object, compute_equation_object,
+//   compute_coordinate_object,
 //   compute_collinear_check, compute_parallel_check,
 //   compute_perpendicular_check, compute_equidistant_check,
 //   compute_member_check, compute_calculation_object
 //                             leave the object's values and text as they are
+//   update_anchored_box       leaves the box where it is
 #pragma once
 
 #include "calc/calc.h"
@@ -42,6 +43,11 @@ void compute_perpendicular_check(GeomObject* object);
 void compute_equidistant_check(GeomObject* object);
 void compute_member_check(GeomObject* object);
 void compute_calculation_object(GeomObject* object);  // formulas
+
+// Keeps a value object's box beside its first parent, or lets it go where
+// the user dropped it (box_was_missing: 255 when the box was made by this
+// computation).
+void update_anchored_box(GeomObject* object, uint8_t box_was_missing);
 
 // The formula compiler's and evaluator's work blocks (400, 6800 and 2800
 // bytes), taken by init_calculator.

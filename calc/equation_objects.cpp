@@ -97,3 +97,13 @@ void format_equation_text(GeomObject* equation) {
     if (has_records(equation, 1)) equation->values[0].undefined = 0;
     if (equation->text_box) copy_into_box(equation->text_box, equation_text);
 }
+
+void compute_equation_object(GeomObject* equation) {
+    if (!has_records(equation, 2)) return;
+    const ValueRecord* v = equation->values;
+    const bool moved = v[0].x != v[1].x || v[0].y != v[1].y;
+    const uint8_t box_was_missing = equation->text_box == nullptr ? 255 : 0;
+    if (box_was_missing || !moved) format_equation_text(equation);
+    if (equation->flags & OBJ_MISSING) return;
+    update_anchored_box(equation, box_was_missing);
+}

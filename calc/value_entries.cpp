@@ -7,7 +7,6 @@
 void compute_embedded_numbers(GeomObject*) {}
 void compute_number_object(GeomObject*) {}
 void compute_coordinate_object(GeomObject*) {}
-void compute_equation_object(GeomObject*) {}
 void compute_collinear_check(GeomObject*) {}
 void compute_parallel_check(GeomObject*) {}
 void compute_perpendicular_check(GeomObject*) {}

@@ -14,6 +14,7 @@
 #include "conics/conic_geometry.h"
 #include "figure/figure.h"
 #include "figure/interactions.h"
+#include "shell/toolbox/text_boxes.h"
 
 namespace {
 
@@ -375,6 +376,30 @@ TEST(ConicEquations, PolarLinesOfAFrameMeasureFromItsOrigin) {
     // x = 5 and y = 1 in the window's units are u = 2 and v = 0 in the frame.
     GeomObject* pair = b.pair(CONIC_CROSSING_LINES, {1, 0, -150}, {0, 1, 30});
     EXPECT_EQ(text_of(b.equation(pair, shifted, 4)), cp("r = 2/cos t y t = 0°"));
+}
+
+TEST(EquationObjects, TheTextIsRebuiltWhileTheBoxSitsAtItsAnchor) {
+    Board b;
+    GeomObject* line = b.line(0, 3, 1, 0);
+    GeomObject* e = b.equation(line, b.standard_axes(), 4);
+    e->values[0].undefined = 255;
+    e->text_box = create_textbox(0, 0, 50, 20, 5);
+    ASSERT_NE(e->text_box, nullptr);
+    compute_equation_object(e);
+    EXPECT_STREQ(e->text_box->text, "y - 3 = 0");  // the box grew to hold it
+    EXPECT_EQ(e->values[0].undefined, 0);
+    line->values[0].y = -4 * S;
+    e->values[0].x = 7;  // being dragged: the anchor is not the last one
+    compute_equation_object(e);
+    EXPECT_STREQ(e->text_box->text, "y - 3 = 0");
+    e->values[0].x = 0;
+    compute_equation_object(e);
+    EXPECT_STREQ(e->text_box->text, "y - 4 = 0");
+    free_textbox(e->text_box);
+    // A circle both straight and at infinity has no equation.
+    GeomObject* nowhere = b.equation(b.make(TYPE_CIRCLE, {{0, 1, 0, 255}, {1, 0, 0, 255}}), b.standard_axes(), 4);
+    compute_equation_object(nowhere);
+    EXPECT_TRUE(nowhere->flags & OBJ_MISSING);
 }
 
 }  // namespace
