@@ -5,10 +5,7 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   compute_embedded_numbers, compute_number_object,
-//   compute_coordinate_object,
-//   compute_collinear_check, compute_parallel_check,
-//   compute_perpendicular_check, compute_equidistant_check,
-//   compute_member_check, compute_calculation_object
+//   compute_coordinate_object, compute_calculation_object
 //                             leave the object's values and text as they are
 //   update_anchored_box       leaves the box where it is
 #pragma once
@@ -42,6 +39,9 @@ void compute_parallel_check(GeomObject* object);
 void compute_perpendicular_check(GeomObject* object);
 void compute_equidistant_check(GeomObject* object);
 void compute_member_check(GeomObject* object);
+// 1 when the directions of the two straight parents are parallel (mode 0)
+// or perpendicular (mode 1): normalised cross or dot product below 1e-9.
+uint8_t straight_directions_test(GeomObject* object, uint8_t mode);
 void compute_calculation_object(GeomObject* object);  // formulas
 
 // Keeps a value object's box beside its first parent, or lets it go where
