@@ -75,3 +75,9 @@ void mark_picked_objects();
 // Appends the click's object (selector 0) to Figure.picked with the picked
 // bit; false when it is picked already or the list cannot grow.
 bool pick_once(GeomObject* object);
+
+// ---------------------------------------------------------- value objects
+
+// Fills the two answer boxes of a property check (its value block) with
+// the answers of its kind, each fitted to its text, and shows the first.
+void set_property_answer_texts(GeomObject* check);
