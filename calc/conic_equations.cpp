@@ -92,11 +92,7 @@ void format_polar_circle(double cx, double cy, double radius, double constant, c
     else text += square("") + (negative ? " + " : " - ") + format_equation_number(2 * rho) + word(EquationWord::RADIUS) + "*";
     text += phase[negative ? 1 : 0] == 'c' ? "cos(" : "sin(";
     text += word(EquationWord::ANGLE);
-    if (std::fabs(phi) >= epsilon()) {
-        const char* unit = angle_in_axes_unit(axes, &phi, 0);
-        text += phi < 0 ? "+" + format_equation_number(-phi) : "-" + format_equation_number(phi);
-        text += unit;
-    }
+    if (std::fabs(phi) >= epsilon()) text += phase_shift_text(phi, axes, 0);
     text += ')';
     if (through_origin) return;
     const double c = rho * rho - radius * radius;
@@ -105,44 +101,53 @@ void format_polar_circle(double cx, double cy, double radius, double constant, c
 
 // --------------------------------------------------------------- conics
 
-// The polar form about the focus at the pole, or false when neither focus
-// lies there.
-bool format_focus_form(const GeomObject* axes, const ConicWork& w) {
+// A central conic's or a parabola's polar form about a focus at the pole:
+// r = p / (1 + e cos(t - φ)), φ the direction from the focus to its
+// nearest vertex, counted from the first axis.
+struct FocusForm {
+    double p, e, phi;
+};
+
+// False when neither focus lies at the pole.
+bool find_focus_form(const GeomObject* axes, const ConicWork& w, FocusForm* form) {
     const AxesFrame f = axes_frame(axes);
-    const bool parabola = w.conic_type == CONIC_PARABOLA, ellipse = w.conic_type == CONIC_ELLIPSE ||
-                                                                    w.conic_type == CONIC_CIRCLE;
-    double k = w.reduced1 / 2, e = 1, p = w.reduced1;
+    const bool parabola = w.conic_type == CONIC_PARABOLA;
+    const bool ellipse = w.conic_type == CONIC_ELLIPSE || w.conic_type == CONIC_CIRCLE;
+    double k = w.reduced1 / 2;  // from the centre (or vertex) to a focus
+    *form = FocusForm{w.reduced1, 1, 0};
     if (!parabola) {
         k = std::sqrt(std::fabs(1 / w.reduced1 - 1 / w.reduced2));
-        e = k * std::sqrt(std::fabs(w.reduced1));
-        p = std::fabs(std::sqrt(std::fabs(w.reduced1)) / w.reduced2);
+        form->e = k * std::sqrt(std::fabs(w.reduced1));
+        form->p = std::fabs(std::sqrt(std::fabs(w.reduced1)) / w.reduced2);
     }
-    p /= std::hypot(f.ux, f.uy);
+    form->p /= std::hypot(f.ux, f.uy);
     const double tolerance = parabola ? 1e-7 : epsilon() > 1e-8 ? epsilon() / 100 : epsilon();
     auto focus_at_pole = [&](double side) {
         const double fx = w.centre_x + side * k * w.axis1_x, fy = w.centre_y + side * k * w.axis1_y;
         return std::fabs(fx - f.ox) + std::fabs(fy - f.oy) < tolerance;
     };
-    double towards_vertex = 0;  // along axis1, from the focus to its nearest vertex
+    double towards_vertex = 0;  // along axis1
     if (focus_at_pole(1)) towards_vertex = ellipse ? 1 : -1;
     else if (!parabola && focus_at_pole(-1)) towards_vertex = ellipse ? -1 : 1;
     else return false;
-    double phi = std::atan2(-towards_vertex * w.axis1_y, towards_vertex * w.axis1_x) - std::atan2(-f.uy, f.ux);
+    form->phi = std::atan2(-towards_vertex * w.axis1_y, towards_vertex * w.axis1_x) - std::atan2(-f.uy, f.ux);
+    return true;
+}
+
+// "r=2/(1+0.5cos(t-30°))", "r=3/(1-cos t)"; false without a focus at the
+// pole.
+bool format_focus_form(const GeomObject* axes, const ConicWork& w) {
+    FocusForm form;
+    if (!find_focus_form(axes, w, &form)) return false;
     std::string& text = equation_text;
-    text += word(EquationWord::RADIUS) + "=" + format_equation_number(p) + "/(1";
-    const char* phase = reduce_phase_angle(&phi);
+    text += word(EquationWord::RADIUS) + "=" + format_equation_number(form.p) + "/(1";
+    const char* phase = reduce_phase_angle(&form.phi);
     const bool negative = phase[0] == '-';
     text += negative ? '-' : '+';
-    if (std::fabs(1 - e) > epsilon()) text += format_equation_number(e);
+    if (std::fabs(1 - form.e) > epsilon()) text += format_equation_number(form.e);
     text += phase[negative ? 1 : 0] == 'c' ? "cos" : "sin";
-    if (std::fabs(phi) <= epsilon()) {
-        text += " " + word(EquationWord::ANGLE) + ")";
-        return true;
-    }
-    text += "(" + word(EquationWord::ANGLE);
-    const char* unit = angle_in_axes_unit(axes, &phi, 0);
-    text += phi >= 0 ? "-" + format_equation_number(phi) : "+" + format_equation_number(-phi);
-    text += std::string(unit) + "))";
+    if (std::fabs(form.phi) <= epsilon()) text += " " + word(EquationWord::ANGLE) + ")";
+    else text += "(" + word(EquationWord::ANGLE) + phase_shift_text(form.phi, axes, 0) + "))";
     return true;
 }
 

@@ -140,6 +140,11 @@ const char* reduce_phase_angle(double* phi) {
     return "c";
 }
 
+std::string phase_shift_text(double phi, const GeomObject* axes, int16_t style) {
+    const char* unit = angle_in_axes_unit(axes, &phi, style);
+    return (phi >= 0 ? "-" + format_equation_number(phi) : "+" + format_equation_number(-phi)) + unit;
+}
+
 bool reduce_to_whole_numbers(double* coefficients, int n) {
     double m = 0;
     for (int i = 0; i < n; ++i) m = std::max(m, std::fabs(coefficients[i]));

@@ -89,6 +89,10 @@ const char* angle_in_axes_unit(const GeomObject* axes, double* angle, int16_t st
 // Rewrites cos(t - φ) as ± cos or ± sin of (t - φ') with |φ'| <= π/4
 // (φ' 0 within ε of a multiple of π/2): "c", "s", "-c" or "-s".
 const char* reduce_phase_angle(double* phi);
+// The shift of a reduced phase φ' (radians) as written after the angle's
+// name: "-" and φ' for φ' >= 0, else "+" and |φ'|, in the unit of
+// angle_in_axes_unit(axes, style), followed by the unit.
+std::string phase_shift_text(double phi, const GeomObject* axes, int16_t style);
 // Scales n coefficients to small whole numbers: by k / m with m the largest
 // magnitude and k the least multiple (up to 100) of the least k0 (1..101)
 // that makes the smallest nonzero ratio whole, when k makes every ratio

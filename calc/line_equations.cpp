@@ -78,15 +78,11 @@ void format_polar_line(double p, double phi, std::string& text) {
     const bool negative = phase[0] == '-';
     if (negative) text += '-';
     text += format_equation_number(p);
-    const bool through_axis = std::fabs(phi) <= epsilon();
+    const bool no_shift = std::fabs(phi) <= epsilon();
     text += phase[negative ? 1 : 0] == 'c' ? "/cos" : "/sin";
-    text += through_axis ? ' ' : '(';
+    text += no_shift ? ' ' : '(';
     text += word(EquationWord::ANGLE);
-    if (through_axis) return;
-    const char* unit = angle_in_axes_unit(nullptr, &phi, 0);
-    text += phi >= 0 ? "-" + format_equation_number(phi) : "+" + format_equation_number(-phi);
-    text += unit;
-    text += ')';
+    if (!no_shift) text += phase_shift_text(phi, nullptr, 0) + ")";
 }
 
 }  // namespace
