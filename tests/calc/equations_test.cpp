@@ -267,6 +267,7 @@ TEST(CircleEquations, FormsAndFrames) {
     EXPECT_EQ(text_of(b.equation(unit, b.standard_axes(1), 4)), "r=1");
     const double c30 = std::cos(PI / 6), s30 = std::sin(PI / 6);
     EXPECT_EQ(text_of(b.equation(b.circle(2 * c30, 2 * s30, 2), b.standard_axes(1), 4)), cp("r=4cos(t-30°)"));
+    EXPECT_EQ(text_of(b.equation(b.circle(2 * c30, 2 * s30, 2), b.standard_axes(2), 4)), "r=4cos(t-33.3333gr)");
     EXPECT_EQ(text_of(b.equation(b.circle(3, 0, 2), b.standard_axes(1), 4)), cp("r² - 6r*cos(t)+5 = 0"));
     EXPECT_EQ(text_of(b.equation(b.circle(-3, 0, 2), b.standard_axes(1), 4)), cp("r² + 6r*cos(t)+5 = 0"));
     // The expanded form leaves out a coefficient 1.
