@@ -78,12 +78,11 @@ void swap_slots(FiveParents& f, int i, int j) {
     std::swap(f.parent[i], f.parent[j]);
 }
 
-FiveParents read_five_parents(const GeomObject* conic) {
+FiveParents order_five_points(const FivePoints& p) {
     FiveParents f{};
     for (int i = 0; i < 5; i++) {
-        const GeomObject* p = conic->parents[i];
-        f.x[i] = p->values[0].x, f.y[i] = p->values[0].y, f.parent[i] = i;
-        if (at_infinity(p)) f.infinite[f.infinite_count++] = i;
+        f.x[i] = p.x[i], f.y[i] = p.y[i], f.parent[i] = i;
+        if (p.infinite[i]) f.infinite[f.infinite_count++] = i;
     }
     if (f.infinite_count == 1) {
         swap_slots(f, f.infinite[0], 4);
@@ -93,6 +92,15 @@ FiveParents read_five_parents(const GeomObject* conic) {
         else swap_slots(f, i, 4), swap_slots(f, j, 3);
     }
     return f;
+}
+
+FivePoints read_five_points(const GeomObject* conic) {
+    FivePoints p{};
+    for (int i = 0; i < 5; i++) {
+        const GeomObject* parent = conic->parents[i];
+        p.x[i] = parent->values[0].x, p.y[i] = parent->values[0].y, p.infinite[i] = at_infinity(parent);
+    }
+    return p;
 }
 
 bool parallel(const FiveParents& f, int i, int j) {
@@ -106,19 +114,18 @@ int16_t three_directions(const FiveParents& f) {
     return parallel(f, i, j) || parallel(f, i, k) || parallel(f, j, k) ? CONIC_COINCIDENT : CONIC_LINE_AND_INFINITY;
 }
 
-// Type 14: the line through the first two finite parents; the codes list
-// the finite and the infinite parents. False when those two coincide.
-bool line_and_infinity(const GeomObject* conic, ConicWork& w) {
+// Type 14: the line through the first two finite points; the codes list
+// the finite and the infinite points. False when those two coincide.
+bool line_and_infinity(const FivePoints& p, ConicWork& w) {
     int finite[5], nf = 0, infinite_code = 0, finite_code = 0;
     for (int i = 0; i < 5; i++) {
-        if (at_infinity(conic->parents[i])) infinite_code = 10 * infinite_code + i;
+        if (p.infinite[i]) infinite_code = 10 * infinite_code + i;
         else finite[nf++] = i, finite_code = 10 * finite_code + i;
     }
     if (nf < 2) return false;
-    const ValueRecord& p = conic->parents[finite[0]]->values[0];
-    const ValueRecord& q = conic->parents[finite[1]]->values[0];
-    if (std::fabs(q.x - p.x) + std::fabs(q.y - p.y) < TYPE14_ZERO) return false;
-    w.a = q.y - p.y, w.b = p.x - q.x, w.c = -p.x * w.a - p.y * w.b;
+    const double px = p.x[finite[0]], py = p.y[finite[0]], qx = p.x[finite[1]], qy = p.y[finite[1]];
+    if (std::fabs(qx - px) + std::fabs(qy - py) < TYPE14_ZERO) return false;
+    w.a = qy - py, w.b = px - qx, w.c = -px * w.a - py * w.b;
     w.d = 0, w.e = 0, w.f = 1;
     w.reduced1 = finite_code, w.reduced2 = infinite_code;
     if (nf == 2) std::swap(w.reduced1, w.reduced2);
@@ -244,26 +251,35 @@ int project_on_conic_work(const ConicWork& w, const GeomObject* conic, double x,
 
 // ------------------------------------------------------------ operations
 
+int16_t solve_five_points(const FivePoints& p, ConicWork& w, int* slot_parent) {
+    FiveParents f = order_five_points(p);
+    int16_t type;
+    w = ConicWork{};
+    if (f.infinite_count >= 4) type = CONIC_NOT_UNIQUE;
+    else if (f.infinite_count == 3) type = three_directions(f);
+    else type = solve_conic_through_points(w, f.x, f.y, static_cast<int16_t>(f.infinite_count));
+    if (type == CONIC_LINE_AND_INFINITY && !line_and_infinity(p, w)) type = CONIC_COINCIDENT;
+    w.conic_type = type;
+    if (slot_parent)
+        for (int i = 0; i < 5; i++) slot_parent[i] = f.parent[i];
+    return type;
+}
+
 void compute_conic_five_points(GeomObject* conic) {
     if (!has_five_points(conic)) {
         if (conic) conic->flags |= OBJ_MISSING;
         return;
     }
-    FiveParents f = read_five_parents(conic);
-    ConicWork w{};
-    int16_t type;
-    if (f.infinite_count >= 4) type = CONIC_NOT_UNIQUE;
-    else if (f.infinite_count == 3) type = three_directions(f);
-    else type = solve_conic_through_points(w, f.x, f.y, static_cast<int16_t>(f.infinite_count));
-    if (type == CONIC_LINE_AND_INFINITY && !line_and_infinity(conic, w)) type = CONIC_COINCIDENT;
-    w.conic_type = type;
+    ConicWork w;
+    int parent[5];
+    int16_t type = solve_five_points(read_five_points(conic), w, parent);
     set_conic_hint(conic, type);
     if (type == CONIC_COINCIDENT || type == CONIC_NOT_UNIQUE) {
         store_type_only(conic, type);
         conic->flags |= OBJ_MISSING;
         return;
     }
-    if (is_line_type(type)) w.reduced1 = map_code(w.reduced1, 3, f.parent), w.reduced2 = map_code(w.reduced2, 2, f.parent);
+    if (is_line_type(type)) w.reduced1 = map_code(w.reduced1, 3, parent), w.reduced2 = map_code(w.reduced2, 2, parent);
     follow_orientation(conic, w);
     write_conic_data(conic, conic_data_from(w, 255));
 }

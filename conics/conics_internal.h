@@ -8,6 +8,19 @@
 #include "conics/conic_geometry.h"
 #include "conics/conics.h"
 
+// Five points in the order of a conic's parents; one at infinity holds its
+// direction.
+struct FivePoints {
+    double x[5], y[5];
+    bool infinite[5];
+};
+// The conic through them as a conic object is built: the points at
+// infinity taken last and counted (three give a line and the line at
+// infinity unless two are parallel, four or five no conic), type 14's line
+// through the first two finite points. Returns the type, the conic in
+// `work`; slot_parent (null: not wanted) receives each solver slot's point.
+int16_t solve_five_points(const FivePoints& points, ConicWork& work, int* slot_parent);
+
 // Compute operations of the conic methods: each fills the object's value
 // records from its parents, or sets flag 0x40 when it cannot be built.
 void compute_conic_five_points(GeomObject* object);
