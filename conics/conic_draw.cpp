@@ -16,11 +16,9 @@ namespace {
 
 constexpr double FLAT_AXIS = 0.1;  // an ellipse's minor semi-axis below this draws its major axis
 
-ConicPen curve_pen() { return conic_draw_hooks.curve_pen ? conic_draw_hooks.curve_pen() : ConicPen{15, 0, 0}; }
-
 void draw_line(double x1, double y1, double x2, double y2, int16_t kind) {
     if (!conic_draw_hooks.draw_line) return;
-    const int16_t dash = curve_pen().dash;
+    const int16_t dash = default_curve_pen().dash;
     conic_draw_hooks.draw_line(x1, y1, x2, y2, static_cast<uint8_t>(conic_trace.colour & 0x0F),
                                static_cast<uint8_t>(conic_trace.thickness), &dash, kind);
 }
@@ -104,6 +102,9 @@ void draw_central(GeomObject* object, char mode) {
 
 }  // namespace
 
+ConicPen default_curve_pen() { return conic_draw_hooks.curve_pen ? conic_draw_hooks.curve_pen() : ConicPen{15, 0, 0}; }
+ConicPen default_point_pen() { return conic_draw_hooks.point_pen ? conic_draw_hooks.point_pen() : ConicPen{15, 0, 0}; }
+
 char conic_trace_mode(const ConicWork& w) {
     if (w.conic_type == CONIC_PARABOLA) return w.reduced1 <= 1 ? 'P' : 'p';
     bool ellipse = w.conic_type == CONIC_ELLIPSE;
@@ -117,7 +118,7 @@ char conic_trace_mode(const ConicWork& w) {
 void draw_conic_object(GeomObject* object) {
     ConicWork& w = conic_trace.work;
     if (object) set_draw_state(object, 255);
-    conic_trace.thickness = object ? object->thickness : curve_pen().thickness;
+    conic_trace.thickness = object ? object->thickness : default_curve_pen().thickness;
     switch (w.conic_type) {
     case CONIC_PARALLEL_LINES:
     case CONIC_CROSSING_LINES: draw_two_lines(w); return;
@@ -125,7 +126,7 @@ void draw_conic_object(GeomObject* object) {
     case CONIC_LINE_AND_INFINITY: draw_whole_line(w.a, w.b, w.c); return;
     case CONIC_CIRCLE:
         if (conic_draw_hooks.draw_circle) {
-            const int16_t dash = curve_pen().dash;
+            const int16_t dash = default_curve_pen().dash;
             conic_draw_hooks.draw_circle(w.centre_x, w.centre_y, std::hypot(w.point1_x - w.centre_x, w.point1_y - w.centre_y),
                                          static_cast<uint8_t>(conic_trace.colour & 0x0F),
                                          static_cast<uint8_t>(conic_trace.thickness), &dash);

@@ -109,6 +109,11 @@ void emit_clipped_conic_piece(double ax, double ay, double bx, double by, uint8_
 
 // ------------------------------------------------------------ the drawing
 
+// The default display bytes of new circles and conics, and of points
+// (without the view's hooks: thin, solid, colour 15).
+ConicPen default_curve_pen();
+ConicPen default_point_pen();
+
 // conic_trace.view from the view's clip of the current port.
 void set_conic_view();
 

@@ -4,13 +4,9 @@
 // the conic's box for the rubber band, the semi-axes a measure reads, and
 // the conic tool. The conic as a
 // value (record, classification, five points) is conics/conic_geometry.h,
-// the root solvers conics/solvers.h, and the computes reached only through
-// the method table conics/conics_internal.h.
-//
-// Entries that answer plainly until the part that owns them is built:
-//   draw_conic             draws nothing
-//   preview_conic_tool     draws nothing; keeps the pointer for the point a
-//                          click on empty space makes
+// the root solvers conics/solvers.h, the computes reached only through
+// the method table conics/conics_internal.h, and the drawing
+// conics/conic_draw.h.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +51,19 @@ uint8_t read_conic_semi_axes(const GeomObject* conic, double* a, double* b);
 void install_conic_operations();
 
 // The conic tool: the generic driver's answer as a clean byte (255 when a
-// conic was built), and its rubber-band preview.
+// conic was built), and its rubber-band preview, drawn for the pointer
+// (drawing-window pixels) and the points picked: with one the segment to
+// the pointer, with two the arc through them to the pointer, with three the
+// circle through them and the segment to the pointer, with four the conic
+// through them and the pointer. A pointer that leaves the zone about the
+// last point picked (one or three picked) leaves the anchor, which then
+// stands in for a further point: an arc, or a conic.
 uint8_t conic_tool_driver(int16_t* method, GeomObject** object);
 void preview_conic_tool(Point where);
+// 255 while the pointer has not left the zone about the last point picked
+// since the number of picks changed.
+extern uint8_t preview_near_first;
+// Where the pointer was when it left that zone.
+extern Point preview_anchor;
 // The generic construction driver, installed by the view at start-up.
 extern DriverOperation conic_generic_driver;
