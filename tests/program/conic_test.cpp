@@ -1,7 +1,11 @@
 // A conic as a user builds and works it: "Cónica" from the circles' pull-down through five whole-pixel
 // points of an ellipse, its hint under the pointer, a line across it with
 // "Punto(s) de intersección" at each crossing, a "Punto sobre objeto" on
-// it, and drags of a defining point and of the line.
+// it, and drags of a defining point and of the line; the curve drawn
+// through its five clicks, its rubber band following the pointer before
+// the last one and gone with Esc, a drag that leaves no trail, three
+// clicks on one line giving two lines across the window, and the rubber
+// band of the pointer selecting the conic only when it holds it whole.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,7 +20,7 @@
 namespace {
 
 constexpr int LEFT = 2, TOP = 70, RIGHT = 638, BOTTOM = 478;  // the drawing window's content
-constexpr uint8_t POINT_COLOUR = 12, HINT_COLOUR = 9;
+constexpr uint8_t POINT_COLOUR = 12, HINT_COLOUR = 9, CURVE_COLOUR = 9, PAPER = 15;
 
 constexpr GroupItem CONIC_TOOL{CIRCLES_BUTTON, 94};
 constexpr GroupItem POINT_ON_TOOL{POINTS_BUTTON, 76};
@@ -178,6 +182,129 @@ TEST(Conic, BuiltHoveredIntersectedAndDragged) {
     EXPECT_FALSE(shows_point_near(cleared, b));
     EXPECT_EQ(cleared.size() + 2, shown.size());
     EXPECT_TRUE(back.pixels == dragged.pixels);
+}
+
+// ------------------------------------------------------ the tool at work
+
+// The ellipse (x − 330)²/150² + (y − 280)²/90² = 1: five whole-pixel points
+// of it, none at the ends of its axes, and those ends.
+const std::array<Spot, 5> OWN = {{{420, 208}, {240, 208}, {240, 352}, {420, 352}, {450, 334}}};
+const std::array<Spot, 4> AXIS_ENDS = {{{480, 280}, {180, 280}, {330, 190}, {330, 370}}};
+
+std::string click_all(const std::array<Spot, 5>& points, size_t count = 5) {
+    std::string s;
+    for (size_t i = 0; i < count; i++) s += click_at(points[i]);
+    return s;
+}
+
+ScreenDump dump_named(const ProgramRun& run, const std::string& name) {
+    ScreenDump dump{};
+    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
+    return dump;
+}
+
+// The pixels of the drawing window in the curve's colour.
+std::vector<Spot> curve_pixels(const ScreenDump& d) {
+    std::vector<Spot> found;
+    for (int y = TOP; y < BOTTOM; y++)
+        for (int x = LEFT; x < RIGHT; x++)
+            if (d.at(x, y) == CURVE_COLOUR) found.push_back({x, y});
+    return found;
+}
+
+// The largest distance of a curve pixel from the conic.
+double farthest_curve_pixel(const ScreenDump& d, const std::array<double, 6>& k) {
+    double worst = 0;
+    for (Spot p : curve_pixels(d)) worst = std::max(worst, distance_from(k, p.x, p.y));
+    return worst;
+}
+
+int pixels_changed_in_drawing(const ScreenDump& a, const ScreenDump& b) {
+    int n = 0;
+    for (int y = TOP; y < BOTTOM; y++)
+        for (int x = LEFT; x < RIGHT; x++) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+TEST(Conic, FiveClicksDrawItsCurveAndADraggedParentLeavesNoTrail) {
+    const std::vector<Spot> path = {{470, 320}, {500, 300}, {520, 250}, {470, 300}};
+    ProgramRun run = run_headless(dismiss_about_box() + choose_from_group(CONIC_TOOL) + click_all(OWN) +
+                                  escape_to_pointer() + rest + "dump built\n" + drag_along(OWN[4], path) + rest +
+                                  "dump dragged\n" + regenerate_drawing() + "dump regenerated\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump built = dump_named(run, "built");
+    for (Spot p : AXIS_ENDS) EXPECT_EQ(built.at(p.x, p.y), CURVE_COLOUR) << p.x << "," << p.y;
+    for (Spot p : {Spot{330, 280}, Spot{330, 250}, Spot{300, 310}, Spot{100, 100}, Spot{330, 420}, Spot{560, 280}})
+        EXPECT_EQ(built.at(p.x, p.y), PAPER) << p.x << "," << p.y;
+    EXPECT_LE(farthest_curve_pixel(built, conic_through(OWN)), 1.0);
+
+    std::array<Spot, 5> moved = OWN;
+    moved[4] = path.back();
+    const ScreenDump dragged = dump_named(run, "dragged");
+    EXPECT_LE(farthest_curve_pixel(dragged, conic_through(moved)), 1.0) << "no trail of the curve";
+    EXPECT_EQ(pixels_changed_in_drawing(dragged, dump_named(run, "regenerated")), 0);
+}
+
+TEST(Conic, WithFourPointsPickedTheCurveFollowsThePointerAndEscLeavesTheScreenAsBefore) {
+    std::string script = dismiss_about_box() + choose_quick(POINTS_BUTTON) + click_all(OWN, 4) +
+                         choose_from_group(CONIC_TOOL) + rest + "dump before\n" + click_all(OWN, 4);
+    const Spot elsewhere{550, 300};
+    script += move_to(OWN[4], 10) + "dump on_fifth\n" + move_to(elsewhere, 10) + "dump elsewhere\n" +
+              escape_to_pointer() + rest + "dump escaped\n";
+    ProgramRun run = run_headless(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+
+    const ScreenDump on_fifth = dump_named(run, "on_fifth");
+    for (Spot p : AXIS_ENDS) EXPECT_EQ(on_fifth.at(p.x, p.y), CURVE_COLOUR) << p.x << "," << p.y;
+    EXPECT_LE(farthest_curve_pixel(on_fifth, conic_through(OWN)), 1.0);
+
+    std::array<Spot, 5> through = OWN;
+    through[4] = elsewhere;
+    const ScreenDump moved = dump_named(run, "elsewhere");
+    EXPECT_GT(curve_pixels(moved).size(), 800u);
+    EXPECT_LE(farthest_curve_pixel(moved, conic_through(through)), 1.0) << "the last curve taken back";
+    EXPECT_EQ(moved.at(330, 190), PAPER);
+
+    EXPECT_EQ(pixels_changed_in_drawing(dump_named(run, "before"), dump_named(run, "escaped")), 0);
+}
+
+TEST(Conic, ThreeOfItsPointsOnOneLineGiveTwoLinesAcrossTheWindow) {
+    // y = 150, and y = 300 + (x − 250) / 10 through the last two.
+    const std::array<Spot, 5> points = {{{200, 150}, {300, 150}, {400, 150}, {250, 300}, {450, 320}}};
+    ProgramRun run = run_headless(dismiss_about_box() + choose_from_group(CONIC_TOOL) + click_all(points) +
+                                  escape_to_pointer() + rest + "dump lines\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump lines = dump_named(run, "lines");
+    auto inked_near = [&](int x, double y) {
+        for (int dy = -1; dy <= 1; dy++)
+            if (lines.at(x, static_cast<int>(std::lround(y)) + dy) == CURVE_COLOUR) return true;
+        return false;
+    };
+    for (int x : {LEFT, RIGHT - 1}) {
+        EXPECT_TRUE(inked_near(x, 150)) << x;
+        EXPECT_TRUE(inked_near(x, 300 + (x - 250) / 10.0)) << x;
+    }
+}
+
+// The conic dashed, so that its blink shows: the dash pattern crawls.
+TEST(Conic, TheRubberBandSelectsItOnlyWhenItHoldsItWhole) {
+    const std::string dashed = press_at({14, 106}, 12) + move_to({65, 103}) + release_at({65, 103});
+    ProgramRun run = run_headless(dismiss_about_box() + show_side_bar() + choose_from_group(CONIC_TOOL) + dashed +
+                                  click_all(OWN) + escape_to_pointer() + drag_along({150, 150}, {{300, 250}, {510, 400}}) +
+                                  rest + "wait 5\ndump whole_1\nwait 5\ndump whole_2\n" + click_at({600, 100}) +
+                                  drag_along({150, 150}, {{300, 250}, {400, 400}}) + rest +
+                                  "wait 5\ndump cut_1\nwait 5\ndump cut_2\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    // The curve's pixels that one frame has and the other has not.
+    auto blinking = [&](const std::string& a, const std::string& b) {
+        const ScreenDump one = dump_named(run, a), two = dump_named(run, b);
+        int n = 0;
+        for (int y = TOP; y < BOTTOM; y++)
+            for (int x = LEFT; x < RIGHT; x++) n += (one.at(x, y) == CURVE_COLOUR) != (two.at(x, y) == CURVE_COLOUR);
+        return n;
+    };
+    EXPECT_GT(blinking("whole_1", "whole_2"), 100);
+    EXPECT_EQ(blinking("cut_1", "cut_2"), 0);
 }
 
 }  // namespace
