@@ -33,18 +33,39 @@ uint8_t expand_bit(uint8_t bits, int plane) {
     return (bits >> plane) & 1 ? 0xFF : 0x00;
 }
 
-void rebuild_path() {
+// The four low bits of a register, each plane's bit as 0x00 or 0xFF.
+using PlaneBytes = std::array<uint8_t, 4>;
+constexpr std::array<PlaneBytes, 16> plane_bytes = [] {
+    std::array<PlaneBytes, 16> table{};
+    for (int bits = 0; bits < 16; ++bits)
+        for (int p = 0; p < 4; ++p) table[bits][p] = (bits >> p) & 1 ? 0xFF : 0x00;
+    return table;
+}();
+
+// The part of the path that the register at `index` feeds.
+void update_path(uint8_t index) {
     const VgaState::GraphicsController& gc = vga.gc;
-    path.write_mode = gc.mode & 0x03;
-    path.read_compare = (gc.mode & 0x08) != 0;
-    path.function = gc.data_rotate & 0x18;
-    path.rotate = gc.data_rotate & 0x07;
-    for (int p = 0; p < 4; ++p) {
-        path.set_reset[p] = expand_bit(gc.set_reset, p);
-        path.sr_enabled[p] = expand_bit(gc.enable_set_reset, p);
-        path.compare[p] = expand_bit(gc.colour_compare, p);
-        path.dont_care[p] = expand_bit(gc.colour_dont_care, p);
+    switch (index) {
+    case GC_MODE:
+        path.write_mode = gc.mode & 0x03;
+        path.read_compare = (gc.mode & 0x08) != 0;
+        break;
+    case GC_DATA_ROTATE:
+        path.function = gc.data_rotate & 0x18;
+        path.rotate = gc.data_rotate & 0x07;
+        break;
+    case GC_SET_RESET: path.set_reset = plane_bytes[gc.set_reset & 0x0F]; break;
+    case GC_ENABLE_SET_RESET: path.sr_enabled = plane_bytes[gc.enable_set_reset & 0x0F]; break;
+    case GC_COLOUR_COMPARE: path.compare = plane_bytes[gc.colour_compare & 0x0F]; break;
+    case GC_COLOUR_DONT_CARE: path.dont_care = plane_bytes[gc.colour_dont_care & 0x0F]; break;
+    default: break;  // read at every access
     }
+}
+
+void rebuild_path() {
+    for (uint8_t index : {GC_MODE, GC_DATA_ROTATE, GC_SET_RESET, GC_ENABLE_SET_RESET, GC_COLOUR_COMPARE,
+                          GC_COLOUR_DONT_CARE})
+        update_path(index);
 }
 
 uint8_t rotate_right(uint8_t value, int count) {
@@ -79,13 +100,14 @@ uint8_t* gc_register(uint8_t index, uint8_t* kept) {
 }
 
 // The read map select and the bit mask are read at every access; the
-// others feed the derived path, rebuilt when one of them changes.
+// others feed the derived path, whose part from the register is updated
+// when it changes.
 void write_gc_register(uint8_t index, uint8_t value) {
     uint8_t kept = 0;
     uint8_t* reg = gc_register(index, &kept);
     if (reg == nullptr || *reg == (value & kept)) return;
     *reg = value & kept;
-    if (index != GC_READ_MAP_SELECT && index != GC_BIT_MASK) rebuild_path();
+    update_path(index);
 }
 
 uint8_t read_gc_register(uint8_t index) {
