@@ -73,17 +73,10 @@ void prepare_row_mask(int16_t system, int32_t row) {
 
 // The pixels of `visible` in `colour` on the screen, all four planes in one
 // write: the set/reset register gives each plane its colour bit and the bit
-// mask keeps the other pixels from the latches. Set/reset is off again and
-// the bit mask whole afterwards, as the cell writes expect them.
+// mask keeps the other pixels from the latches.
 void write_screen_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
-    set_gc(GC_SET_RESET, colour);
-    set_gc(GC_ENABLE_SET_RESET, 0x0F);
-    set_gc(GC_BIT_MASK, visible);
-    set_map_mask(0x0F);
-    if (visible != 0xFF) vga_read_byte(static_cast<uint32_t>(cell));  // loads the latches
-    vga_write_byte(static_cast<uint32_t>(cell), 0);
-    set_gc(GC_ENABLE_SET_RESET, 0);
-    set_gc(GC_BIT_MASK, 0xFF);
+    const PixelCell one{cell, visible, colour};
+    write_screen_pixel_list(&one, 1);
 }
 
 int32_t brush_width() {
@@ -111,6 +104,24 @@ void plot_brush() {
 }
 
 }  // namespace
+
+// Set/reset is off again and the bit mask whole afterwards, as the cell
+// writes expect them.
+void write_screen_pixel_list(const PixelCell* cells, int32_t count) {
+    if (count <= 0) return;
+    set_gc(GC_ENABLE_SET_RESET, 0x0F);
+    set_map_mask(0x0F);
+    for (int32_t i = 0; i < count; i++) {
+        const PixelCell& p = cells[i];
+        if (!p.visible) continue;
+        set_gc(GC_SET_RESET, p.colour);
+        set_gc(GC_BIT_MASK, p.visible);
+        if (p.visible != 0xFF) vga_read_byte(static_cast<uint32_t>(p.cell));  // loads the latches
+        vga_write_byte(static_cast<uint32_t>(p.cell), 0);
+    }
+    set_gc(GC_ENABLE_SET_RESET, 0);
+    set_gc(GC_BIT_MASK, 0xFF);
+}
 
 void write_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
     if (raster.target == 1) write_screen_pixels(cell, visible, colour);

@@ -148,6 +148,14 @@ inline void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour
 // Writes the pixels of `visible` in `colour` to the screen (target 1) or the
 // off-screen copy.
 void write_pixels(int32_t cell, uint8_t visible, uint8_t colour);
+// Pixels of one cell in one device colour.
+struct PixelCell {
+    int32_t cell;
+    uint8_t visible, colour;
+};
+// Writes the cells' pixels to the screen in their order, setting the
+// registers that all of them share once for the list.
+void write_screen_pixel_list(const PixelCell* cells, int32_t count);
 
 // The bodies of the plot hooks and of cursor A's steppers, for loops that
 // step and plot pixel after pixel (the line drawer calls them when its plot
@@ -189,16 +197,26 @@ inline void plot_whole_cells(int32_t cell, int32_t mask, int32_t count, uint8_t 
         if (visible[i]) plot_pixels(cell + i, visible[i], colour);
 }
 
-inline void plot_cursor_a() {
+// What plot_cursor_a plots, for a caller that gathers pixels before it
+// plots them: the dash step taken, cursor A's cell into *cell with its
+// visible pixel and colour; false when nothing of it is to be plotted.
+inline bool take_cursor_a_pixel(int32_t* cell, uint8_t* visible, uint8_t* colour) {
     RasterState& r = raster;
-    if (r.cell_a < 0 || r.cell_a >= r.cell_count || r.mask_a < 0 || r.mask_a >= scanline_mask.size) return;
-    const auto visible = static_cast<uint8_t>(scanline_mask.bytes[r.mask_a] & r.bit_a);
-    uint8_t colour = r.colour;
+    if (r.cell_a < 0 || r.cell_a >= r.cell_count || r.mask_a < 0 || r.mask_a >= scanline_mask.size) return false;
+    *visible = static_cast<uint8_t>(scanline_mask.bytes[r.mask_a] & r.bit_a);
+    *colour = r.colour;
     if (r.dash_on) {
-        if (r.dash_count_a >= r.dash_len) colour = 15;
+        if (r.dash_count_a >= r.dash_len) *colour = 15;
         r.dash_count_a = (r.dash_count_a + 1) % r.dash_period;
     }
-    if (visible) plot_pixels(r.cell_a, visible, colour);
+    *cell = r.cell_a;
+    return *visible != 0;
+}
+
+inline void plot_cursor_a() {
+    int32_t cell;
+    uint8_t visible, colour;
+    if (take_cursor_a_pixel(&cell, &visible, &colour)) plot_pixels(cell, visible, colour);
 }
 
 inline void plot_cursor_b() {
