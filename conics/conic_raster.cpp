@@ -44,6 +44,77 @@ double quadratic_form(const ConicWork& w, double ax, double ay, double bx, doubl
     return w.a * ax * bx + w.b * (ax * by + ay * bx) + w.c * ay * by;
 }
 
+// ------------------------------------------------------- gathered plots
+
+// While an arc is walked onto the screen through the raster engine's own
+// plot, the pixels of one cell and colour gather into one write, and the
+// writes go out a list at a time when the list is full and at the arc's
+// end: a thin curve's pixels share cells along a row, and a 3 x 3 pen lays
+// its three rows side by side, so that a cell takes up to eight steps'
+// pixels at once. A pixel plotted again in a cell's other colour leaves
+// the first colour's pixels, and a third colour opens a later entry,
+// written after it: the screen ends as the pixels plotted one by one would
+// leave it. Into
+// the off-screen copy or the save-under, or with another plot hook (a
+// printer's band plotter, a test's recorder), every pixel is plotted as
+// the walk visits it.
+constexpr int PENDING_CELLS = 16;
+// One cell's pending pixels in up to two colours (the pen's and the dash
+// gaps'), their pixels kept apart.
+struct PendingCell {
+    int32_t cell;
+    uint8_t colours;  // 1 or 2
+    uint8_t colour[2], visible[2];
+};
+struct PlotGather {
+    bool on;
+    int count;
+    PendingCell cells[PENDING_CELLS];
+};
+PlotGather gather{};
+
+void flush_gathered() {
+    PixelCell list[2 * PENDING_CELLS];
+    int n = 0;
+    for (int i = 0; i < gather.count; i++) {
+        const PendingCell& p = gather.cells[i];
+        for (int k = 0; k < p.colours; k++) list[n++] = {p.cell, p.visible[k], p.colour[k]};
+    }
+    write_screen_pixel_list(list, n);
+    gather.count = 0;
+}
+
+// The later plot of a pixel wins.
+void add_to_cell(PendingCell& p, uint8_t visible, uint8_t colour) {
+    int k = p.colour[0] == colour ? 0 : 1;
+    if (k == 1 && p.colours == 1) p.colours = 2, p.colour[1] = colour, p.visible[1] = 0;
+    p.visible[k] |= visible;
+    p.visible[1 - k] = static_cast<uint8_t>(p.visible[1 - k] & ~visible);
+}
+
+void gather_pixels(int32_t cell, uint8_t visible, uint8_t colour) {
+    PlotGather& g = gather;
+    for (int i = g.count - 1; i >= 0; i--) {
+        PendingCell& p = g.cells[i];
+        if (p.cell != cell) continue;
+        if (p.colours == 1 || p.colour[0] == colour || p.colour[1] == colour) return add_to_cell(p, visible, colour);
+        break;  // a third colour: a later entry, which goes out later
+    }
+    if (g.count == PENDING_CELLS) flush_gathered();
+    g.cells[g.count++] = {cell, 1, {colour, 0}, {visible, 0}};
+}
+
+// Plots at cursor A as the plot hook would.
+void plot_a() {
+    if (!gather.on) {
+        plot_hook_a();
+        return;
+    }
+    int32_t cell;
+    uint8_t visible, colour;
+    if (inline_walk::take_cursor_a_pixel(&cell, &visible, &colour)) gather_pixels(cell, visible, colour);
+}
+
 // ------------------------------------------------------------ cursor moves
 
 void move_cursor_x(int steps) {
@@ -65,11 +136,11 @@ void plot_leading_column(int32_t x, int32_t y, int ex) {
     int32_t column = x + ex;
     if (!inside_x(column)) return;
     move_cursor_x(ex);
-    plot_hook_a();
+    plot_a();
     move_cursor_y(-1);
-    if (inside_y(y - 1)) plot_hook_a();
+    if (inside_y(y - 1)) plot_a();
     move_cursor_y(2);
-    if (inside_y(y + 1)) plot_hook_a();
+    if (inside_y(y + 1)) plot_a();
     move_cursor_y(-1);
     move_cursor_x(-ex);
 }
@@ -80,16 +151,16 @@ void plot_leading_row(int32_t x, int32_t y, int ey, int ex) {
     if (!inside_y(row)) return;
     move_cursor_y(ey);
     if (ex != 0) {
-        plot_hook_a();
+        plot_a();
         move_cursor_x(-ex);
-        if (inside_x(x - ex)) plot_hook_a();
+        if (inside_x(x - ex)) plot_a();
         move_cursor_x(ex);
     } else {
-        plot_hook_a();
+        plot_a();
         move_cursor_x(-1);
-        if (inside_x(x - 1)) plot_hook_a();
+        if (inside_x(x - 1)) plot_a();
         move_cursor_x(2);
-        if (inside_x(x + 1)) plot_hook_a();
+        if (inside_x(x + 1)) plot_a();
         move_cursor_x(-1);
     }
     move_cursor_y(-ey);
@@ -156,7 +227,7 @@ void change_octant(ArcWalk& a) {
 
 void plot_pen_step(ArcWalk& a, int mx, int my, bool diagonal) {
     if (!a.thick) {
-        plot_hook_a();
+        plot_a();
         return;
     }
     uint8_t period = raster.dash_period;
@@ -355,14 +426,14 @@ int64_t conic_step_limit() {
 
 void plot_pixel_inside_clip(int32_t x, int32_t y) {
     const ConicView& v = conic_trace.view;
-    if (v.left < x && x < v.right - 1 && v.top < y && y < v.bottom - 1) plot_hook_a();
+    if (v.left < x && x < v.right - 1 && v.top < y && y < v.bottom - 1) plot_a();
 }
 
 void plot_pen_block(int32_t x, int32_t y) {
     const ConicView& v = conic_trace.view;
     bool whole = v.top < y && y < v.bottom - 1 && v.left < x && x < v.right - 1;
     auto plot = [&](int32_t px, int32_t py) {
-        if (whole) plot_hook_a();
+        if (whole) plot_a();
         else plot_pixel_inside_clip(px, py);
     };
     // Row y - 1 left to right, row y right to left, row y + 1 left to right.
@@ -393,7 +464,10 @@ void rasterize_conic_arc(double x1, double y1, double x2, double y2) {
     s.origin_value = conic_value_at(w, a.wx, a.wy);
     w.d = w.a * a.wx + w.b * a.wy + w.d;
     w.e = w.b * a.wx + w.c * a.wy + w.e;
+    gather.on = plot_hook_a == plot_cursor_a && raster.target == 1 && !raster.temporary;
     auto finish = [&] {
+        flush_gathered();
+        gather.on = false;
         raster.dash_on = dash_was_on;
         w.d = saved_d, w.e = saved_e;
     };
@@ -414,7 +488,7 @@ void rasterize_conic_arc(double x1, double y1, double x2, double y2) {
         find_conic_octant_points(0);
     }
     set_plot_cursor_a(COORD_LOCAL, a.wx, a.wy, static_cast<uint8_t>(s.colour & 0x0F));
-    if (!a.thick) plot_hook_a();
+    if (!a.thick) plot_a();
     else if (!a.dashed || s.pen_dash_counter < raster.dash_len) plot_pen_block(a.wx, a.wy);
     walk_pieces(a, c + 1);
     finish();

@@ -180,4 +180,43 @@ TEST_F(ConicTrace, AFlatEllipseDrawsItsMajorAxisAndAHyperbolaItsAsymptotes) {
     conic_draw_hooks.draw_line = nullptr;
 }
 
+// Cursor A's own plot behind another pointer: the walk then plots each
+// pixel as it visits it, as it does for a printer's band plotter.
+void plot_each_pixel() { plot_cursor_a(); }
+
+TEST_F(ConicTrace, TheScreenShowsWhatThePixelsPlottedOneByOneWouldShow) {
+    // The walk gathers the pixels it writes to the screen by cell; the pen
+    // and its dash gaps overlap on the curve, where the later pixel wins.
+    struct Pen {
+        uint8_t thickness;
+        uint16_t dash;
+    };
+    static Pen pen;
+    conic_draw_hooks.curve_pen = [] { return ConicPen{15, pen.thickness, static_cast<int16_t>(pen.dash)}; };
+    raster.target = 1;
+    const auto white = vga.planes;
+    auto screen_after = [&](const ConicWork& w, PlotHook hook) {
+        vga.planes = white;
+        plot_hook_a = hook;
+        set_dash_pattern(pen.dash);
+        draw(w);
+        raster.dash_on = 0;
+        return vga.planes;
+    };
+    std::vector<TraceCase> cases = trace_cases();
+    // Tight bends, where the pen's steps overlap pixels of both colours.
+    cases.push_back({"ellipse small", ellipse(6, 4, 200, 150, 0.3)});
+    cases.push_back({"hyperbola sharp", hyperbola(3, 2, 200, 150, 0.2)});
+    for (Pen p : {Pen{0, 0x0101}, Pen{0, 0x0804}, Pen{1, 0x0101}, Pen{1, 0x0805}, Pen{1, 0x0201}}) {
+        pen = p;
+        for (const TraceCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", pen " << int{p.thickness} << ", dash " << p.dash);
+            const auto gathered = screen_after(c.work, plot_cursor_a);
+            EXPECT_TRUE(gathered != white);
+            EXPECT_TRUE(gathered == screen_after(c.work, plot_each_pixel));
+        }
+    }
+    conic_draw_hooks.curve_pen = nullptr;
+}
+
 }  // namespace
