@@ -194,6 +194,11 @@ int16_t conic_type_of(const GeomObject* conic) {
     return static_cast<int8_t>(byte_of(conic->values[4].z, TYPE_BYTE));
 }
 
+uint8_t conic_draw_state_of(const GeomObject* conic) {
+    if (!conic || !conic->values || conic->value_count < CONIC_VALUE_COUNT) return 0;
+    return byte_of(conic->values[4].z, DRAW_STATE_BYTE);
+}
+
 uint8_t read_conic_semi_axes(const GeomObject* conic, double* a, double* b) {
     const int16_t type = conic_type_of(conic);
     if (type != CONIC_ELLIPSE && type != CONIC_CIRCLE) return 0;

@@ -63,8 +63,11 @@ ConicData read_conic_data(const GeomObject* conic);
 void write_conic_data(GeomObject* conic, const ConicData& data);
 ConicWork load_conic_work(const ConicData& data);
 ConicData conic_data_from(const ConicWork& work, uint8_t draw_state);
-// The type byte of a conic object's record.
+// The type byte of a conic object's record, and its draw-state byte (255
+// after a drawing that traced nothing, else the count of border points of
+// its last trace).
 int16_t conic_type_of(const GeomObject* conic);
+uint8_t conic_draw_state_of(const GeomObject* conic);
 
 // The six coefficients (known not all zero) into a type, the elements and,
 // for degenerate conics, the lines and the point-index codes of the five
