@@ -2,17 +2,19 @@
 // object's draw, hit test and compute, the computes of the points on a
 // conic and of the intersections with conics, placing a point on a conic,
 // the conic's box for the rubber band, the semi-axes a measure reads, and
-// the conic tool. The conic as a
-// value (record, classification, five points) is conics/conic_geometry.h,
-// the root solvers conics/solvers.h, the computes reached only through
-// the method table conics/conics_internal.h, and the drawing
-// conics/conic_draw.h.
+// the conic tool. The conic as a value (record, classification, five
+// points) is conics/conic_geometry.h, the root solvers conics/solvers.h,
+// the computes reached only through the method table
+// conics/conics_internal.h, and the drawing conics/conic_draw.h.
 #pragma once
 
 #include <cstdint>
 
 #include "figure/figure.h"
 
+// Draws the conic in its colour, thickness and dash, clipped to the
+// current port's view; nothing for a conic that does not exist or is at
+// infinity.
 void draw_conic(GeomObject* object);
 // Non-zero when the pointer lies within about 5 pixels of the curve; never
 // for a conic that does not exist, is at infinity, or has no points (types
