@@ -11,4 +11,5 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
+#include "platform/printer.h"
 #include "platform/vga.h"
