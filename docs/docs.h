@@ -24,8 +24,13 @@ int16_t open_file(int16_t kind, const char* name);
 // cancelled (nothing was written).
 int16_t save_command(const char* pattern, ToolKind* macro, uint8_t ask);
 
-// The printer configuration file: -1 reads it (start-up), 1 writes it.
-void read_write_printer_config(int16_t direction);
+// The printer configuration file plexo2.cfg in the per-user data directory:
+// reading (start-up) takes what the file holds, each field brought within
+// range (a missing file leaves the start values); writing (the printer
+// dialog) replaces it only when the whole file was written.
+inline constexpr uint8_t PRINTER_CONFIG_READ = 255;
+inline constexpr uint8_t PRINTER_CONFIG_WRITE = 0;
+void read_write_printer_config(uint8_t reading);
 // After the output scale changed: the label boxes of points, lines and
 // circles and the boxes of text-like objects are doubled (scale 2) or
 // halved, rounded; a text is laid out again.

@@ -1,4 +1,4 @@
-// Saving, page layout and printing, until they are built: each says on standard error that it did nothing.
+// Saving, the page layout and printing, until they are built: each says on standard error that it did nothing.
 #include <cstdio>
 
 #include "docs/docs.h"
@@ -14,7 +14,5 @@ int16_t save_command(const char* pattern, ToolKind*, uint8_t) {
     return 2;
 }
 
-void read_write_printer_config(int16_t) {}
 void run_page_setup_dialog(int16_t) { say_not_built("the page layout"); }
-void run_printer_setup_dialog() { say_not_built("the printer setup"); }
 void print_command() { say_not_built("printing"); }

@@ -147,7 +147,7 @@ void start_program(int argc, char** argv) {
         std::fputs("plexo2: not enough memory for the program's folder\n", stderr);
         std::exit(1);
     }
-    read_write_printer_config(-1);
+    read_write_printer_config(PRINTER_CONFIG_READ);
 
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");
