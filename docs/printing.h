@@ -170,7 +170,7 @@ inline constexpr int32_t run_length_bound(int32_t n) { return 2 * n; }
 // refused a byte for more than 10 seconds.
 bool print_figure();
 
-// Test hook: the passes of the page go to this callback instead of the
-// printer's line commands (with the band bitmap row or column of the pass);
-// null: the printer.
+// Test hook: called before each pass is cut from its band with the pass's
+// first dot row (portrait) or column (landscape) of the page, in dots of
+// the zoomed figure; null: not called.
 extern void (*print_pass_probe)(int32_t page_row);
