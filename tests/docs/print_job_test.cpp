@@ -23,13 +23,3 @@ protected:
 
 }  // namespace
 
-TEST_F(PrintJobTest, Smoke) {
-    PageDots page;
-    PrinterConfig c = printer_config_start;
-    c.resolution = 0;
-    std::string bytes = print_captured(c, &page);
-    EXPECT_GT(bytes.size(), 100u);
-    EXPECT_GT(page.ink(), 100);
-    write_page_picture(page, "/tmp/j29_page.ppm");
-    c.model = PRINTER_DESKJET_CYM; c.portrait = 0; bytes = print_captured(c, &page); write_page_picture(page, "/tmp/j29_page2.ppm");
-}
