@@ -14,6 +14,8 @@
 #include "docs/printing.h"
 #include "shell/toolbox/ports.h"
 
+struct Window;
+
 struct PrintJob {
     uint8_t printing;   // 255 for the whole job
     uint8_t aborted;    // 255: the printer timed out; nothing more is sent
@@ -40,6 +42,13 @@ inline int32_t usable_passes(const PrintGeometry& g) { return g.band_rows / g.pi
 void printer_send_byte_retry(uint8_t byte);
 void printer_send_bytes(const char* bytes, int32_t n);
 void printer_send_string(const char* text);
+
+// The steps of print_figure: the job set up (false when memory does not
+// suffice even for 24 band rows), the passes of the page, the end (form
+// feed, reset, the figure back to its size).
+bool begin_print_job();
+void print_figure_bands(Window* progress);
+void end_print_job();
 
 void send_page_setup();
 void build_print_line(int32_t pass);

@@ -225,7 +225,13 @@ void printer_send_byte_retry(uint8_t byte) {
             print_job.aborted = 255;
             return;
         }
-        host_wait(timer_ticks() + 1);
+        const int32_t before = timer_ticks();
+        host_wait(before + 1);
+        // A host whose time stands still (no input can come) would wait for good.
+        if (timer_ticks() == before && !host.has_input()) {
+            print_job.aborted = 255;
+            return;
+        }
         if (printer_send_byte(byte)) return;
     }
 }
