@@ -36,9 +36,14 @@ void read_write_printer_config(uint8_t reading);
 // halved, rounded; a text is laid out again.
 void rescale_label_fonts();
 
-// The page layout, printer and preferences dialogs, and printing.
-void run_page_setup_dialog(int16_t mode);
+// The page layout dialog: mode 0 "Ventana de diseño" moves the drawing
+// window's view over the one-metre drawing, mode 1 "Ventana previa" the
+// page before printing; 255 when it ended with OK.
+uint8_t run_page_setup_dialog(int16_t mode);
+// The printer dialog ("Preparar página..."): OK writes plexo2.cfg.
 void run_printer_setup_dialog();
+// "Imprimir...": the page layout's preview, then the print job on the
+// configured printer; the drawing window is drawn again afterwards.
 void print_command();
 void run_preferences_dialog();
 

@@ -90,6 +90,12 @@ void set_page_far_corner(PrinterConfig* config);
 struct DialogItem;
 void fill_printer_resolution_list(DialogItem* page_list, DialogItem* resolution_list, int16_t model);
 
+// The page layout dialog's item callback: the hand cursor over the frame,
+// a press on it drags the frame, clamped to the box.
+struct Event;
+struct Window;
+uint8_t drag_page_rect_callback(Window* dialog, const Event* event, int16_t* result);
+
 // ----------------------------------------------------------------- the zoom
 
 // Between the two halves of a zoom the figure is scaled by a factor: free

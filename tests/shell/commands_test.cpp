@@ -250,8 +250,7 @@ TEST_F(Commands, FileAndOptionsCommandsReachTheirEntries) {
         const char* said;
     } cases[] = {
         {code(1, 2), "cannot be opened"},  {code(1, 3), "*.fig files cannot be saved"},
-        {code(1, 4), "cannot be saved"},   {code(1, 6), "page layout"},
-        {code(1, 8), "printing"},          {code(3, 3), "tool-bar editor"},
+        {code(1, 4), "cannot be saved"},   {code(3, 3), "tool-bar editor"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
