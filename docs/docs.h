@@ -5,9 +5,9 @@
 //   open_file              reads nothing yet: says so on standard error, answers 0
 //   save_command           writes nothing yet: says so on standard error and
 //                          answers 2, as a save the user cancelled
-//   run_page_setup_dialog, run_printer_setup_dialog, print_command
-//                          say on standard error that they are not built yet
-//   read_write_printer_config  reads and writes nothing: the built-in printer
+//
+// Printing, its configuration, the page layout and the figure zoom are in
+// docs/printing.h.
 #pragma once
 
 #include <cstdint>
