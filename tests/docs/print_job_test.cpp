@@ -5,6 +5,7 @@
 
 #include "figure/interactions.h"
 #include "platform/bios.h"
+#include "platform/extender.h"
 #include "platform/host.h"
 #include "tests/docs/print_fixture.h"
 
@@ -141,4 +142,22 @@ TEST_F(PrintJobTest, APrinterThatTakesNothingEndsTheJobAfterTenSecondsOfTheFirst
     EXPECT_EQ(printing, 0);
     EXPECT_EQ(output_scale, 1);
     EXPECT_EQ(plot_hook_a, plot_cursor_a);
+}
+
+TEST_F(PrintJobTest, WithoutMemoryForTheBandsOnlyTheFormFeedAndResetAreSentAndTheFigureKeepsItsSize) {
+    GeomObject* last = nullptr;
+    for (GeomObject* o : figure_objects()) last = o;
+    const ValueRecord before = last->values[0];
+    std::string bytes;
+    printer_capture(0, &bytes);
+    extender_fail_all_allocations(true);
+    const bool started = begin_print_job();
+    extender_fail_all_allocations(false);
+    end_print_job();
+    printer_capture(0, nullptr);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(bytes, "\f\x1b" "E");
+    EXPECT_FALSE(figure_zoomed());
+    EXPECT_EQ(std::memcmp(&before, &last->values[0], sizeof before), 0);
+    EXPECT_EQ(printing, 0);
 }

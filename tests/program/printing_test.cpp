@@ -110,6 +110,20 @@ TEST(PrintCommand, ThePageGoesToLpt1WithTheResetFirstAndTheFormFeedLastAndTheScr
     EXPECT_TRUE(same_drawing(before, after));
 }
 
+TEST(PrintCommand, CancelInTheProgressDialogStopsBetweenPassesAndEjectsThePage) {
+    // Esc comes with the release of OK and reaches the progress dialog
+    // within its first steps (the page is 227 KB whole).
+    const std::string script = dismiss_about_box() + circle + press_key("Ctrl+P", 40) + move_to(LAYOUT_OK) +
+                               "down 530 370\nwait 3\nup 530 370\nkey Esc\nwait 3000\n";
+    ProgramRun run = run_headless(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string bytes = file_bytes(run.dir + "/lpt1.prn");
+    ASSERT_GT(bytes.size(), 12u);
+    EXPECT_EQ(bytes.substr(0, 12), "\x1b" "E\x1b&l2a2e62F");
+    EXPECT_LT(bytes.size(), 10000u) << "a few rows at most";
+    EXPECT_EQ(bytes.substr(bytes.size() - 7), "\x1b*rB\f\x1b" "E");
+}
+
 TEST(PrintCommand, APrinterThatTakesNothingGivesTheMessageAfterTenVirtualSeconds) {
     const std::string refusing = "PLEXO2_LPT1=/nonexistent/plexo2/lpt1.prn ";
     const std::string print = dismiss_about_box() + circle + press_key("Ctrl+P", 40) + click_at(LAYOUT_OK);
