@@ -222,15 +222,21 @@ void clear_bands() {
     for (int16_t p = 0; p < print_job.g.planes; p++) std::memset(print_job.bitmaps[p], 0, bitmap_bytes(print_job.g));
 }
 
-// The figure drawn into the band bitmaps through the job's hooks; the
-// screen's engine state put back after.
-void print_render_figure() {
+// The raster engine's state that a band replaces, kept while the band is
+// drawn.
+struct ScreenTarget {
+    Port* port;
+    RasterState raster;
+    ScanlineMask mask;
+    uint8_t view_clip_held;
+};
+
+// The engine draws into the band bitmaps through the job's hooks, with the
+// band's row width, its parity map and scan-line mask, in the band port.
+ScreenTarget install_band_target() {
     const PrintGeometry& g = print_job.g;
-    Port* kept_port;
-    get_port(&kept_port);
-    const RasterState kept_raster = raster;
-    const ScanlineMask kept_mask = scanline_mask;
-    const uint8_t kept_held = view_clip_held;
+    ScreenTarget kept{nullptr, raster, scanline_mask, view_clip_held};
+    get_port(&kept.port);
     scanline_mask = {print_job.mask_bytes, 3 * g.row_bytes, g.row_bytes};
     std::memset(print_job.mask_bytes, 0, 3 * g.row_bytes);
     raster.bytes_per_line = static_cast<int16_t>(g.row_bytes);
@@ -242,20 +248,29 @@ void print_render_figure() {
     plot_hook_a = print_pixel_hook;
     plot_hook_b = print_pixel_hook_alt;
     set_port(&print_job.band_port);
-    for (GeomObject* o : figure_objects()) draw_object(o);
+    return kept;
+}
+
+void restore_screen_target(const ScreenTarget& kept) {
     plot_hook_a = plot_cursor_a;
     plot_hook_b = plot_cursor_b;
-    scanline_mask = kept_mask;
-    view_clip_held = kept_held;
-    const int16_t row_bytes = kept_raster.bytes_per_line;
-    raster.bytes_per_line = row_bytes;
-    raster.cell_count = kept_raster.cell_count;
-    raster.parity_map = kept_raster.parity_map;
-    raster.temporary = kept_raster.temporary;
-    raster.target = kept_raster.target;
+    scanline_mask = kept.mask;
+    view_clip_held = kept.view_clip_held;
+    raster.bytes_per_line = kept.raster.bytes_per_line;
+    raster.cell_count = kept.raster.cell_count;
+    raster.parity_map = kept.raster.parity_map;
+    raster.temporary = kept.raster.temporary;
+    raster.target = kept.raster.target;
     raster.dash_on = 0;
-    set_port(kept_port);
+    set_port(kept.port);
     update_view_clip();
+}
+
+// Every object drawn into the band, in storage order.
+void print_render_figure() {
+    const ScreenTarget kept = install_band_target();
+    for (GeomObject* o : figure_objects()) draw_object(o);
+    restore_screen_target(kept);
 }
 
 }  // namespace
