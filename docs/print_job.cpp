@@ -61,10 +61,14 @@ constexpr std::array<std::array<uint8_t, 8>, 16> fill_patterns = [] {
 }();
 
 // The pattern's dots over the eight pixels of `cell`, each pattern bit
-// repeated output_scale times both ways.
+// repeated output_scale times both ways. The pattern is laid from the
+// page's dots, so that it runs on across the bands' edges.
 uint8_t pattern_bits(uint8_t logical, int32_t cell) {
     const int32_t row_bytes = print_job.g.row_bytes, s = std::max<int16_t>(output_scale, 1);
-    const int32_t y = cell / row_bytes, x0 = (cell % row_bytes) * 8;
+    const Rect& band = print_job.band_port.port_rect;
+    // Shifted by a multiple of the pattern's 8 s dots, so that both stay positive.
+    const int32_t lift = (32768 / (8 * s) + 1) * 8 * s;
+    const int32_t y = band.top + lift + cell / row_bytes, x0 = band.left + lift + (cell % row_bytes) * 8;
     const uint8_t row = fill_patterns[logical][(y / s) & 7];
     uint8_t bits = 0;
     for (int32_t i = 0; i < 8; i++)

@@ -136,3 +136,30 @@ TEST(PrintCompressions, EachLineComesBackWithinTheWorstCaseBound) {
         EXPECT_EQ(unpack_run_length(pairs.data(), length), line);
     }
 }
+
+// Drawn in bands, the page of a figure of solid pens is the page drawn in
+// one band: what the decoders give back is the raster engine's picture at
+// the printer's scale. (A dashed line starts its dash afresh at each band's
+// edge, as it does at the view's edge on the screen.)
+TEST_F(PrintOutput, InBandsASolidFigureGivesThePageDrawnInOneBand) {
+    for (GeomObject* o : figure_objects()) o->dash = 0x0101;
+    struct Case {
+        int16_t model, resolution;
+    };
+    const Case cases[] = {{PRINTER_STYLUS_COLOR, 0}, {PRINTER_LASERJET, 1}, {PRINTER_EPSON_24, 1}, {PRINTER_DESKJET_CYM, 1}};
+    for (const Case& k : cases) {
+        for (uint8_t portrait : {uint8_t{255}, uint8_t{0}}) {
+            PrinterConfig c = printer_config_start;
+            c.model = k.model, c.resolution = k.resolution, c.portrait = portrait, c.page_size = 0;
+            PageDots banded, whole;
+            print_captured(c, &banded);
+            EXPECT_GT(compute_print_geometry(c).passes * compute_print_geometry(c).pins,
+                      compute_print_geometry(c).band_rows) << "more than one band";
+            print_band_byte_limit = 50'000'000;
+            print_captured(c, &whole);
+            print_band_byte_limit = 64000;
+            EXPECT_GT(banded.ink(), 0);
+            EXPECT_TRUE(banded.dots == whole.dots) << case_name(c);
+        }
+    }
+}
