@@ -161,3 +161,39 @@ TEST_F(PrintJobTest, WithoutMemoryForTheBandsOnlyTheFormFeedAndResetAreSentAndTh
     EXPECT_EQ(std::memcmp(&before, &last->values[0], sizeof before), 0);
     EXPECT_EQ(printing, 0);
 }
+
+TEST_F(PrintJobTest, WhenABandBitmapCannotBeHadTheBandsTakeFewerRows) {
+    printer_config = printer_config_start;
+    const PrintGeometry full = compute_print_geometry(printer_config);
+    std::string bytes;
+    printer_capture(0, &bytes);
+    // Room for a band of about half the rows; failures do not give up the
+    // memory reserve meanwhile.
+    const size_t limit = extender_limit();
+    memory_reserve.probing = 255;
+    extender_set_limit(extender_bytes_in_use() + 70000);
+    const bool started = begin_print_job();
+    const int32_t rows = print_job.g.band_rows;
+    end_print_job();
+    extender_set_limit(limit);
+    memory_reserve.probing = 0;
+    printer_capture(0, nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_LT(rows, full.band_rows);
+    EXPECT_EQ(rows % 24, 0);
+}
+
+TEST(PageHeaderTest, TheDateInSpanishAndATitleCutSoThatABlankStays) {
+    EXPECT_EQ(page_header_line_one(1, 1, 2000, 0, 0),
+              " Plexo II" + std::string(77 - 8 - 19, ' ') + "1 Enero 2000 - 0:00");
+    const std::string late = page_header_line_one(31, 12, 2026, 23, 59);
+    EXPECT_EQ(late.size(), 78u);
+    EXPECT_EQ(late.substr(late.size() - 25), "31 Diciembre 2026 - 23:59");
+    const PrinterDesc& laser = printer_descs[PRINTER_LASERJET];
+    EXPECT_EQ(page_header_line_two("C:\\FIG\\CASA.FIG", laser, 2),
+              " C:\\FIG\\CASA.FIG" + std::string(75 - 15 - 19, ' ') + "(LaserJet HP 300 dpi)");
+    const std::string long_title(120, 'x');
+    const std::string cut = page_header_line_two(long_title.c_str(), laser, 2);
+    EXPECT_EQ(cut.size(), 1u + 75 + 2);
+    EXPECT_EQ(cut.substr(cut.size() - 23), "x (LaserJet HP 300 dpi)");
+}
