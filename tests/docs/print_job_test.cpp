@@ -125,7 +125,7 @@ TEST_F(PrintJobTest, APrinterThatTakesNothingEndsTheJobAfterTenSecondsOfTheFirst
     std::string bytes;
     printer_capture(0, &bytes);
     const int32_t start = timer_ticks();
-    ASSERT_TRUE(begin_print_job());
+    EXPECT_TRUE(begin_print_job());
     send_page_setup();
     print_figure_bands(nullptr);
     end_print_job();
