@@ -183,64 +183,90 @@ uint8_t drag_page_rect_callback(Window*, const Event* event, int16_t* result) {
     return 255;
 }
 
-uint8_t run_page_setup_dialog(int16_t mode) {
+void redraw_drawing_window() {
+    if (!drawing_window) return;
     Port* kept;
     get_port(&kept);
+    set_port(&drawing_window->port);
+    update_view_clip();
+    draw_raster_rect(RECT_FILL, COORD_LOCAL, view_clip.left, view_clip.top, view_clip.right + 1, view_clip.bottom + 1, 0);
+    post_update_event(drawing_window);
+    set_port(kept);
+}
+
+namespace {
+
+// The dialog of the mode, its state set: the rectangle to drag, the box, f.
+Window* open_layout_dialog(int16_t mode) {
     const DialogTemplate& t = dialog_template(TEMPLATE_PAGE_LAYOUT);
     Window* dialog = mode == 0 ? create_dialog(t.items, std::min<int16_t>(t.count, PAGE_LAYOUT_DESIGN_ITEMS)) : create_dialog(t);
-    if (!dialog) return 0;
+    if (!dialog) return nullptr;
     PageLayout& s = layout_state;
     s = {};
     s.dialog = dialog;
-    const Rect drawing = drawing_window ? drawing_window->port.port_rect : Rect{0, 0, 600, 400};
     if (mode == 1) {
         set_static_text(dialog, ITEM_CAPTION, "Ventana previa");
         set_static_text(dialog, ITEM_SUMMARY, printer_summary());
         set_page_far_corner(&printer_config);
         s.layout = {printer_config.page_left, printer_config.page_top, printer_config.page_right, printer_config.page_bottom};
     } else {
-        s.layout = drawing;
+        s.layout = drawing_window ? drawing_window->port.port_rect : Rect{0, 0, 600, 400};
     }
     int16_t kind;
     DialogItem* item = nullptr;
     get_dialog_item(dialog, ITEM_BOX, &kind, &item, &s.box);
     s.f = DRAWING_HALF / std::max<int16_t>(half_width(s.box), 1);
     s.frame = box_rect_of(s.layout, s);
+    return dialog;
+}
+
+// The figure small in the box and the frame over it, until OK (true),
+// "Cancelar" or the end of input; the figure at its own size again after.
+bool run_layout_dialog(Window* dialog) {
     draw_dialog(dialog);
-    bool ok = false;
-    {
-        FigureZoom zoom(1 / s.f);
-        draw_small_figure(s);
-        invert_frame(s.frame);
-        while (host.has_input()) {
-            int16_t result = -1;
-            run_dialog_step(drag_page_rect_callback, &result);
-            if (current_dialog != dialog) break;
-            if (result == ITEM_OK || result == ITEM_CANCEL) {
-                ok = result == ITEM_OK;
-                break;
-            }
-        }
+    FigureZoom zoom(1 / layout_state.f);
+    draw_small_figure(layout_state);
+    invert_frame(layout_state.frame);
+    while (host.has_input()) {
+        int16_t result = -1;
+        run_dialog_step(drag_page_rect_callback, &result);
+        if (current_dialog != dialog) return false;
+        if (result == ITEM_OK || result == ITEM_CANCEL) return result == ITEM_OK;
     }
-    if (current_dialog == dialog) destroy_dialog(dialog);
-    set_mouse_cursor(&arrow_cursor);
-    set_port(kept);
-    if (!ok) return 0;
+    return false;
+}
+
+// OK: the page's corner, or the view's origin, moved by the drag times f.
+void apply_layout(int16_t mode) {
+    const PageLayout& s = layout_state;
     const auto a = static_cast<int16_t>(s.layout.left + std::lround(s.dragged.x * s.f));
     const auto b = static_cast<int16_t>(s.layout.top + std::lround(s.dragged.y * s.f));
     if (mode == 1) {
         printer_config.page_left = a;
         printer_config.page_top = b;
         set_page_far_corner(&printer_config);
-        return 255;
+        return;
     }
-    if (drawing_window && (s.dragged.x || s.dragged.y)) {
-        set_port(&drawing_window->port);
-        set_origin(a, b);
-        update_view_clip();
-        draw_raster_rect(RECT_FILL, COORD_LOCAL, view_clip.left, view_clip.top, view_clip.right + 1, view_clip.bottom + 1, 0);
-        post_update_event(drawing_window);
-        set_port(kept);
-    }
-    return 255;
+    if (!drawing_window || (s.dragged.x == 0 && s.dragged.y == 0)) return;
+    Port* kept;
+    get_port(&kept);
+    set_port(&drawing_window->port);
+    set_origin(a, b);
+    set_port(kept);
+    redraw_drawing_window();
+}
+
+}  // namespace
+
+uint8_t run_page_setup_dialog(int16_t mode) {
+    Port* kept;
+    get_port(&kept);
+    Window* dialog = open_layout_dialog(mode);
+    if (!dialog) return 0;
+    const bool ok = run_layout_dialog(dialog);
+    if (current_dialog == dialog) destroy_dialog(dialog);
+    set_mouse_cursor(&arrow_cursor);
+    set_port(kept);
+    if (ok) apply_layout(mode);
+    return ok ? 255 : 0;
 }

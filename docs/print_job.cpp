@@ -383,12 +383,5 @@ bool print_figure() {
 void print_command() {
     if (!run_page_setup_dialog(1)) return;
     print_figure();
-    if (!drawing_window) return;
-    Port* kept;
-    get_port(&kept);
-    set_port(&drawing_window->port);
-    update_view_clip();
-    draw_raster_rect(RECT_FILL, COORD_LOCAL, view_clip.left, view_clip.top, view_clip.right + 1, view_clip.bottom + 1, 0);
-    post_update_event(drawing_window);
-    set_port(kept);
+    redraw_drawing_window();
 }

@@ -95,6 +95,8 @@ void fill_printer_resolution_list(DialogItem* page_list, DialogItem* resolution_
 struct Event;
 struct Window;
 uint8_t drag_page_rect_callback(Window* dialog, const Event* event, int16_t* result);
+// The drawing window cleared and an update posted for it.
+void redraw_drawing_window();
 
 // ----------------------------------------------------------------- the zoom
 
