@@ -103,10 +103,11 @@ void redraw_drawing_window();
 // Between the two halves of a zoom the figure is scaled by a factor: free
 // points, axes and grids, the radii of circles of method 0, angle-mark
 // radii (not while printing), points on lines, rays and axes, text anchors
-// and boxes, labels, length_scale; everything else recomputed. A FigureZoom
-// makes the first half when it is built and the second when it ends (or at
-// restore()), which puts back every saved field exactly. Zooms do not nest:
-// a zoom built while one is in force does nothing (active() false).
+// and boxes, labels, length_scale; everything else recomputed. The pair of
+// zoom_figure calls is a FigureZoom: the first half when it is built, the
+// second when it ends (or at restore()), which puts back every saved field
+// exactly. Zooms do not nest: a zoom built while one is in force does
+// nothing (active() false).
 class FigureZoom {
 public:
     explicit FigureZoom(double factor);
