@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host.h"
+#include "platform/random.h"
 #include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
@@ -162,6 +164,8 @@ void start_program(int argc, char** argv) {
     setcolor(0);
     init_mouse();
     show_mouse_cursor();
+    // Headless runs repeat: their random choices start from one seed.
+    seed_random_numbers(host.name == headless_host.name ? 1 : static_cast<uint32_t>(std::time(nullptr)));
     init_calculator();
     init_screen_port();
     if (!init_fonts_and_icons()) end_after_failure(nullptr);
