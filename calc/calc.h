@@ -1,15 +1,12 @@
 // Measurements, the calculator, the formula language, units and equations.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   calculator_insert_text    loads nothing: there is no calculator yet
 //   calculator_show, calculator_redraw, calculator_draw
 //                             nothing: the calculator window never opens yet
 //   calculator_open           says on standard error that the calculator is
 //                             not built yet; the window stays closed
 //   handle_calculator_event, evaluate_calculator_expression
 //                             nothing: there is no entry line to edit
-//   compile_calc_expression   answers -1 (not compiled); the formula globals stay
-//   compute_result_units      answers 0 (no unit decided)
 #pragma once
 
 #include <array>
@@ -81,14 +78,22 @@ int16_t localise_number_text(char* text);
 // The formula globals formula_text and formula_compiled are the model's
 // (construct.h): the calculator prepares them, create_object takes them.
 
-// Makes the formula object the calculator's current object and loads text.
+// Makes the formula object the compiler's current object: the references
+// of the texts compiled next name its parents. The window is not touched.
 void calculator_insert_text(const char* text, GeomObject* formula);
-// Compiles text (with room for two more characters) into the formula
-// globals for the calculator's current object: 0 on success, -1 for an
-// empty text or a syntax error without a code, else the error code.
+// Compiles the first line of text (references "#n", as
+// letters_to_references writes them) into formula_compiled for the current
+// object, freeing the list it held: 0 on success, -1 for an empty text or
+// a syntax error, else the error code (2 units refused in a notice, 3
+// division by zero, 4 non-integral power of a negative value, 5 zero to a
+// power not above 0, 6 square root or 7 logarithm of a negative value, 8
+// argch below 1, 10 asin, acos or argth of modulus above 1, 12 a unit
+// reduction refused). On failure *error_position is the offset in text
+// where the compiler stopped. The text is only read.
 int16_t compile_calc_expression(char* text, int16_t* error_position);
-// After a successful compilation: the unit of the result; false when memory
-// runs out.
+// After a successful compilation: decides the result's unit code and kind
+// (asking about mixed units where the rules say) and may append a
+// conversion to formula_compiled; false when memory runs out.
 uint8_t compute_result_units();
 
 // ---------------------------------------------- points placed by a number

@@ -5,7 +5,7 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   compute_embedded_numbers, compute_number_object,
-//   compute_coordinate_object, compute_calculation_object
+//   compute_coordinate_object
 //                             leave the object's values and text as they are
 //   update_anchored_box       leaves the box where it is
 #pragma once

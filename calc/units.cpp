@@ -331,7 +331,9 @@ double angle_unit_radians() {
     }
 }
 
-double apply_function(MathFunction f, double x) {
+}  // namespace
+
+double apply_math_function(MathFunction f, double x) {
     switch (f) {
     case MathFunction::fabs: return std::fabs(x);
     case MathFunction::sqr: return bounded_result(x * x);
@@ -362,6 +364,8 @@ double apply_function(MathFunction f, double x) {
     return x;
 }
 
+namespace {
+
 bool rounds_in_display_unit(MathFunction f) {
     return f == MathFunction::floor || f == MathFunction::ceil || f == MathFunction::round;
 }
@@ -388,7 +392,7 @@ int16_t compute_function_on_constant(UnitValue* result, MathFunction function, c
         if (is_dimensionless(argument.unit)) x *= angle_unit_radians();
         else if (!is_plain_angle(argument.unit) && scale != 0) x /= scale;
     }
-    double y = apply_function(function, x);
+    double y = apply_math_function(function, x);
     if (display) y *= scale;
     function_result_unit(&result->unit, argument.unit, function);
     result->value = bounded_result(y);

@@ -51,6 +51,10 @@ enum class MathFunction : uint8_t {
     sinh, argsh, cosh, argch, tanh, argth, identite, sign,
 };
 
+// The function of the language at x through the checked-math layer (argth
+// of 1 or -1 gives the largest double of its sign).
+double apply_math_function(MathFunction function, double x);
+
 // Reads a unit text (null: none) into unit; the result is the last
 // exponent read (0 when no spelling was recognised).
 int16_t parse_unit_string(const char* text, UnitRecord* unit);
