@@ -2,9 +2,11 @@
 // references, operators, and the names of functions, min, max and rand. At
 // each place the longest match wins; letter case matters.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "calc/checked_math.h"
 #include "calc/formula.h"
@@ -107,20 +109,31 @@ char byte_at(int32_t i) {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-bool matches_at(int32_t i, const char* spelling) {
-    for (int32_t k = 0; spelling[k]; ++k)
-        if (byte_at(i + k) != spelling[k]) return false;
-    return true;
+// The length of spelling when the text holds it at i, else 0.
+int32_t match_length(int32_t i, const char* spelling) {
+    int32_t k = 0;
+    for (; spelling[k]; ++k)
+        if (byte_at(i + k) != spelling[k]) return 0;
+    return k;
 }
+
+// The names by their first byte.
+struct NameIndex {
+    std::array<std::vector<const NameEntry*>, 256> by_first;
+    NameIndex() {
+        for (const NameEntry& n : names) by_first[static_cast<uint8_t>(n.spelling[0])].push_back(&n);
+    }
+};
 
 // The length of the longest name at i (0 none), its entry in *found.
 int32_t match_name(int32_t i, const NameEntry** found) {
+    static const NameIndex index;
     int32_t best = 0;
-    for (const NameEntry& n : names) {
-        const int32_t len = static_cast<int32_t>(std::strlen(n.spelling));
-        if (len > best && matches_at(i, n.spelling)) {
+    for (const NameEntry* n : index.by_first[static_cast<uint8_t>(byte_at(i))]) {
+        const int32_t len = match_length(i, n->spelling);
+        if (len > best) {
             best = len;
-            *found = &n;
+            *found = n;
         }
     }
     return best;
@@ -128,10 +141,7 @@ int32_t match_name(int32_t i, const NameEntry** found) {
 
 int32_t match_unit_spelling(int32_t i) {
     int32_t best = 0;
-    for (const char* s : unit_spellings) {
-        const int32_t len = static_cast<int32_t>(std::strlen(s));
-        if (len > best && matches_at(i, s)) best = len;
-    }
+    for (const char* s : unit_spellings) best = std::max(best, match_length(i, s));
     return best;
 }
 
