@@ -509,3 +509,24 @@ TEST_F(FormulaObject, ShowsValuesOrWhyThereIsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Formula, ACopiedFormulaCompilesFromItsLettersSilently) {
+    GeomObject* copy = board.formula({board.number(60, CM), board.number(0.5, DEGREES)});
+    GeomObject* current = board.formula({});
+    formula_object = current;
+    void* kept = mem_alloc(8);
+    formula_compiled = kept;
+    void* list = recompile_formula("a + b*2", copy);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(describe(compiled_tokens(list)), "#1 30 / #2 2 * 0.017453292519943295 / +");
+    EXPECT_TRUE(questions.empty()) << "its questions were answered when the original was made";
+    EXPECT_EQ(formula_object, current) << "the compiler's object is put back";
+    EXPECT_EQ(formula_compiled, kept) << "and so is the list being prepared";
+    EXPECT_EQ(formula_questions_silent, 0);
+    mem_free(&list);
+    EXPECT_EQ(recompile_formula("a + c", copy), nullptr) << "c names no parent of the copy";
+}
+
+}  // namespace
