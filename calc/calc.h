@@ -1,12 +1,9 @@
 // Measurements, the calculator, the formula language, units and equations.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   calculator_show, calculator_redraw, calculator_draw
-//                             nothing: the calculator window never opens yet
-//   calculator_open           says on standard error that the calculator is
-//                             not built yet; the window stays closed
-//   handle_calculator_event, evaluate_calculator_expression
-//                             nothing: there is no entry line to edit
+//   the deletion of a picked object or of the edited formula while the
+//                             calculator is open: not followed yet (the picked
+//                             list is the figure's and is emptied with it)
 #pragma once
 
 #include <array>
@@ -28,21 +25,61 @@ extern std::array<TextBox*, 2> calculator_fields;
 // The formula object being edited in the calculator, or null.
 extern GeomObject* calculator_object;
 
+// The application's services the calculator window calls, installed at
+// start-up; a null entry does nothing.
+struct CalculatorHooks {
+    // Ends the interaction, makes the formula kind current with the
+    // figure's `picked` as the temporary selection, selects its tool.
+    void (*take_formula_tool)();
+    void (*run_close_command)();  // menu command 0
+    // A shown result's placement: pending (255, with the 30 x 12 box) or not.
+    void (*set_result_placement)(uint8_t pending);
+    // An edited formula changed: the figure recomputed in dependency order
+    // and redrawn.
+    void (*update_figure)();
+    void (*clear_temporary_marks)();  // the letters shown over picked numbers
+};
+extern CalculatorHooks calculator_hooks;
+
+// The message boxes of the calculator's error reports (the error table's
+// texts, code page 437); tests replace it.
+extern void (*calculator_message)(const char* text);
+
 // Start-up set-up of the calculator and the formula evaluator.
 void init_calculator();
-// Makes the formula tool current and opens the calculator on the formula
-// object (or on an empty entry line).
+// Ends the interaction, makes the formula tool current and opens the
+// calculator (creating it at the bottom of the screen) on the formula
+// object, or on an empty expression.
 void calculator_open(GeomObject* formula);
+// Destroys the calculator window and forgets its formula.
+void calculator_close();
 // Draws the whole calculator window (its update event).
 void calculator_draw();
 // A click or a key in the calculator while its entry line has the focus.
 void handle_calculator_event(const Event& event);
-// Enter: compiles and evaluates the entry line, shows the result or the error.
+// "=" or Enter: compiles and evaluates the expression; shows the result, or
+// replaces the edited formula's, or reports the error with the caret there.
 void evaluate_calculator_expression();
 // Refreshes the calculator window's contents when it exists.
 void calculator_show();
-// Redraws the calculator's display after an edit of its entry line.
+// Redraws the calculator's expression box after an edit.
 void calculator_redraw();
+// Empties the expression, the picked objects, the edited formula and the result.
+void calculator_reset();
+void calculator_clear_result();
+void calculator_set_result_text(const char* text);
+// Loads the formula's text with its parents as the letters a, b, ...
+void calculator_load_formula(GeomObject* formula);
+// Removes from picked every object whose letter no longer stands alone in
+// the expression.
+void drop_unused_picks();
+// Whether letter number n (1 for "a") stands alone in the text.
+bool letter_is_used(const char* text, int16_t length, int16_t n);
+// The place in the expression of a place in its compiled text (picked
+// letters count as their "#n ", blanks as nothing).
+int16_t map_error_position(int16_t position, const char* text, int16_t length);
+// With a result shown: its placement as a new formula object is pending.
+void start_result_placement();
 
 // ------------------------------------------------------------------ units
 

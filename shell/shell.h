@@ -24,6 +24,8 @@ extern char* program_directory;  // DOS form, no trailing backslash
 // in layer order (conics, values, view) and then the application's own
 // hook; before the tables are used. A second call changes nothing.
 void install_operations();
+// The services the calculator window calls (calc.h calculator_hooks).
+void install_calculator_hooks();
 // The program: runs the start-up, then the main loop; ends the process.
 [[noreturn]] void start_program(int argc, char** argv);
 // The first step of start-up: what the application lends the toolbox (its

@@ -125,6 +125,7 @@ void install_operations() {
     install_value_operations();
     install_view_operations();
     model_hooks.set_undo_item_text = set_undo_item_text;
+    install_calculator_hooks();
 }
 
 void start_program(int argc, char** argv) {

@@ -1,7 +1,5 @@
-// The calculator's start-up, and its window's entries until the window is
-// built: it never opens, and its refresh draws nothing.
+// The calculator's start-up.
 #include <csignal>
-#include <cstdio>
 
 #include "calc/calc.h"
 #include "calc/calc_internal.h"
@@ -19,9 +17,3 @@ void init_calculator() {
     unit_value_one = UnitValue{1.0, unit_none, 0};
 }
 
-void calculator_open(GeomObject*) { std::fputs("plexo2: the calculator is not built yet\n", stderr); }
-void calculator_draw() {}
-void handle_calculator_event(const Event&) {}
-void evaluate_calculator_expression() {}
-void calculator_show() {}
-void calculator_redraw() {}
