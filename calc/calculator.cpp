@@ -102,6 +102,17 @@ bool create_calculator_window() {
     return true;
 }
 
+// The updates of the windows it uncovered draw their contents; their
+// frames are drawn here.
+void redraw_frames_under(const Rect& covered) {
+    for (Window* w = window_list; w; w = w->next) {
+        const Rect& f = w->frame_rect;
+        if (w->visible && f.left < covered.right && covered.left < f.right && f.top < covered.bottom &&
+            covered.top < f.bottom)
+            draw_window_frame(w);
+    }
+}
+
 void clear_placement() {
     if (!calculator_state.result_shown && calculator_hooks.set_result_placement)
         calculator_hooks.set_result_placement(0);
@@ -219,7 +230,11 @@ void calculator_close() {
     Window* w = calculator_window;
     calculator_fields = {};
     calculator_window = nullptr;
-    if (w) destroy_dialog(w);
+    if (w) {
+        const Rect covered = w->frame_rect;
+        destroy_dialog(w);
+        redraw_frames_under(covered);
+    }
     mem_free(&calculator_state.last_text);
     mem_free(&calculator_state.last_compiled);
     calculator_state.open = 0;
