@@ -1,9 +1,5 @@
 // Measurements, the calculator, the formula language, units and equations.
 //
-// Entries that answer plainly until the part that owns them is built:
-//   the deletion of a picked object or of the edited formula while the
-//                             calculator is open: not followed yet (the picked
-//                             list is the figure's and is emptied with it)
 #pragma once
 
 #include <array>

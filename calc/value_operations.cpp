@@ -36,10 +36,17 @@ constexpr MethodOperations value_operations[] = {
 
 void post_calculator_update() { post_update_event(calculator_window); }
 
+// The edited formula follows its record; gone, or undone away, it is forgotten.
+void follow_edited_formula(GeomObject* old, GeomObject* replacement) {
+    if (!old) calculator_object = nullptr;
+    else if (old == calculator_object) calculator_object = replacement;
+}
+
 }  // namespace
 
 void install_value_operations() {
     install_method_operations(value_operations, static_cast<int>(std::size(value_operations)));
     model_hooks.post_calculator_update = post_calculator_update;
     model_hooks.recompile_formula = recompile_formula;
+    model_hooks.object_replaced = follow_edited_formula;
 }

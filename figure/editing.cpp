@@ -54,6 +54,7 @@ void retarget_everywhere(GeomObject* replacement, GeomObject* old) {
     MacroUse* last_use = nullptr;
     for_each_slot(figure, 1, [&](GeomObject* o) { replace_in_record(o, old, replacement, &last_use); });
     retarget_lists(figure, old, replacement);
+    call_hook(model_hooks.object_replaced, old, replacement);
 }
 
 // A deleted object leaves no entry behind in any list.
@@ -119,7 +120,10 @@ int16_t finish_deletion(TextBox* focus_box) {
         if (marked(o)) mark_dependents(o);
     erase_marked_objects();
     for (GeomObject* o : figure_objects())
-        if (marked(o)) detach_object(o);
+        if (marked(o)) {
+            detach_object(o);
+            call_hook(model_hooks.object_replaced, o, nullptr);
+        }
     compact_objects();
     // The focus follows its record through compaction (and is gone with a
     // deleted object); one that had a box keeps the focus only with it.
@@ -314,6 +318,7 @@ void retarget_object_references(GeomObject* replacement, GeomObject* from, GeomO
         if (!marked(o)) replace_in_record(o, old, replacement, &last_use);
     });
     retarget_lists(figure, old, replacement);
+    call_hook(model_hooks.object_replaced, old, replacement);
 }
 
 // ------------------------------------------------------------------ sort

@@ -101,6 +101,10 @@ struct ModelHooks {
     void (*apply_attributes_to_objects)(GeomObject** objects, int16_t mask, ToolMode mode);
     // The calculator's.
     void (*post_calculator_update)();  // posts an update event of the calculator window
+    // References to `old` now mean `replacement` (null: the object is gone;
+    // `old` null: every object, the figure gave way to its undo copy): the
+    // calculator follows the formula it edits.
+    void (*object_replaced)(GeomObject* old, GeomObject* replacement);
     // The compiled form of a copied formula's text, compiled again for the
     // copy; null when it does not compile.
     void* (*recompile_formula)(const char* text, GeomObject* copy);

@@ -111,6 +111,7 @@ void perform_undo() {
         return;
     }
     draw_all_objects(255);
+    call_hook(model_hooks.object_replaced, nullptr, nullptr);
     partner->state = figure->state;
     carry_temporary_selection(figure, partner);
     forget_global_lists();
