@@ -1,5 +1,4 @@
 // Measurements, the calculator, the formula language, units and equations.
-//
 #pragma once
 
 #include <array>
