@@ -3,6 +3,7 @@
 // the edited formula replaced, and the errors reported with the caret at
 // their place.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ namespace {
 // The excerpt of the unexpected-character alert: this many characters from
 // one before the caret.
 constexpr int16_t EXCERPT_LENGTH = 5;
+// The incompatible character flashes twice, each phase this long.
+constexpr int HIGHLIGHT_FLASHES = 2;
+constexpr int32_t HIGHLIGHT_TICKS = 6;
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -258,6 +262,21 @@ void drop_unused_picks() {
     for (int16_t i = kept; i < count; ++i) {
         list->objects[i] = nullptr;
         list->flags[i] = 0;
+    }
+}
+
+void calculator_highlight_position(int32_t compiled_position) {
+    TextBox* box = calculator_fields[0];
+    if (!calculator_window || !calculator_state.open || !box || box->length == 0) return;
+    const int16_t at = std::min<int16_t>(
+        map_error_position(static_cast<int16_t>(std::min<int32_t>(compiled_position, INT16_MAX)), box->text, box->length),
+        static_cast<int16_t>(box->length - 1));
+    const int16_t start = box->sel_start, end = box->sel_end;
+    for (int flash = 0; flash < 2 * HIGHLIGHT_FLASHES; ++flash) {
+        box->sel_start = flash % 2 ? start : at;
+        box->sel_end = flash % 2 ? end : static_cast<int16_t>(at + 1);
+        redraw_box_in_calculator(box);
+        wait_until_tick(get_tick_count() + HIGHLIGHT_TICKS);  // input cuts it short
     }
 }
 

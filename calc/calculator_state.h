@@ -23,3 +23,8 @@ extern CalculatorState calculator_state;
 // objects as "#n " (n their place in picked), blanks dropped, `missing`
 // ")" appended.
 std::string calculator_compile_text(const char* expression, int16_t length, int16_t missing);
+
+// Before the notice about incompatible units: the character of the open
+// calculator's expression at a place of its compiled text is highlighted
+// twice, and the selection put back.
+void calculator_highlight_position(int32_t compiled_position);

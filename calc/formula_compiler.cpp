@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "calc/calculator_state.h"
 #include "calc/checked_math.h"
 #include "calc/formula.h"
 #include "calc/formula_texts.h"
@@ -192,7 +193,9 @@ bool combine_value_units(UnitRecord* result, Operand* left, Operand* right, int 
         notice = true;
         break;
     }
-    if (notice && !ask(ALERT_ERROR, question_text(formula_texts[FormulaText::INCOMPATIBLE_UNITS], angle_note)))
+    if (!notice) return true;
+    if (!formula_questions_silent && !formula_question_asked) calculator_highlight_position(c.token.start);
+    if (!ask(ALERT_ERROR, question_text(formula_texts[FormulaText::INCOMPATIBLE_UNITS], angle_note)))
         return fail(ERROR_UNITS);
     return true;
 }

@@ -146,6 +146,18 @@ TEST_F(Calculator, LettersOfPickedNumbersEvaluateWithTheirUnit) {
     EXPECT_EQ(placement_pending, 0);
 }
 
+TEST_F(Calculator, ALengthPlusAnAngleGivesTheNoticeOnce) {
+    pick(number(60, CM));
+    pick(number(0.5, 0x81));
+    type("a+b+b");
+    key(ENTER_KEY_CODE);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("¡Las unidades en este cálculo son incompatibles!", 0), 0u);
+    EXPECT_EQ(caret(), 5) << "the highlighted character gives the selection back";
+    EXPECT_EQ(calculator_fields[0]->sel_end, 5);
+    EXPECT_TRUE(calculator_state.result_shown);
+}
+
 TEST_F(Calculator, BackspaceForgetsALetterNoLongerWritten) {
     GeomObject* a = number(2);
     pick(a);
