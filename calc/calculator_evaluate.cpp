@@ -137,6 +137,7 @@ void show_result(const char* text, void* compiled) {
 
 // The edited formula takes the picked objects, the text and the list.
 void replace_edited_formula(GeomObject* edited) {
+    if (!calculator_state.last_text) return;
     std::vector<GeomObject*> parents = picked_parents(heap_text(calculator_state.last_text), calculator_state.last_compiled);
     auto* block = static_cast<GeomObject**>(mem_alloc(static_cast<int32_t>(parents.size() * sizeof(GeomObject*))));
     if (!block || !parents[parents.size() - 2]) {
@@ -158,8 +159,9 @@ void replace_edited_formula(GeomObject* edited) {
     edited->sides = formula_result_kind;
     if (calculator_hooks.update_figure) calculator_hooks.update_figure();
     else update_object_flags(edited);
+    edited = calculator_object;  // where the figure's sort left its record
     calculator_reset();
-    calculator_set_result_text(edited->text_box ? edited->text_box->text : "");
+    calculator_set_result_text(edited && edited->text_box ? edited->text_box->text : "");
 }
 
 const char* error_message(int16_t code) {
