@@ -48,7 +48,13 @@ int16_t picked_place(int16_t n) {
     return 0;
 }
 
-std::string reference_text(int16_t place) { return "#" + std::to_string(place) + " "; }
+// "#n " (written digit by digit: GCC 12 warns falsely on "#" + a string).
+std::string reference_text(int16_t place) {
+    std::string text(1, '#');
+    text += std::to_string(place);
+    text += ' ';
+    return text;
+}
 
 char* heap_text(const std::string& text) {
     char* copy = static_cast<char*>(mem_alloc(static_cast<int32_t>(text.size() + 1)));
