@@ -96,9 +96,11 @@ int16_t mark_argument_separators(char* text) {
             if (inner == std::string::npos || inner > close) break;
             call = inner;
         }
+        // rand() has no arguments to separate.
+        const bool empty = arguments.find_first_not_of(" \t") == std::string::npos;
         const size_t separator = argument_separator(arguments);
-        if (separator == std::string::npos) return 2;
-        text[open + 1 + separator] = USER_LIST_SEPARATOR;
+        if (separator == std::string::npos && !empty) return 2;
+        if (!empty) text[open + 1 + separator] = USER_LIST_SEPARATOR;
         copy.replace(call, close - call + 1, close - call + 1, ' ');
         copy.replace(call, 2, "#1");
     }

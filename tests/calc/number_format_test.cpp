@@ -124,6 +124,8 @@ TEST(NumberFormat, TypedFormulasBecomeInternal) {
         {"rand(0,5;2)", 0, "rand(0,5,2)"},
         {"RANDOM(1,2)", 0, "RANDOM(1,2)"},
         {"1,5*sin(0,5)", 0, "1.5*sin(0.5)"},
+        {"rand()*2,5+max(1,2)", 0, "rand()*2.5+max(1,2)"},  // rand() has nothing to separate
+        {"Rand( )", 0, "Rand( )"},
         {"min 3,4", 1, nullptr},
         {"max(1,2", 1, nullptr},
         {"max(1,2,3,4,5)", 2, nullptr},

@@ -64,4 +64,17 @@ TEST(CalculatorWindow, MissingParenthesesAreAskedForOnceThenClosedSilently) {
     EXPECT_GT(black_in(again, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 10) << "1,00 shown";
 }
 
+TEST(CalculatorWindow, RandomDrawsRepeatInHeadlessRuns) {
+    const std::string script = dismiss_about_box() + choose_from_group(CALCULATE_TOOL) + "wait 5\n" +
+                               "type rand()*1000\n" + press_key("Enter", 5) + "dump drawn\n";
+    ProgramRun first = run_headless(script), second = run_headless(script);
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    ScreenDump a, b;
+    ASSERT_TRUE(read_screen_dump(first, "drawn", &a));
+    ASSERT_TRUE(read_screen_dump(second, "drawn", &b));
+    EXPECT_GT(black_in(a, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 10);
+    EXPECT_EQ(a.pixels, b.pixels) << "the generator starts from one seed when headless";
+}
+
 }  // namespace
