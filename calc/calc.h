@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct Event;
 struct Window;
@@ -123,6 +124,13 @@ void calculator_insert_text(const char* text, GeomObject* formula);
 // reduction refused). On failure *error_position is the offset in text
 // where the compiler stopped. The text is only read.
 int16_t compile_calc_expression(char* text, int16_t* error_position);
+// Non-zero while a figure or macro file is read or a macro replayed: no
+// question of the unit rules is shown, each counts as answered "OK".
+extern uint8_t formula_questions_silent;
+// A stored formula text in the form the compiler reads: every letter a..z
+// standing alone names the parent at its place (a = 1), written "#n "
+// when the object has that parent; blanks are dropped.
+std::string letters_to_references(std::string_view text, const GeomObject* object);
 // After a successful compilation: decides the result's unit code and kind
 // (asking about mixed units where the rules say) and may append a
 // conversion to formula_compiled; false when memory runs out.

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/calc.h"
 #include "calc/units.h"
 
 struct GeomObject;
@@ -91,9 +92,6 @@ extern int16_t formula_error_code;
 // 255 when the last compilation's scanner met a character it does not
 // know (the calculator reports it apart, whatever the code).
 extern uint8_t formula_unexpected_character;
-// Non-zero while a figure or macro file is read or a macro replayed: no
-// question of the unit rules is shown, each counts as answered "OK".
-extern uint8_t formula_questions_silent;
 // 255 once a unit question or notice was shown in this compilation; every
 // later one counts as answered "OK".
 extern uint8_t formula_question_asked;
@@ -113,10 +111,6 @@ extern uint8_t formula_result_kind;
 // replace it.
 extern int16_t (*formula_alert)(int16_t type, const char* text);
 
-// A stored formula text in the form the compiler reads: every letter a..z
-// standing alone names the parent at its place (a = 1), written "#n "
-// when the object has that parent; blanks are dropped.
-std::string letters_to_references(std::string_view text, const GeomObject* object);
 
 // ---------------------------------------------------------- the evaluator
 
