@@ -135,6 +135,11 @@ std::string letters_to_references(std::string_view text, const GeomObject* objec
 // (asking about mixed units where the rules say) and may append a
 // conversion to formula_compiled; false when memory runs out.
 uint8_t compute_result_units();
+// The unit code and the result kind compute_result_units decided last (kind
+// 1 the unit code's unit, 2 mixed units in display units): a new formula
+// object takes them.
+extern uint8_t formula_unit_code;
+extern uint8_t formula_result_kind;
 
 // ---------------------------------------------- points placed by a number
 

@@ -98,12 +98,8 @@ extern uint8_t formula_question_asked;
 // The object whose parents the references of the text being compiled name
 // (set by calculator_insert_text); null: no parents.
 extern GeomObject* formula_object;
-// The unit the last compilation gave its whole expression, and the unit
-// code and result kind compute_result_units decided from it (kind 1 the
-// unit code's unit, 2 mixed units in display units).
+// The unit the last compilation gave its whole expression.
 extern UnitRecord formula_result_unit;
-extern uint8_t formula_unit_code;
-extern uint8_t formula_result_kind;
 
 // The questions of the unit rules and the calculator: shows the alert of
 // type (ALERT_ERROR a notice with "OK", ALERT_QUESTION "OK" and "No") with
