@@ -60,10 +60,20 @@ void with_calculator_port(void (*draw)()) {
 void redraw_expression() { redraw_textbox(expression_box()); }
 void redraw_result() { redraw_textbox(result_box()); }
 
+// The selection taken out of the text, without drawing (the callers draw
+// in the calculator's port).
+void delete_selection(TextBox* box) {
+    const int16_t n = static_cast<int16_t>(box->sel_end - box->sel_start);
+    if (n <= 0) return;
+    std::memmove(box->text + box->sel_start, box->text + box->sel_end, box->length - box->sel_end + 1);
+    box->sel_end = box->sel_start;
+    set_textbox_text(box);
+}
+
 void set_box_text(TextBox* box, const char* text) {
     box->sel_start = 0;
     box->sel_end = box->length;
-    if (box->length) clear_textbox_selection(box);
+    delete_selection(box);
     box->sel_start = box->sel_end = 0;
     insert_into_textbox(text, static_cast<int32_t>(std::strlen(text)), box);
     box->sel_start = box->sel_end = 0;
@@ -125,7 +135,7 @@ void insert_key_text(int16_t item, uint8_t inverse) {
     if (!text) return;
     TextBox* box = expression_box();
     const bool replaced = box->sel_start != box->sel_end;
-    if (replaced) clear_textbox_selection(box);
+    delete_selection(box);
     insert_into_textbox(text, static_cast<int32_t>(std::strlen(text)), box);
     with_calculator_port(redraw_expression);
     if (replaced) drop_unused_picks();
