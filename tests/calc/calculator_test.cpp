@@ -169,6 +169,11 @@ TEST_F(Calculator, BackspaceForgetsALetterNoLongerWritten) {
     type("1");
     key(ENTER_KEY_CODE);
     EXPECT_EQ(result(), "3,00 ") << "a still refers to #1";
+    calculator_fields[0]->sel_start = 0;
+    calculator_fields[0]->sel_end = 1;
+    click(9);
+    EXPECT_EQ(expression(), "(+1") << "a key replaces the selection";
+    EXPECT_EQ(object_list_count(current_figure->picked), 0) << "and the letter it took is forgotten";
 }
 
 TEST_F(Calculator, KeysInsertTheirTextsAndInvTheInverse) {
