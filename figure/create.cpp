@@ -303,13 +303,13 @@ GeomObject* create_object(int16_t method, uint8_t* created, uint8_t compute, int
     }
 
     if (gets_text_box(object)) {
-        text_object_make_box(object);
+        make_text_box(object);
         if (object->text_box != nullptr && object->value_count >= 1) {
             object->values[0].x = object->text_box->left;
             object->values[0].y = object->text_box->top;
         }
     } else if (is_property_check(object) || kind == &tool_kinds[KIND_TABLE]) {
-        text_object_make_box(object);
+        make_text_box(object);
     }
     if (kind == &tool_kinds[KIND_EQCO] && method == 0) object->sides = 0;
 

@@ -17,8 +17,12 @@ void call_hook(Hook hook, Args... args) {
 
 // ------------------------------------------------------- the model (figure.h)
 
-// The TextBox of a text-like object or of a label that has none.
-void text_object_make_box(GeomObject* object);
+// The text services of the view (model_hooks): nothing, or 0, while none
+// is installed.
+inline void make_text_box(GeomObject* object) { call_hook(model_hooks.text_object_make_box, object); }
+inline uint8_t embed_number(GeomObject* number, GeomObject* text, uint8_t remove) {
+    return model_hooks.text_embed_number ? model_hooks.text_embed_number(number, text, remove) : 0;
+}
 
 // -------------------------- figures, objects, lists, deleting, undo (store.h)
 

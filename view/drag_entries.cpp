@@ -23,6 +23,4 @@ int16_t start_multiple_animation(const Event*, GeomObject*) { return ANIMATION_N
 
 int16_t text_object_interaction_dispatch(int16_t, GeomObject**, const Event*) { return 0; }
 
-GeomObject* text_holding_number(GeomObject* object) { return object; }
-
 void flush_animation_rects() {}

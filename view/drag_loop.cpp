@@ -11,6 +11,7 @@
 #include "view/operations.h"
 #include "view/previews.h"
 #include "view/redraw.h"
+#include "view/text_objects.h"
 #include "view/view.h"
 
 namespace {

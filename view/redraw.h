@@ -20,8 +20,6 @@
 // and until text boxes are dragged on their own:
 //   text_object_interaction_dispatch
 //                      answers 0: the box is not dragged (the object is)
-//   text_holding_number
-//                      answers the number itself: no text holds it
 #pragma once
 
 #include <cstdint>
@@ -94,6 +92,3 @@ int16_t start_multiple_animation(const Event* event, GeomObject* object);
 // The text-box interaction of the drag loop (same protocol as the methods'
 // interaction operations).
 int16_t text_object_interaction_dispatch(int16_t phase, GeomObject** object, const Event* event);
-// For a number, the first text in storage order that holds it; otherwise,
-// or when none does, the object itself.
-GeomObject* text_holding_number(GeomObject* object);
