@@ -1,10 +1,6 @@
-// The compute operations of the value objects, until the texts, the
-// numbers and the formulas are built: each leaves the object's values and
-// text as they are.
+// The compute operation of formula objects, until the formulas are built:
+// it leaves the object's values and text as they are.
 #include "calc/calc.h"
 #include "calc/calc_internal.h"
 
-void compute_embedded_numbers(GeomObject*) {}
-void compute_number_object(GeomObject*) {}
-void compute_coordinate_object(GeomObject*) {}
 void compute_calculation_object(GeomObject*) {}
