@@ -89,9 +89,6 @@ void detach_object(GeomObject* object);
 // Releases the objects marked for deletion and closes the gaps.
 void compact_objects();
 
-// Appends a copy of object (its own values, parents and box) to the current
-// figure; null when memory fails (the count is then unchanged).
-GeomObject* duplicate_object(GeomObject* object);
 
 // A copy with its own text and line table, selection cleared; null when
 // memory fails.
@@ -188,9 +185,6 @@ int16_t never_same_a(GeomObject* created, GeomObject* other);
 int16_t never_same_point_on_object(GeomObject* created, GeomObject* other);
 int16_t never_same_c(GeomObject* created, GeomObject* other);
 
-// Keeps a point's, line's or circle's label box at its placement; with
-// reanchor set the placement is first taken from where the box now is.
-void place_object_label(GeomObject* object, uint8_t reanchor);
 
 // -------------------------------------------------- dragging (interactions.h)
 

@@ -66,5 +66,11 @@ void draw_embedded_number(GeomObject* number, uint8_t erase, uint8_t focused);
 // The grid, headings and values of a table (view/table_draw.cpp).
 void draw_table_object(GeomObject* table, uint8_t colour, uint8_t editing);
 
+// The place of a new measurement's box in driver_state.new_box: the
+// pointer, or for the distance from a point to an object (method 1 of
+// "Distancia y longitud") half way from the point to its nearest point on
+// the object.
+void place_new_measure_box(int16_t kind, int16_t method);
+
 // Start-up: the text services the figure model reaches through its hooks.
 void install_text_hooks();
