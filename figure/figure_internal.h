@@ -218,6 +218,19 @@ int16_t angle_mark_resize(int16_t phase, GeomObject* mark, const Event* event);
 // current.
 uint8_t accepts_key(GeomObject* object, int32_t key);
 void handle_object_key(GeomObject* object, int32_t key);
+// The key applied to a number's text (typed digits, the decimals, a digit
+// stepped); the number's new decimals byte.
+int16_t edit_number_key(GeomObject* number, int32_t key);
+// The shown coordinate becomes value (in internal units): the point moves
+// along the axis, or in polar axes is scaled or turned about the origin.
+void set_coordinate_value(GeomObject* coordinate, double value, uint8_t at_infinity);
+
+// The key event out of the queue when it is the key waiting first.
+void take_key_event(const Event* key);
+// The cursor the drag shows: the pressed cursor of the tool.
+void install_drag_cursor();
+// Waits up to `ticks` for a button event; true when one is waiting.
+bool wait_for_mouse_event(int32_t ticks);
 
 // -------------------------------- the method operations (method_operations.h)
 
@@ -328,4 +341,10 @@ int16_t interact_angle_mark(int16_t phase, GeomObject** object, const Event* eve
 int16_t interact_regular_polygon(int16_t phase, GeomObject** object, const Event* event);
 int16_t interact_axes(int16_t phase, GeomObject** object, const Event* event);
 int16_t interact_text_object(int16_t phase, GeomObject** object, const Event* event);
+// A press on a table's column border or on a row or column mark: phase 0
+// answers 255 when it starts such a drag (0 leaves the press to the box),
+// later phases as the other interactions do (figure/table_interaction.cpp).
+int16_t interact_table_object(int16_t phase, GeomObject** object, const Event* event);
+// Backspace or Delete on a table: the row or column it marks goes.
+void table_delete_marked_row_or_column(GeomObject* table);
 int16_t interact_locus(int16_t phase, GeomObject** object, const Event* event);

@@ -3,7 +3,6 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   compute_table_object   leaves the table's values and flags as they are
-//   interact_text_object   answers 0: text-like objects are not dragged or edited
 #pragma once
 
 #include <cstdint>

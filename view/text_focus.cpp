@@ -7,6 +7,7 @@
 #include "figure/figure.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/primitives.h"
 #include "view/text_objects.h"
 #include "view/view.h"
 
@@ -52,11 +53,22 @@ void set_mark(GeomObject* object) {
     if (object) object->flags |= OBJ_MARK;
 }
 
+// The focus moves: the new box widened, a number selected in its text,
+// the old box fitted or released.
+void change_focus(GeomObject* object, GeomObject* holder, GeomObject* old) {
+    current_figure->focus = holder;
+    if (holder && holder->text_box && holder->text_box->width < FOCUS_MIN_WIDTH)
+        holder->text_box->width = FOCUS_MIN_WIDTH;
+    if (object && object != holder) select_object(object, 0, 0);
+    leave_box(old, true);
+}
+
 // The old focus and the new one drawn again in their new state: they leave
 // the off-screen copy, are drawn as one frame before and one after the
 // change, and are then drawn for good.
 void move_focus_visibly(GeomObject* object, GeomObject* holder) {
     GeomObject* old = current_figure->focus;
+    if (!raster_ready()) return change_focus(object, holder, old);
     set_mark(old);
     set_mark(holder);
     redraw_figure(0);
@@ -64,11 +76,8 @@ void move_focus_visibly(GeomObject* object, GeomObject* holder) {
     raster.target = 1;
     raster.temporary = 255;
     draw_pair(old, holder);
-    current_figure->focus = holder;
-    if (holder && holder->text_box && holder->text_box->width < FOCUS_MIN_WIDTH)
-        holder->text_box->width = FOCUS_MIN_WIDTH;
-    if (object != holder) select_object(object, 0, 0);
-    leave_box(old, true);
+    flush_temporary_drawing();
+    change_focus(object, holder, old);
     draw_pair(old, holder);
     flush_temporary_drawing();
     reset_temporary_drawing();
@@ -82,16 +91,9 @@ void set_text_focus(GeomObject* object) {
     Figure* figure = current_figure;
     if (!figure || (object && object == figure->focus) || number_in_focused_text(object)) return;
     GeomObject* holder = object ? text_holding_number(object) : nullptr;
-    if (!object) {
-        GeomObject* old = figure->focus;
-        if (!old) return;
-        figure->focus = nullptr;
-        leave_box(old, true);
-        redraw_figure(0);
-        redraw_object(old);
-        return;
-    }
-    if (text_tool_current()) {
+    if (!object && !figure->focus) return;
+    // Released, the focus takes its editing frame off the screen.
+    if (!object || text_tool_current()) {
         move_focus_visibly(object, holder);
         return;
     }

@@ -86,6 +86,7 @@ TextBox* make_box_for(GeomObject* object, const BoxFont& font) {
 // frame of temporary drawing, so that the frame after the change takes
 // back what no longer stands.
 void begin_change(GeomObject* number, GeomObject* text) {
+    if (!raster_ready()) return;
     number->flags |= OBJ_MARK;
     text->flags |= OBJ_MARK;
     redraw_figure(0);
@@ -93,9 +94,11 @@ void begin_change(GeomObject* number, GeomObject* text) {
     raster.temporary = 255;
     draw_object(number);
     draw_object(text);
+    flush_temporary_drawing();
 }
 
 void end_change(GeomObject* number, GeomObject* text) {
+    if (!raster_ready()) return;
     raster.target = 1;
     raster.temporary = 255;
     draw_object(number);
