@@ -444,11 +444,8 @@ struct TextGrab {
 
 TextGrab text_grab;
 
-Point pointer_in_port() {
-    Point p;
-    get_mouse_position(&p);
-    return global_to_local(p);
-}
+// The pointer at this step, in drawing-window pixels.
+Point pointer_in_port() { return Point{static_cast<int16_t>(drag_state.x), static_cast<int16_t>(drag_state.y)}; }
 
 bool in_animation_mode() {
     return tool_state.mode == ToolMode::animation || tool_state.mode == ToolMode::multiple_animation;

@@ -13,6 +13,7 @@
 #include "figure/figure.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/windows.h"
 #include "view/attributes.h"
 #include "view/primitives.h"
 #include "view/text_objects.h"
@@ -337,9 +338,11 @@ GeomObject* text_holding_number(GeomObject* object) {
 // ------------------------------------------------------------ rectangle
 
 void drag_text_rectangle() {
+    Port* saved = nullptr;
+    get_port(&saved);
+    if (drawing_window) set_port(&drawing_window->port);
     Point anchor;
     get_mouse_position(&anchor);
-    anchor = global_to_local(anchor);
     Rect& r = driver_state.new_box;
     r = Rect{anchor.x, anchor.y, anchor.x, anchor.y};
     raster.target = 1;
@@ -347,7 +350,6 @@ void drag_text_rectangle() {
     while (is_mouse_button_down()) {
         Point p;
         get_mouse_position(&p);
-        p = global_to_local(p);
         r = Rect{std::min(anchor.x, p.x), std::min(anchor.y, p.y), std::max(anchor.x, p.x), std::max(anchor.y, p.y)};
         draw_frame_box(r.left, r.top, r.right, r.bottom, 15, 0);
         flush_temporary_drawing();
@@ -355,6 +357,7 @@ void drag_text_rectangle() {
     }
     flush_temporary_drawing();
     raster.temporary = 0;
+    set_port(saved);
 }
 
 void install_text_hooks() {
