@@ -1,0 +1,101 @@
+// Texts, labels, numbers and coordinates as a user makes them with the
+// tools of the tool bar: a measured length shown in a text that follows
+// its segment, a label that follows its point, a number dropped into a
+// comment and taken out again, typed numbers driving a dilation and a
+// rotation, a point's coordinates stepped from the keyboard, and the form
+// of new axes changed with Tab.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/program/headless.h"
+#include "tests/program/script_steps.h"
+
+namespace {
+
+constexpr uint8_t WHITE = 15, POINT = 12;
+
+// The groups of the measurements and of the labels and texts, and their
+// tools; "Transferencia de medidas" among the constructions, "Homotecia"
+// and "Rotación" among the transformations.
+constexpr int MEASURES_BUTTON = 236;
+constexpr GroupItem VECTOR_TOOL{LINES_BUTTON, 112}, COORDINATES_TOOL{MEASURES_BUTTON, 130},
+    TEXT_TOOL{LABELS_BUTTON, 76}, NUMBER_TOOL{LABELS_BUTTON, 94}, TRANSFER_TOOL{CONSTRUCTIONS_BUTTON, 190},
+    ROTATION_TOOL{TRANSFORMATIONS_BUTTON, 118}, DILATION_TOOL{TRANSFORMATIONS_BUTTON, 136},
+    NEW_AXES_TOOL{APPEARANCE_BUTTON, 190}, GRID_TOOL{APPEARANCE_BUTTON, 208};
+
+const std::string point_tool = choose_quick(POINTS_BUTTON);
+const std::string measure_tool = choose_quick(MEASURES_BUTTON);
+const std::string label_tool = choose_quick(LABELS_BUTTON);
+std::string choose(GroupItem tool) { return choose_from_group(tool, 40); }
+
+const std::string put_pointer_away = move_to({620, 460});
+const std::string at_rest = escape_to_pointer() + put_pointer_away;
+
+ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
+    ScreenDump dump{};
+    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
+    return dump;
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) that are neither white nor
+// `except`.
+int inked(const ScreenDump& d, int x0, int y0, int x1, int y1, uint8_t except = WHITE) {
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) n += d.at(x, y) != WHITE && d.at(x, y) != except;
+    return n;
+}
+
+bool marker_at(const ScreenDump& d, Spot p) {
+    int n = 0;
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) n += d.at(p.x + dx, p.y + dy) == POINT;
+    return n >= 5;
+}
+
+std::string drag_point(Spot from, Spot to) {
+    return move_to(from) + press_at(from, 25) + pull_to(halfway(from, to)) + pull_to(to) + let_go_at(to) +
+           put_pointer_away;
+}
+
+// ------------------------------------------------------- measurements
+
+constexpr Spot A{200, 200}, B{400, 200}, ON_AB{300, 200}, B_MOVED{440, 300};
+// The vector the transfer carries the length along, from C towards D.
+constexpr Spot C{200, 380}, D{260, 380}, ON_CD{230, 380};
+
+const std::string measured_segment = dismiss_about_box() + choose(SEGMENT_TOOL) + click_at(A) + click_at(B) +
+                                     measure_tool + click_at(ON_AB) + put_pointer_away;
+
+// The measurement's text stands on the segment at the pointer of the
+// click; after B is dragged it stands at the same place along the segment
+// with the new length, as "Regenerar dibujo" draws it; measuring again
+// makes no second text; the transfer carries the length from C along CD.
+TEST(Texts, AMeasuredLengthFollowsItsSegmentAndCarriesATransfer) {
+    const std::string transfer = choose(VECTOR_TOOL) + click_at(C) + click_at(D) + choose(TRANSFER_TOOL) +
+                                 click_at(ON_CD) + click_at({ON_AB.x + 8, ON_AB.y + 7}) + at_rest;
+    ProgramRun run = run_headless(measured_segment + "dump measured\n" + click_at(ON_AB) + put_pointer_away +
+                                  "dump measured_twice\n" + transfer + "dump transferred\n" +
+                                  drag_point(B, B_MOVED) + "dump dragged\n" + regenerate_drawing() +
+                                  "dump regenerated\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump measured = read_dump(run, "measured");
+    const uint8_t segment = measured.at(250, 200);
+    ASSERT_NE(segment, WHITE);
+    EXPECT_GT(inked(measured, 300, 202, 360, 216, segment), 20);  // "6,67 cm" below the segment
+    EXPECT_EQ(measured.pixels, read_dump(run, "measured_twice").pixels);
+
+    // 200 pixels are 6,67 cm: the transferred point lies 200 pixels from C.
+    const ScreenDump transferred = read_dump(run, "transferred");
+    EXPECT_TRUE(marker_at(transferred, {C.x + 200, C.y}));
+
+    const ScreenDump dragged = read_dump(run, "dragged");
+    EXPECT_EQ(inked(dragged, 300, 202, 360, 216, segment), 0);  // the old text is gone
+    EXPECT_GT(inked(dragged, 320, 252, 380, 266, segment), 20);  // at the middle of the new segment
+    EXPECT_TRUE(marker_at(dragged, {C.x + 260, C.y}));       // |AB| is 260 pixels now
+    EXPECT_EQ(dragged.pixels, read_dump(run, "regenerated").pixels);
+}
+
+}  // namespace
