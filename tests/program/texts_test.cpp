@@ -98,4 +98,51 @@ TEST(Texts, AMeasuredLengthFollowsItsSegmentAndCarriesATransfer) {
     EXPECT_EQ(dragged.pixels, read_dump(run, "regenerated").pixels);
 }
 
+// ------------------------------------------------------------- labels
+
+constexpr Spot P{300, 250}, P_MOVED{360, 300};
+
+// A label typed on a point stands beside it and goes with it.
+TEST(Texts, ATypedLabelMovesWithItsPoint) {
+    ProgramRun run = run_headless(dismiss_about_box() + point_tool + click_at(P) + label_tool + click_at(P) +
+                                  "type AB\nwait 3\n" + at_rest + "dump labelled\n" + drag_point(P, P_MOVED) +
+                                  "dump moved\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump labelled = read_dump(run, "labelled");
+    EXPECT_GT(inked(labelled, P.x - 30, P.y - 30, P.x + 30, P.y + 30, POINT), 20);
+    const ScreenDump moved = read_dump(run, "moved");
+    EXPECT_EQ(inked(moved, P.x - 30, P.y - 30, P.x + 30, P.y + 30, POINT), 0);
+    EXPECT_GT(inked(moved, P_MOVED.x - 30, P_MOVED.y - 30, P_MOVED.x + 30, P_MOVED.y + 30, POINT), 20);
+}
+
+// ----------------------------------------------------- a number in a text
+
+constexpr Spot COMMENT{150, 300};
+// Where the measurement's number shows, and the comment's lines.
+constexpr Spot ON_NUMBER{305, 206};
+
+// The measurement's number clicked while a comment is being written joins
+// the comment as a copy that follows the segment; two Backspaces at the
+// end of the comment take the blank and then the number out.
+TEST(Texts, ANumberDroppedIntoACommentFollowsADragAndBackspaceTakesItOut) {
+    const std::string comment = choose(TEXT_TOOL) + click_at(COMMENT) + "type L =\nwait 3\n" + click_at(ON_NUMBER);
+    const std::string edit_again = choose(TEXT_TOOL) + click_at({COMMENT.x + 45, COMMENT.y + 24}) +
+                                   press_key("End") + press_key("Backspace") + press_key("Backspace") + at_rest;
+    ProgramRun run = run_headless(measured_segment + comment + at_rest + "dump embedded\n" + drag_point(B, B_MOVED) +
+                                  "dump dragged\n" + edit_again + "dump taken_out\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    // The comment's second line holds the number: "6,67 cm", then "8,67 cm".
+    const ScreenDump embedded = read_dump(run, "embedded");
+    const ScreenDump dragged = read_dump(run, "dragged");
+    EXPECT_GT(inked(embedded, COMMENT.x, COMMENT.y + 14, COMMENT.x + 50, COMMENT.y + 28), 20);
+    EXPECT_GT(inked(dragged, COMMENT.x, COMMENT.y + 14, COMMENT.x + 50, COMMENT.y + 28), 20);
+    int changed = 0;
+    for (int y = COMMENT.y + 14; y < COMMENT.y + 28; y++)
+        for (int x = COMMENT.x; x < COMMENT.x + 50; x++) changed += embedded.at(x, y) != dragged.at(x, y);
+    EXPECT_GT(changed, 0);
+    const ScreenDump taken_out = read_dump(run, "taken_out");
+    EXPECT_GT(inked(taken_out, COMMENT.x, COMMENT.y, COMMENT.x + 50, COMMENT.y + 14), 10);  // "L ="
+    EXPECT_EQ(inked(taken_out, COMMENT.x, COMMENT.y + 14, COMMENT.x + 50, COMMENT.y + 28), 0);
+}
+
 }  // namespace
