@@ -145,4 +145,44 @@ TEST(Texts, ANumberDroppedIntoACommentFollowsADragAndBackspaceTakesItOut) {
     EXPECT_EQ(inked(taken_out, COMMENT.x, COMMENT.y + 14, COMMENT.x + 50, COMMENT.y + 28), 0);
 }
 
+// ------------------------------------------------------------ numbers
+
+constexpr Spot FACTOR{150, 400}, ANGLE{150, 430}, ON_FACTOR{155, 406}, ON_ANGLE{155, 436};
+constexpr Spot Q{350, 200}, O{300, 250};
+
+std::string typed_number(Spot at, const std::string& digits) {
+    return choose(NUMBER_TOOL) + click_at(at) + "type " + digits + "\nwait 3\n" + escape_to_pointer();
+}
+
+// Two typed numbers, 2 and 180, as the factor of a dilation of Q about O
+// and the angle of a rotation: the images stand at O + 2 (Q - O) and
+// O - (Q - O); Up on the selected factor makes it 3 and its image moves.
+TEST(Texts, TypedNumbersDriveADilationAndARotation) {
+    const std::string numbers = typed_number(FACTOR, "2") + typed_number(ANGLE, "180");
+    const std::string images = point_tool + click_at(Q) + click_at(O) + choose(DILATION_TOOL) + click_at(Q) +
+                               click_at(O) + click_at(ON_FACTOR) + choose(ROTATION_TOOL) + click_at(Q) + click_at(O) +
+                               click_at(ON_ANGLE) + at_rest;
+    const std::string step_up = click_at(ON_FACTOR) + press_key("Up") + put_pointer_away;
+    ProgramRun run = run_headless(dismiss_about_box() + numbers + images + "dump images\n" + step_up + "dump stepped\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump images_dump = read_dump(run, "images");
+    EXPECT_TRUE(marker_at(images_dump, {400, 150}));
+    EXPECT_TRUE(marker_at(images_dump, {250, 300}));
+    const ScreenDump stepped = read_dump(run, "stepped");
+    EXPECT_FALSE(marker_at(stepped, {400, 150}));
+    EXPECT_TRUE(marker_at(stepped, {450, 100}));
+    EXPECT_TRUE(marker_at(stepped, {250, 300}));
+}
+
+// A number takes ten digits: the eleventh is refused.
+TEST(Texts, ANumberTakesTenDigits) {
+    ProgramRun ten = run_headless(dismiss_about_box() + typed_number(FACTOR, "1234567890") + put_pointer_away + "dump typed\n");
+    ProgramRun eleven = run_headless(dismiss_about_box() + typed_number(FACTOR, "12345678901") + put_pointer_away + "dump typed\n");
+    ASSERT_EQ(ten.exit_code, 0) << ten.output;
+    ASSERT_EQ(eleven.exit_code, 0) << eleven.output;
+    const ScreenDump a = read_dump(ten, "typed"), b = read_dump(eleven, "typed");
+    EXPECT_GT(inked(a, FACTOR.x, FACTOR.y, FACTOR.x + 120, FACTOR.y + 14), 40);
+    EXPECT_EQ(a.pixels, b.pixels);
+}
+
 }  // namespace
