@@ -507,6 +507,7 @@ int16_t start_text_interaction(GeomObject** reference, const Event* event) {
     if (!key && (event->type != MOUSE_DOWN || in_animation_mode())) return 0;
     if (!object->text_box) make_text_box(object);
     if (!object->text_box) return 0;
+    caret_hide(object->text_box);  // the blinking caret is drawn on the screen alone
     if (key) text_grab.by_key = 255;
     else start_mouse_mode(object, event);
     if (!list_moving_object(object)) return 0;

@@ -185,4 +185,28 @@ TEST(Texts, ANumberTakesTenDigits) {
     EXPECT_EQ(a.pixels, b.pixels);
 }
 
+// -------------------------------------------------------- coordinates
+
+// A point at (2, 2) in the standard axes (the origin at the drawing's
+// centre, 30 pixels a unit).
+constexpr Spot R{380, 214}, ON_X{392, 220};
+
+// "(x, y)" of the point, next to it; its first number chosen (a click
+// selects the text, a second one the number in it) and stepped with Up:
+// the point moves one unit right.
+TEST(Texts, APointsCoordinatesSteppedFromTheKeyboardMoveIt) {
+    const std::string coordinates = point_tool + click_at(R) + choose(COORDINATES_TOOL) + click_at(R) + at_rest;
+    const std::string step = click_at(ON_X) + "wait 30\n" + click_at(ON_X) + put_pointer_away + press_key("Up");
+    ProgramRun run = run_headless(dismiss_about_box() + coordinates + "dump shown\n" + step + "dump stepped\n" +
+                                  at_rest + regenerate_drawing() + "dump regenerated\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump shown = read_dump(run, "shown");
+    EXPECT_GT(inked(shown, R.x, R.y + 2, R.x + 80, R.y + 16), 40);  // "(2,00 , 2,00 )"
+    const ScreenDump stepped = read_dump(run, "stepped");
+    EXPECT_TRUE(marker_at(stepped, {R.x + 30, R.y}));
+    EXPECT_FALSE(marker_at(stepped, R));
+    const ScreenDump regenerated = read_dump(run, "regenerated");
+    EXPECT_EQ(inked(regenerated, R.x - 25, R.y - 10, R.x, R.y + 20), 0);  // nothing left behind
+}
+
 }  // namespace
