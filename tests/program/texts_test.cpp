@@ -209,4 +209,33 @@ TEST(Texts, APointsCoordinatesSteppedFromTheKeyboardMoveIt) {
     EXPECT_EQ(inked(regenerated, R.x - 25, R.y - 10, R.x, R.y + 20), 0);  // nothing left behind
 }
 
+// ------------------------------------------------------------- axes
+
+constexpr uint8_t GRID = 7;
+// New axes with their origin at O, the x axis towards a point 100 pixels to
+// the right, the y axis towards one 100 pixels up; ticks 30 pixels apart.
+const std::string new_axes = choose(NEW_AXES_TOOL) + click_at(O) + click_at({O.x + 100, O.y}) + click_at({O.x, O.y - 100});
+constexpr Spot ON_AXIS{O.x + 45, O.y};
+
+bool diamond_at(const ScreenDump& d, Spot n) {
+    return d.at(n.x, n.y - 1) == GRID && d.at(n.x - 1, n.y) == GRID && d.at(n.x + 1, n.y) == GRID &&
+           d.at(n.x, n.y + 1) == GRID && d.at(n.x, n.y) == WHITE;
+}
+
+// A grid on new axes has its nodes on the square lattice of the ticks;
+// the axes selected and Tab pressed, the axes turn polar and the grid's
+// dots stand on rings about the origin, 30 degrees apart.
+TEST(Texts, TabTurnsSelectedAxesPolarAndTheirGridGoesOnRings) {
+    const std::string grid = new_axes + choose(GRID_TOOL) + click_at(ON_AXIS) + at_rest;
+    ProgramRun run = run_headless(dismiss_about_box() + grid + "dump grid\n" + click_at(ON_AXIS) + press_key("Tab") +
+                                  put_pointer_away + "dump polar\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump cartesian = read_dump(run, "grid"), polar = read_dump(run, "polar");
+    const Spot lattice{O.x + 30, O.y - 30}, ring{O.x + 52, O.y - 30};  // 60 pixels out at 30 degrees
+    EXPECT_TRUE(diamond_at(cartesian, lattice));
+    EXPECT_FALSE(diamond_at(cartesian, ring));
+    EXPECT_FALSE(diamond_at(polar, lattice));
+    EXPECT_TRUE(diamond_at(polar, ring));
+}
+
 }  // namespace
