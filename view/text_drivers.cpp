@@ -295,7 +295,7 @@ GeomObject* copy_into_focus(GeomObject* number) {
     copy->text_box->left = focus->text_box->left;
     copy->text_box->top = focus->text_box->top;
     text_embed_number(copy, focus, 0);
-    return focus;
+    return current_figure->focus;  // the sort that follows the embedding moves the records
 }
 
 }  // namespace
