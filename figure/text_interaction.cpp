@@ -226,7 +226,8 @@ void step_digit(GeomObject* number, const Plain& p, bool up) {
 void equation_key(GeomObject* equation, int32_t key) {
     const char c = static_cast<char>(low(key));
     if (c == '+' || c == '-') {
-        const int16_t d = static_cast<int16_t>(decimals_of(equation) + (c == '+' ? 1 : -1));
+        const int16_t now = signed_decimals(equation) == -128 ? 0 : static_cast<int16_t>(std::abs(signed_decimals(equation)));
+        const auto d = static_cast<int16_t>(now + (c == '+' ? 1 : -1));
         set_decimals(equation, std::clamp(d, FEWEST_EQUATION_DECIMALS, MOST_EQUATION_DECIMALS));
         return;
     }
