@@ -209,6 +209,18 @@ TEST(Texts, APointsCoordinatesSteppedFromTheKeyboardMoveIt) {
     EXPECT_EQ(inked(regenerated, R.x - 25, R.y - 10, R.x, R.y + 20), 0);  // nothing left behind
 }
 
+// Coordinates asked for again answer the text shown: nothing is added and
+// nothing deleted.
+TEST(Texts, CoordinatesAskedForTwiceStayOnce) {
+    const std::string once = point_tool + click_at(R) + choose(COORDINATES_TOOL) + click_at(R) + at_rest;
+    const std::string again = choose(COORDINATES_TOOL) + click_at(R) + at_rest;
+    ProgramRun run = run_headless(dismiss_about_box() + once + "dump once\n" + again + "dump twice\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump shown = read_dump(run, "once");
+    EXPECT_GT(inked(shown, R.x, R.y + 2, R.x + 80, R.y + 16), 40);
+    EXPECT_EQ(shown.pixels, read_dump(run, "twice").pixels);
+}
+
 // ------------------------------------------------------------- axes
 
 constexpr uint8_t GRID = 7;
