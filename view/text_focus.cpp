@@ -57,6 +57,7 @@ void set_mark(GeomObject* object) {
 // the old box fitted or released.
 void change_focus(GeomObject* object, GeomObject* holder, GeomObject* old) {
     current_figure->focus = holder;
+    textbox_keeping_height = holder ? holder->text_box : nullptr;
     if (holder && holder->text_box && holder->text_box->width < FOCUS_MIN_WIDTH)
         holder->text_box->width = FOCUS_MIN_WIDTH;
     if (object && object != holder) select_object(object, 0, 0);
@@ -99,6 +100,7 @@ void set_text_focus(GeomObject* object) {
     }
     GeomObject* old = figure->focus;
     figure->focus = holder;
+    textbox_keeping_height = holder ? holder->text_box : nullptr;
     leave_box(old, false);
 }
 

@@ -255,6 +255,10 @@ void text_object_make_box(GeomObject* object) {
     if (!box) return;
     box->font = font.font;
     set_textbox_style(box, 3, font.colour);
+    if (type_code(object) == TYPE_TEXT && default_text_style.set) {
+        box->font = default_text_style.font;
+        box->style = default_text_style.style;
+    }
     object->text_box = box;
     if (type_code(object) == TYPE_TEXT) text_rebuild_items(object);
 }
