@@ -8,6 +8,9 @@
 // placeholders, and its box's `objects` array holds their boxes in the same
 // order (text_rebuild_items). Other parents (the objects a measurement
 // measures) keep their order among the numbers.
+//
+// Entries that answer plainly until the part that owns them is built:
+//   draw_table_object      frames the table's box only (view/table_draw.cpp)
 #pragma once
 
 #include <cstdint>
