@@ -42,4 +42,5 @@ void install_value_operations() {
     install_method_operations(value_operations, static_cast<int>(std::size(value_operations)));
     model_hooks.post_calculator_update = post_calculator_update;
     model_hooks.recompile_formula = recompile_formula;
+    model_hooks.format_measure_value_text = format_measure_value_text;
 }
