@@ -15,6 +15,7 @@
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
 #include "view/attributes.h"
+#include "view/drivers.h"
 #include "view/primitives.h"
 #include "view/text_objects.h"
 #include "view/view.h"
@@ -29,6 +30,7 @@ constexpr int32_t BACKSPACE = 8;
 constexpr int16_t TEXT_BUFFER = 20, NUMBER_BUFFER = 100, EQUATION_BUFFER = 200, TABLE_BUFFER = 10;
 constexpr int16_t NUMBER_WIDTH = 30, EQUATION_WIDTH = 50, EQUATION_HEIGHT = 20;
 constexpr int16_t LABEL_BUFFER = 0;
+constexpr int16_t ANSWER_WIDTH = 150, ANSWER_HEIGHT = 20, ANSWER_BUFFER = 200;
 constexpr const char* LABEL_WIDTH_TEXT = "MM";
 constexpr int16_t LABEL_WIDTH_MARGIN = 4;
 
@@ -79,6 +81,29 @@ TextBox* make_box_for(GeomObject* object, const BoxFont& font) {
         return create_textbox(0, 0, width, line_height_of(font.font), LABEL_BUFFER);
     }
     }
+}
+
+// A property check's value block: its two answer boxes (true, false) at
+// new_box, filled with the answers of its kind; the first is its box.
+void make_answer_boxes(GeomObject* check, const BoxFont& font) {
+    auto** answers = static_cast<TextBox**>(mem_alloc(2 * static_cast<int32_t>(sizeof(TextBox*))));
+    if (!answers) return;
+    const Rect& at = driver_state.new_box;
+    for (int i = 0; i < 2; ++i) {
+        answers[i] = create_textbox(at.left, at.top, ANSWER_WIDTH, ANSWER_HEIGHT, ANSWER_BUFFER);
+        if (!answers[i]) continue;
+        answers[i]->font = font.font;
+        set_textbox_style(answers[i], 3, font.colour);
+    }
+    if (!answers[0] || !answers[1]) {
+        free_textbox(answers[0]);
+        free_textbox(answers[1]);
+        mem_free(&answers);
+        return;
+    }
+    mem_free(&check->values);
+    check->values = reinterpret_cast<ValueRecord*>(answers);
+    set_property_answer_texts(check);
 }
 
 // ------------------------------------------------------------ redrawing
@@ -249,8 +274,9 @@ bool deleted_range(const TextBox* box, int32_t key, int16_t* from, int16_t* to) 
 // ---------------------------------------------------------------- boxes
 
 void text_object_make_box(GeomObject* object) {
-    if (!object || object->text_box || type_code(object) == TYPE_PROPERTY) return;
+    if (!object || object->text_box) return;
     const BoxFont font = kind_font(object);
+    if (type_code(object) == TYPE_PROPERTY) return make_answer_boxes(object, font);
     TextBox* box = make_box_for(object, font);
     if (!box) return;
     box->font = font.font;

@@ -26,7 +26,8 @@ inline constexpr uint8_t VALUE_IN_TEXT = 0x04;
 
 // The box of a new text-like object or of a label that has none, by the
 // object's type (text, number, equation and table at driver_state.new_box;
-// a label at 0, 0 as wide as "MM" + 4), in its kind's default font.
+// a label at 0, 0 as wide as "MM" + 4), in its kind's default font; a
+// property check gets its two answer boxes in its value block instead.
 void text_object_make_box(GeomObject* object);
 // remove 0: inserts the number at the text's caret when a corner of its
 // box lies in the text's box; otherwise takes it out of the text. 255 when

@@ -72,6 +72,19 @@ TEST_F(TextObjects, EachTypeGetsItsBox) {
     EXPECT_EQ(p->text_box->left, 0);
 }
 
+// A property check keeps its two answers, filled for its kind, in its
+// value block; the first is its box.
+TEST_F(TextObjects, APropertyCheckGetsItsTwoAnswers) {
+    driver_state.new_box = Rect{40, 50, 90, 70};
+    GeomObject* check = make_object(KIND_COL_CHECK, 0, {point(0, 0), point(10, 0), point(20, 0)}, nullptr, 0);
+    ASSERT_NE(check, nullptr);
+    TextBox* const* answers = reinterpret_cast<TextBox* const*>(check->values);
+    ASSERT_NE(answers, nullptr);
+    EXPECT_EQ(check->text_box, answers[0]);
+    EXPECT_EQ(answers[1]->left, 40);
+    EXPECT_EQ(std::string(answers[0]->text, 12), "Estos puntos");
+}
+
 TEST_F(TextObjects, ANumberGoesInAtTheCaretAmongTheNumbers) {
     GeomObject* first = number(110, 105);
     GeomObject* last = number(120, 105);
