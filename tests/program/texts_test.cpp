@@ -145,6 +145,22 @@ TEST(Texts, ANumberDroppedIntoACommentFollowsADragAndBackspaceTakesItOut) {
     EXPECT_EQ(inked(taken_out, COMMENT.x, COMMENT.y + 14, COMMENT.x + 50, COMMENT.y + 28), 0);
 }
 
+// The Edit menu's Cut and Paste reach the comment being written: "ab"
+// selected with the pointer, cut and pasted twice, reads "abab".
+TEST(Texts, CutAndPasteEditTheCommentBeingWritten) {
+    const Spot start{COMMENT.x + 1, COMMENT.y + 7}, end{COMMENT.x + 40, COMMENT.y + 7};
+    const std::string write = choose(TEXT_TOOL) + click_at(COMMENT);
+    const std::string edit = "type ab\nwait 3\n" + drag_along(start, {halfway(start, end), end}) + press_key("Ctrl+X") +
+                             press_key("Ctrl+V") + press_key("Ctrl+V");
+    ProgramRun edited = run_headless(dismiss_about_box() + write + edit + at_rest + "dump text\n");
+    ProgramRun typed = run_headless(dismiss_about_box() + write + "type abab\nwait 3\n" + at_rest + "dump text\n");
+    ASSERT_EQ(edited.exit_code, 0) << edited.output;
+    ASSERT_EQ(typed.exit_code, 0) << typed.output;
+    const ScreenDump a = read_dump(edited, "text"), b = read_dump(typed, "text");
+    EXPECT_GT(inked(b, COMMENT.x, COMMENT.y, COMMENT.x + 50, COMMENT.y + 14), 20);
+    EXPECT_EQ(a.pixels, b.pixels);
+}
+
 // ------------------------------------------------------------ numbers
 
 constexpr Spot FACTOR{150, 400}, ANGLE{150, 430}, ON_FACTOR{155, 406}, ON_ANGLE{155, 436};
