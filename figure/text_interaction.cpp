@@ -32,7 +32,6 @@ constexpr uint8_t VALUE_EXACT = 0x01;      // flags2: the text shows the compute
 constexpr uint8_t VALUE_OWN_PLACE = 0x02;  // flags2: embedded by editing, or released
 constexpr uint8_t VALUE_IN_TEXT = 0x04;    // flags2: made with its text
 constexpr int16_t MOUSE_STEP = 4;          // pixels of vertical motion per Up or Down
-constexpr int32_t NO_KEY_WAIT = 10;        // ticks a still step waits for the mouse
 
 uint8_t low(int32_t key) { return static_cast<uint8_t>(key & 0xFF); }
 uint8_t high(int32_t key) { return static_cast<uint8_t>((key >> 8) & 0xFF); }
@@ -593,7 +592,8 @@ int16_t text_step(GeomObject** reference, const Event* event) {
     }
     if (text_grab.by_key || (event && event->type != NULL_EVENT)) return 0;
     if (text_grab.mode == TextMode::table) return interact_table_object(1, reference, event);
-    if (drag_state.dx == 0 && drag_state.dy == 0) return wait_for_mouse_event(NO_KEY_WAIT) ? 2 : 2;
+    // Still: the drag loop waits for the next event.
+    if (drag_state.dx == 0 && drag_state.dy == 0) return 2;
     const Point p = pointer_in_port();
     switch (text_grab.mode) {
     case TextMode::move: return move_step(object, p);

@@ -161,6 +161,22 @@ TEST(Texts, CutAndPasteEditTheCommentBeingWritten) {
     EXPECT_EQ(a.pixels, b.pixels);
 }
 
+// The comment's box dragged wider by its corner: "Hola mundo", which
+// wrapped in the 50 pixels of a clicked box, stands on one line.
+TEST(Texts, ACommentWidenedByItsCornerTakesItsTextOnOneLine) {
+    const Spot corner{COMMENT.x + 49, COMMENT.y + 29}, wider{COMMENT.x + 130, COMMENT.y + 50};
+    const std::string write = choose(TEXT_TOOL) + click_at(COMMENT) + "type Hola mundo\nwait 3\n";
+    ProgramRun run = run_headless(dismiss_about_box() + write + put_pointer_away + "dump wrapped\n" +
+                                  drag_along(corner, {halfway(corner, wider), wider}) + put_pointer_away +
+                                  "dump widened\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const int second_line = COMMENT.y + 16;
+    EXPECT_GT(inked(read_dump(run, "wrapped"), COMMENT.x + 2, second_line, COMMENT.x + 45, second_line + 12), 10);
+    const ScreenDump widened = read_dump(run, "widened");
+    EXPECT_EQ(inked(widened, COMMENT.x + 2, second_line, COMMENT.x + 45, second_line + 12), 0);
+    EXPECT_GT(inked(widened, COMMENT.x + 50, COMMENT.y + 2, COMMENT.x + 70, COMMENT.y + 14), 5);  // "mundo"
+}
+
 // ------------------------------------------------------------ numbers
 
 constexpr Spot FACTOR{150, 400}, ANGLE{150, 430}, ON_FACTOR{155, 406}, ON_ANGLE{155, 436};
