@@ -4,4 +4,4 @@
 
 int16_t interact_table_object(int16_t, GeomObject**, const Event*) { return 0; }
 
-void table_delete_marked_row_or_column(GeomObject*) {}
+int16_t table_delete_marked_row_or_column(GeomObject*) { return 0; }

@@ -16,7 +16,6 @@
 #include "view/view.h"
 
 uint8_t paint_text_backgrounds = 255;
-int16_t table_options = -1;
 
 namespace {
 
@@ -27,7 +26,7 @@ constexpr int16_t SHADOW_INSET = 5;
 // The resize handle at the editing frame's bottom right corner.
 constexpr Glyph RESIZE_GLYPH = {0x00, 0x00, 0x00, 0x00, 0x03, 0x03, 0x0F, 0x0F};
 // Table option bit 0x01: the grid, the highlight and the outer frame.
-constexpr int16_t TABLE_GRID = 0x01;
+constexpr int16_t GRID_OPTION = 0x01;
 
 // Box styles (the low nibble of `style`; bit 0 background, bit 1 frame).
 bool fills_background(uint8_t style) { return (style & 0x0F) == 1 || (style & 0x0F) == 3; }
@@ -98,9 +97,9 @@ void draw_text_object(GeomObject* object) {
     const bool editing = is_focus(object) && text_tool_kind();
     const bool table = code == TYPE_TABLE;
     const bool decorated = is_text_like_object(object) && (!is_focus(object) || erase) &&
-                           (!table || (table_options & TABLE_GRID));
+                           (!table || (table_options & GRID_OPTION));
     if (decorated) draw_box_decoration(object, erase);
-    if (table) draw_table_object(object, erase ? 0 : BLACK, editing ? 255 : 0);
+    if (table) draw_table_object(object, erase ? 0 : static_cast<uint8_t>(object->text_box->style & 0x0F), editing ? 255 : 0);
     else draw_box_contents(object, erase);
     if (editing) draw_editing_frame(object->text_box, erase);
 }
