@@ -386,44 +386,57 @@ void scale_and_turn(ValueRecord& p, const ValueRecord& o, double s, double a) {
 
 }  // namespace
 
+namespace {
+
+// Cartesian axes: the point moves by the change times the axis's unit
+// vector; at infinity it becomes the axis's direction.
+void set_cartesian(GeomObject* coordinate, GeomObject* p, const GeomObject* axes, double value, uint8_t at_infinity) {
+    ValueRecord& at = p->values[0];
+    const bool second = coordinate->sides != 0;
+    if (at_infinity) {
+        coordinate->values[0].undefined = at.undefined = 255;
+        p->flags |= OBJ_INFINITE;
+        (second ? at.x : at.y) = 0;
+        return;
+    }
+    ValueRecord u, v;
+    unit_vectors(axes, &u, &v);
+    const ValueRecord& step = second ? v : u;
+    const double change = value - coordinate->values[0].z;
+    at.x += change * step.x;
+    at.y += change * step.y;
+    coordinate->values[0].z = value;
+}
+
+// Polar axes: the radius scales the point about the origin (from the pole
+// it goes out at 45 degrees), the angle turns it.
+void set_polar(GeomObject* coordinate, GeomObject* p, const GeomObject* axes, double value) {
+    ValueRecord& at = p->values[0];
+    const ValueRecord& o = axes->values[0];
+    const double old = coordinate->values[0].z;
+    const double unit = std::hypot(axes->values[1].x, axes->values[1].y);
+    if (coordinate->sides != 0) {
+        scale_and_turn(at, o, 1, value - old);
+    } else if (std::fabs(old) < 1e-10) {
+        at.x = o.x + value * unit * std::numbers::sqrt2 / 2;
+        at.y = o.y - value * unit * std::numbers::sqrt2 / 2;
+    } else {
+        scale_and_turn(at, o, value / old, 0);
+    }
+    coordinate->values[0].z = value;
+}
+
+}  // namespace
+
 void set_coordinate_value(GeomObject* coordinate, double value, uint8_t at_infinity) {
     if (!coordinate || coordinate->parent_count < 2 || !coordinate->values) return;
     GeomObject* p = coordinate->parents[0];
     const GeomObject* axes = coordinate->parents[1];
     if (!p || !p->values || !axes || !axes->values || axes->value_count < 3) return;
-    ValueRecord& at = p->values[0];
-    at.undefined = 0;
+    p->values[0].undefined = 0;
     p->flags &= static_cast<uint8_t>(~(OBJ_INFINITE | OBJ_MISSING));
-    const bool second = coordinate->sides != 0;
-    const double old = coordinate->values[0].z;
-    if (!is_polar(axes)) {
-        if (at_infinity) {
-            coordinate->values[0].undefined = at.undefined = 255;
-            p->flags |= OBJ_INFINITE;
-            (second ? at.x : at.y) = 0;
-        } else {
-            ValueRecord u, v;
-            unit_vectors(axes, &u, &v);
-            const ValueRecord& step = second ? v : u;
-            at.x += (value - old) * step.x;
-            at.y += (value - old) * step.y;
-            coordinate->values[0].z = value;
-        }
-    } else {
-        const ValueRecord& o = axes->values[0];
-        const double unit = std::hypot(axes->values[1].x, axes->values[1].y);
-        if (!second) {
-            if (std::fabs(old) < 1e-10) {
-                at.x = o.x + value * unit * std::numbers::sqrt2 / 2;
-                at.y = o.y - value * unit * std::numbers::sqrt2 / 2;
-            } else {
-                scale_and_turn(at, o, value / old, 0);
-            }
-        } else {
-            scale_and_turn(at, o, 1, value - old);
-        }
-        coordinate->values[0].z = value;
-    }
+    if (is_polar(axes)) set_polar(coordinate, p, axes, value);
+    else set_cartesian(coordinate, p, axes, value, at_infinity);
     update_object_flags(p);
 }
 
