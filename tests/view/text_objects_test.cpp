@@ -167,6 +167,29 @@ TEST_F(TextObjects, AParentArrayThatCannotBeHadChangesNothing) {
     EXPECT_EQ(t->parents[0], kept);
 }
 
+// The focus moves: a box narrower than 30 is widened, the box left behind
+// is released when empty; a point without a box takes the focus without
+// one, and null only releases.
+TEST_F(TextObjects, TheFocusWidensItsBoxAndReleasesAnEmptyOne) {
+    current_kind = &tool_kinds[KIND_TEXT];
+    GeomObject* empty = comment("");
+    GeomObject* written = comment("abc");
+    written->text_box->width = 12;
+    set_text_focus(empty);
+    EXPECT_EQ(current_figure->focus, empty);
+    set_text_focus(written);
+    EXPECT_EQ(current_figure->focus, written);
+    EXPECT_EQ(written->text_box->width, 30);
+    EXPECT_EQ(empty->text_box, nullptr);  // released
+    GeomObject* p = point(10, 10);
+    set_text_focus(p);
+    EXPECT_EQ(current_figure->focus, p);
+    EXPECT_EQ(p->text_box, nullptr);
+    set_text_focus(nullptr);
+    EXPECT_EQ(current_figure->focus, nullptr);
+    EXPECT_NE(written->text_box, nullptr);  // a written box stays, fitted
+}
+
 // ------------------------------------------------------------- drawing
 
 uint8_t device(uint8_t logical) { return colour_map[logical]; }
