@@ -2,12 +2,6 @@
 // folder (tests may include it): the computes of the value methods and the
 // model's hook they serve, which reach the model only through the method
 // table and the hook table (install_value_operations).
-//
-// Entries that answer plainly until the part that owns them is built:
-//   compute_embedded_numbers, compute_number_object,
-//   compute_coordinate_object
-//                             leave the object's values and text as they are
-//   update_anchored_box       leaves the box where it is
 #pragma once
 
 #include "calc/calc.h"
@@ -46,7 +40,11 @@ void compute_calculation_object(GeomObject* object);  // formulas
 
 // Keeps a value object's box beside its first parent, or lets it go where
 // the user dropped it (box_was_missing: 255 when the box was made by this
-// computation).
+// computation): record 0 is the anchor on the parent, record 1 the anchor
+// last time; a box dropped more than 60 pixels from its anchor (unless it
+// was just made) or whose parent lies at infinity is released where it was
+// dropped, one dropped back within 20 pixels attaches again, and an
+// attached box keeps its offset from the anchor, at most 20 pixels.
 void update_anchored_box(GeomObject* object, uint8_t box_was_missing);
 
 // The formula compiler's and evaluator's work blocks (400, 6800 and 2800

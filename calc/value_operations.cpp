@@ -49,4 +49,5 @@ void install_value_operations() {
     model_hooks.post_calculator_update = post_calculator_update;
     model_hooks.recompile_formula = recompile_formula;
     model_hooks.object_replaced = follow_edited_formula;
+    model_hooks.format_measure_value_text = format_measure_value_text;
 }

@@ -47,6 +47,10 @@ uint8_t leave_sub_construction();
 uint8_t next_parent_from_click(GeomObject** implicit);
 void undo_last_parent();
 
+// Keeps a point's, line's or circle's label box at its placement; with
+// reanchor set the placement is first taken from where the box now is.
+void place_object_label(GeomObject* object, uint8_t reanchor);
+
 // ------------------------------------------------------------ recomputation
 
 inline constexpr double GEOM_EPSILON = 1e-10;

@@ -260,7 +260,7 @@ Figure* copy_figure(Figure* destination, int16_t limit) {
             c->values = inside ? polygon->values + index : nullptr;
             if (!inside) c->value_count = 0;
         }
-        if (type_code(c) == TYPE_TEXT) text_rebuild_items(c);
+        if (type_code(c) == TYPE_TEXT) call_hook(model_hooks.text_rebuild_items, c);
     }
     for (int16_t n = first; ok && n <= d->count; ++n) ok = give_macro_use(source, d, n);
     if (!ok) {

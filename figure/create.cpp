@@ -298,18 +298,20 @@ GeomObject* create_object(int16_t method, uint8_t* created, uint8_t compute, int
             object->values[i] = construction_block[i];
             object->values[i].undefined = 0;
         }
-        if ((kind == &tool_kinds[KIND_PT_ON] || kind == &tool_kinds[KIND_EQCO]) && object->value_count >= 2)
+        // Record 1 apart from record 0: the first computation finds its anchor.
+        const bool anchored = kind == &tool_kinds[KIND_PT_ON] || kind == &tool_kinds[KIND_EQCO] || kind == &tool_kinds[KIND_TEXT];
+        if (anchored && object->value_count >= 2)
             object->values[1].x = object->values[0].x + 1;
     }
 
     if (gets_text_box(object)) {
-        text_object_make_box(object);
+        make_text_box(object);
         if (object->text_box != nullptr && object->value_count >= 1) {
             object->values[0].x = object->text_box->left;
             object->values[0].y = object->text_box->top;
         }
     } else if (is_property_check(object) || kind == &tool_kinds[KIND_TABLE]) {
-        text_object_make_box(object);
+        make_text_box(object);
     }
     if (kind == &tool_kinds[KIND_EQCO] && method == 0) object->sides = 0;
 

@@ -85,7 +85,7 @@ void propagate_marks() {
             const int16_t parents_before = o->parent_count;
             bool kept = false;
             if (type_code(o) == TYPE_TEXT && type_code(parent) == TYPE_NUMBER && !(parent->flags2 & 0x04))
-                kept = text_embed_number(parent, o, 255) != 0;
+                kept = embed_number(parent, o, 255) != 0;
             else if (type_code(o) == TYPE_TABLE)
                 kept = drop_table_column(o, static_cast<int16_t>(i / 2 + 1));
             // The same index is looked at again only when the slot really went.

@@ -7,10 +7,6 @@
 //   paste_clipboard  pastes nothing: no copy keeps figure text yet
 //   define_macro     defines nothing: answers null (no macro)
 //   apply_macro      builds nothing: says so on standard error, answers 0
-//   text_object_make_box, text_rebuild_items
-//                    nothing: text-like objects get no box yet
-//   text_embed_number
-//                    answers 0: no number is embedded or taken out
 #pragma once
 
 #include <array>
@@ -241,10 +237,6 @@ const char* unit_short_name(uint8_t code);
 // characters of the number (at its end when negative); measure_word keeps
 // the position. Answers the text.
 std::string format_measure_value_s2(GeomObject* number, int16_t decimals_position, std::string_view text);
-
-// flag 0 embeds the number in the text, 255 takes it out; non-zero when done.
-uint8_t text_embed_number(GeomObject* number, GeomObject* text, uint8_t flag);
-void text_rebuild_items(GeomObject* text);
 
 // The figure text kept for Paste, or null.
 extern void* clipboard_paste_buffer;

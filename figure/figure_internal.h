@@ -17,8 +17,12 @@ void call_hook(Hook hook, Args... args) {
 
 // ------------------------------------------------------- the model (figure.h)
 
-// The TextBox of a text-like object or of a label that has none.
-void text_object_make_box(GeomObject* object);
+// The text services of the view (model_hooks): nothing, or 0, while none
+// is installed.
+inline void make_text_box(GeomObject* object) { call_hook(model_hooks.text_object_make_box, object); }
+inline uint8_t embed_number(GeomObject* number, GeomObject* text, uint8_t remove) {
+    return model_hooks.text_embed_number ? model_hooks.text_embed_number(number, text, remove) : 0;
+}
 
 // -------------------------- figures, objects, lists, deleting, undo (store.h)
 
@@ -85,9 +89,6 @@ void detach_object(GeomObject* object);
 // Releases the objects marked for deletion and closes the gaps.
 void compact_objects();
 
-// Appends a copy of object (its own values, parents and box) to the current
-// figure; null when memory fails (the count is then unchanged).
-GeomObject* duplicate_object(GeomObject* object);
 
 // A copy with its own text and line table, selection cleared; null when
 // memory fails.
@@ -184,9 +185,6 @@ int16_t never_same_a(GeomObject* created, GeomObject* other);
 int16_t never_same_point_on_object(GeomObject* created, GeomObject* other);
 int16_t never_same_c(GeomObject* created, GeomObject* other);
 
-// Keeps a point's, line's or circle's label box at its placement; with
-// reanchor set the placement is first taken from where the box now is.
-void place_object_label(GeomObject* object, uint8_t reanchor);
 
 // -------------------------------------------------- dragging (interactions.h)
 
@@ -220,6 +218,19 @@ int16_t angle_mark_resize(int16_t phase, GeomObject* mark, const Event* event);
 // current.
 uint8_t accepts_key(GeomObject* object, int32_t key);
 void handle_object_key(GeomObject* object, int32_t key);
+// The key applied to a number's text (typed digits, the decimals, a digit
+// stepped); the number's new decimals byte.
+int16_t edit_number_key(GeomObject* number, int32_t key);
+// The shown coordinate becomes value (in internal units): the point moves
+// along the axis, or in polar axes is scaled or turned about the origin.
+void set_coordinate_value(GeomObject* coordinate, double value, uint8_t at_infinity);
+
+// The key event out of the queue when it is the key waiting first.
+void take_key_event(const Event* key);
+// The cursor the drag shows: the pressed cursor of the tool.
+void install_drag_cursor();
+// Waits up to `ticks` for a button event; true when one is waiting.
+bool wait_for_mouse_event(int32_t ticks);
 
 // -------------------------------- the method operations (method_operations.h)
 
@@ -330,4 +341,11 @@ int16_t interact_angle_mark(int16_t phase, GeomObject** object, const Event* eve
 int16_t interact_regular_polygon(int16_t phase, GeomObject** object, const Event* event);
 int16_t interact_axes(int16_t phase, GeomObject** object, const Event* event);
 int16_t interact_text_object(int16_t phase, GeomObject** object, const Event* event);
+// A press on a table's column border or on a row or column mark: phase 0
+// answers 255 when it starts such a drag (0 leaves the press to the box),
+// later phases as the other interactions do (figure/table_interaction.cpp).
+int16_t interact_table_object(int16_t phase, GeomObject** object, const Event* event);
+// Backspace or Delete on a table: the row or column it marks goes; 0 when
+// none is marked.
+int16_t table_delete_marked_row_or_column(GeomObject* table);
 int16_t interact_locus(int16_t phase, GeomObject** object, const Event* event);

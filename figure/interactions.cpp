@@ -168,6 +168,8 @@ int16_t part_under_click(GeomObject* object, const Event* event) {
 
 Point local_click(const Event* event) { return global_to_local(event->where); }
 
+}  // namespace
+
 // Takes the key out of the event queue when it is the key waiting first.
 void take_key_event(const Event* key) {
     Event head;
@@ -176,10 +178,16 @@ void take_key_event(const Event* key) {
         get_next_event(KEY_EVENTS, &head);
 }
 
+namespace {
+
+}  // namespace
+
 void install_drag_cursor() {
     drag_cursor = tool_state.cursor_on_candidate_pressed;
     if (drag_cursor != nullptr) set_mouse_cursor(drag_cursor);
 }
+
+namespace {
 
 // Takes back what the start listed: nothing stays marked or listed.
 int16_t refuse_grab() {
@@ -578,6 +586,8 @@ int16_t change_sample_count(GeomObject* locus, int32_t key) {
     return set_locus_sample_count(locus, static_cast<int16_t>(n)) ? 1 : 2;
 }
 
+}  // namespace
+
 bool wait_for_mouse_event(int32_t ticks) {
     const int32_t start = get_tick_count();
     Event waiting;
@@ -587,6 +597,8 @@ bool wait_for_mouse_event(int32_t ticks) {
     } while (get_tick_count() - start < ticks);
     return false;
 }
+
+namespace {
 
 }  // namespace
 

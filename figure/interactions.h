@@ -6,10 +6,6 @@
 // are declared with the other method operations (method_operations.h).
 //
 // Invariant: no step ever moves a fixed object (OBJ_FIXED).
-//
-// Entries that answer plainly until the part that owns them is built:
-//   accepts_key        answers 0: no object takes keys yet
-//   handle_object_key  does nothing
 #pragma once
 
 #include <cstdint>

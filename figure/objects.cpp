@@ -125,7 +125,7 @@ bool edit_current_text_object_key(int32_t key) {
     if (!object) return false;
     if (is_control_char(static_cast<uint8_t>(key & 0xFF))) return false;
     if (!object->text_box) {
-        text_object_make_box(object);
+        make_text_box(object);
         if (!object->text_box) return false;
         place_new_label(object);
     }

@@ -167,6 +167,9 @@ void free_figure(Figure* figure);
 // count. The hidden origin and axes and objects with a fixed dependent are
 // never deleted.
 int16_t delete_object(GeomObject* object);
+// Appends a copy of object (its own values, parents and box) to the current
+// figure; null when memory fails (the count is then unchanged).
+GeomObject* duplicate_object(GeomObject* object);
 // Rewrites every reference to the record address old into replacement: in
 // the objects from `from` onwards, the figure's fields and lists and the
 // selection kept aside.

@@ -93,6 +93,15 @@ struct ModelHooks {
     void (*redraw_figure)(uint8_t all);          // rebuilds the off-screen copy of the drawing window
     void (*post_drawing_update)();               // posts an update event of the drawing window
     void (*set_text_focus)(GeomObject* object);  // moves the keyboard focus to a text-like object, or none
+    void (*text_object_make_box)(GeomObject* object);  // the box of a text-like object or a label that has none
+    // Embeds the number in the text at its caret (remove 0) or takes it
+    // out (remove 255); 255 when done, 0 when nothing changed.
+    uint8_t (*text_embed_number)(GeomObject* number, GeomObject* text, uint8_t remove);
+    // Before a key is applied to the text's box: the numbers whose
+    // placeholders the key deletes leave the text.
+    void (*text_remove_embedded)(GeomObject* text, int32_t key);
+    void (*text_rebuild_items)(GeomObject* text);  // the box's array of number boxes from the number parents
+    GeomObject* (*single_number_in_focus)();       // the one selected number of the focused text (-1 several)
     void (*reset_driver_state)();                // gives up what the current driver waits for
     void (*choose_ambiguous_object)();           // asks which of the ambiguous candidates was meant
     void (*init_default_attributes)();           // the default attribute records from the preferences
@@ -108,6 +117,8 @@ struct ModelHooks {
     // The compiled form of a copied formula's text, compiled again for the
     // copy; null when it does not compile.
     void* (*recompile_formula)(const char* text, GeomObject* copy);
+    // Gives a number a new unit code and shows its value in it.
+    void (*format_measure_value_text)(GeomObject* number, uint8_t unit_code);
     // The application's.
     void (*set_undo_item_text)(const char* text);  // the text of the Edit menu's undo item
 };

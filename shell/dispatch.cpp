@@ -86,6 +86,7 @@ bool selection_has_boxed_object() {
 // selected boxed objects. True when one of them took the key.
 bool figure_takes_key(const Event& event, char c) {
     Figure* f = current_figure;
+    if ((event.message & 0xFFFF) == ESC_KEY_CODE) return false;  // Esc gives the tool up, focus and all
     if (c == TAB && f->table) {
         update_object_flags(f->table);
         redraw_object(f->table);

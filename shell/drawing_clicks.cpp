@@ -137,7 +137,10 @@ void construction_click(const Event& event, Point p) {
                 make_only_candidate(out, 0);
                 continue;
             }
-            if (!is_text_like_object(out)) {
+            if (current_kind == &tool_kinds[KIND_LABEL]) {
+                // The label tool hands over the object whose label is typed next.
+                if (type_in_kind_type_list(out)) set_text_focus(out);
+            } else if (!is_text_like_object(out)) {
                 redraw_object(out);  // into the copy that rubber bands are taken back from
                 if (!(out->flags & OBJ_NEW)) take_undo_step_for(out);
             } else {

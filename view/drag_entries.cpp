@@ -1,7 +1,6 @@
 // Named entries of the drag loop until their parts are built: the
 // animation with springs (reached only in tool modes 4 and 9), the multiple
-// animation's restored rectangles and the dragging of text boxes on their
-// own.
+// animation's restored rectangles.
 #include "view/redraw.h"
 #include "view/view.h"
 
@@ -20,9 +19,5 @@ void step_animation() {}
 int16_t step_springs() { return 0; }
 
 int16_t start_multiple_animation(const Event*, GeomObject*) { return ANIMATION_NONE; }
-
-int16_t text_object_interaction_dispatch(int16_t, GeomObject**, const Event*) { return 0; }
-
-GeomObject* text_holding_number(GeomObject* object) { return object; }
 
 void flush_animation_rects() {}

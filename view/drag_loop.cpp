@@ -11,11 +11,12 @@
 #include "view/operations.h"
 #include "view/previews.h"
 #include "view/redraw.h"
+#include "view/text_objects.h"
 #include "view/view.h"
 
 namespace {
 
-constexpr uint8_t NUMBER_IN_TEXT = 0x02;  // flags2: a number shown inside a text
+constexpr uint8_t NUMBER_IN_TEXT = 0x02 | 0x04;  // flags2: a number shown inside a text (embedded, or made with it)
 constexpr int16_t TEXT_BOX_HIT = 100;      // hit parts above: the text box or its corner
 constexpr int32_t TAB = 9;
 constexpr int32_t TABLE_ROW_PAUSE = 10;    // ticks

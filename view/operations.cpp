@@ -10,6 +10,7 @@
 #include "view/operations.h"
 #include "view/previews.h"
 #include "view/primitives.h"
+#include "view/text_objects.h"
 #include "view/view.h"
 
 namespace {
@@ -149,6 +150,7 @@ void install_view_operations() {
     model_hooks.redraw_figure = redraw_figure;
     model_hooks.post_drawing_update = post_drawing_update;
     model_hooks.set_text_focus = set_text_focus;
+    install_text_hooks();
     model_hooks.reset_driver_state = reset_driver_state;
     model_hooks.choose_ambiguous_object = choose_ambiguous_object;
     model_hooks.init_default_attributes = init_default_attributes;

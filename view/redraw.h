@@ -17,11 +17,6 @@
 //   step_springs       answers 0: the animation is over
 //   start_multiple_animation
 //                      answers 0: nothing is animated
-// and until text boxes are dragged on their own:
-//   text_object_interaction_dispatch
-//                      answers 0: the box is not dragged (the object is)
-//   text_holding_number
-//                      answers the number itself: no text holds it
 #pragma once
 
 #include <cstdint>
@@ -92,8 +87,7 @@ int16_t start_multiple_animation(const Event* event, GeomObject* object);
 // ------------------------------------------------------- text boxes
 
 // The text-box interaction of the drag loop (same protocol as the methods'
-// interaction operations).
+// interaction operations): a label's box or a text-like object's box moved,
+// resized or selected in, or a key for it; a moved label is anchored again
+// where it was dropped.
 int16_t text_object_interaction_dispatch(int16_t phase, GeomObject** object, const Event* event);
-// For a number, the first text in storage order that holds it; otherwise,
-// or when none does, the object itself.
-GeomObject* text_holding_number(GeomObject* object);

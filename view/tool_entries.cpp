@@ -40,11 +40,6 @@ uint8_t drive_measure_transfer(int16_t* method, GeomObject** object) {
     return 0;
 }
 
-uint8_t tool_label(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_text(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_number(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_measure(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_equation_coords(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t drive_property_check(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_formula(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_table(int16_t* method, GeomObject** object) { return incomplete(method, object); }

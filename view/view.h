@@ -6,14 +6,10 @@
 // view/operations.h; the rest of the folder's headers are its own.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   draw_text_object       draws nothing
-//   tool_label, tool_text, tool_number, tool_measure,
-//   tool_equation_coords, drive_property_check, tool_formula, tool_table
+//   drive_property_check, tool_formula, tool_table
 //                          answer 0 (incomplete) with method 0 and no object
-//   set_text_focus         nothing (a focus object that the figure model
-//                          frees is cleared by it)
 //   flush_animation_rects  nothing: there is no multiple animation yet
-// and those listed in redraw.h (springs, text boxes dragged on their own).
+// and those listed in redraw.h (springs) and text_objects.h (tables).
 #pragma once
 
 #include <cstdint>

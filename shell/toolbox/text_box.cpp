@@ -189,26 +189,41 @@ bool grow_textbox_line_table(TextBox* box, int16_t lines) {
     return true;
 }
 
-void set_textbox_style(TextBox* box, int16_t what, int16_t value) {
-    if (!box) return;
+DefaultTextStyle default_text_style = {0, 1, 15};
+const TextBox* textbox_keeping_height = nullptr;
+
+namespace {
+
+void apply_style(int32_t* font, int16_t* style, int16_t what, int16_t value) {
     switch (what) {
         case 1:
-            box->font = static_cast<int32_t>((static_cast<uint32_t>(box->font) & 0xFFFF0000u) | static_cast<uint16_t>(value));
+            *font = static_cast<int32_t>((static_cast<uint32_t>(*font) & 0xFFFF0000u) | static_cast<uint16_t>(value));
             break;
         case 2:
-            box->font = static_cast<int32_t>((static_cast<uint32_t>(box->font) & 0xFFFFu) |
-                                             static_cast<uint32_t>(static_cast<uint16_t>(value)) << 16);
+            *font = static_cast<int32_t>((static_cast<uint32_t>(*font) & 0xFFFFu) |
+                                         static_cast<uint32_t>(static_cast<uint16_t>(value)) << 16);
             break;
         case 3:
-            box->style = static_cast<int16_t>((box->style & ~0x0F) | (value & 0x0F));
+            *style = static_cast<int16_t>((*style & ~0x0F) | (value & 0x0F));
             break;
         case 4:
-            if (value == 0) box->style = static_cast<int16_t>(box->style & ~0xF0);
-            else if (value >= 0 && value < 4) box->style = static_cast<int16_t>(box->style ^ (0x10 << value));
+            if (value == 0) *style = static_cast<int16_t>(*style & ~0xF0);
+            else if (value >= 0 && value < 4) *style = static_cast<int16_t>(*style ^ (0x10 << value));
             break;
         default:
             break;
     }
+}
+
+}  // namespace
+
+void set_textbox_style(TextBox* box, int16_t what, int16_t value) {
+    if (box) {
+        apply_style(&box->font, &box->style, what, value);
+        return;
+    }
+    apply_style(&default_text_style.font, &default_text_style.style, what, value);
+    default_text_style.set = 255;
 }
 
 // ------------------------------------------------------------------- layout
@@ -265,7 +280,8 @@ void layout_textbox(TextBox* box, uint8_t from_top) {
     if (dialog) keep_caret_line_in_view(box);
     if (objects) place_object_tops(box, objects);
     if (!dialog) {
-        box->height = clamp16(box->line_count * line_height(), 0, INT16_MAX);
+        const int16_t lines_height = clamp16(box->line_count * line_height(), 0, INT16_MAX);
+        box->height = box == textbox_keeping_height ? std::max(box->height, lines_height) : lines_height;
         if (!wrap) box->width = clamp16(first_width + 2, 0, INT16_MAX);
     }
 }

@@ -5,10 +5,6 @@
 // Entries that answer plainly until the part that owns them is built:
 //   redraw_textbox          resets the save-under after every box: the
 //                           calculator's two fields are not kept yet
-//   set_textbox_style       with no box changes nothing: the default text
-//                           style of new text objects is not kept yet
-//   layout_textbox          the figure's text being edited takes its new
-//                           height like any box: the figure has no focus yet
 #pragma once
 
 #include <cstdint>
@@ -56,6 +52,19 @@ inline constexpr uint8_t EMBEDDED_OBJECT_CHAR = 7;
 // Bytes 0-31 and 127. A box takes none of them as text but the CR of a line
 // break in a multi-line box and the 7 of an embedded number.
 inline bool is_control_char(uint8_t c) { return c < 32 || c == 127; }
+
+// The font and style that set_textbox_style with no box leaves for the
+// boxes of new text objects; `set` stays 0 until it first does.
+struct DefaultTextStyle {
+    uint8_t set;
+    int32_t font;   // as TextBox::font
+    int16_t style;  // as TextBox::style
+};
+extern DefaultTextStyle default_text_style;
+
+// The box being edited (the figure's focus), or null: its layout keeps a
+// height it was given when that is larger than its lines need.
+extern const TextBox* textbox_keeping_height;
 
 // The message window at the bottom of the screen (null while closed) and the
 // text it shows (the current tool's help line, or null).
@@ -120,7 +129,8 @@ int32_t get_textbox_hit_position(Point point, TextBox* box);
 void drag_select_textbox(Point point, uint8_t from_selection, TextBox* box);
 // Deletes a selection (as Backspace) and redraws.
 void clear_textbox_selection(TextBox* box);
-// what 1 font number, 2 size, 3 colour, 4 toggles style flag `value` (0 clears them all).
+// what 1 font number, 2 size, 3 colour, 4 toggles style flag `value` (0
+// clears them all); with no box, of default_text_style.
 void set_textbox_style(TextBox* box, int16_t what, int16_t value);
 
 // The text clipboard file ($clipplx.txt). An empty selection copies nothing;

@@ -393,8 +393,7 @@ TEST(EquationObjects, TheTextIsRebuiltWhileTheBoxSitsAtItsAnchor) {
     e->values[0].x = 7;  // being dragged: the anchor is not the last one
     compute_equation_object(e);
     EXPECT_STREQ(e->text_box->text, "y - 3 = 0");
-    e->values[0].x = 0;
-    compute_equation_object(e);
+    compute_equation_object(e);  // dropped: the anchor is the last one again
     EXPECT_STREQ(e->text_box->text, "y - 4 = 0");
     free_textbox(e->text_box);
     // A circle both straight and at infinity has no equation.

@@ -366,9 +366,10 @@ TEST_F(LabelTyping, TheFocusLabelTakesFivePrintableCharactersAtMost) {
     GeomObject* p = point(100, 100);
     EXPECT_FALSE(edit_current_text_object_key('a'));  // no focus
     current_figure->focus = p;
-    EXPECT_FALSE(edit_current_text_object_key('a'));  // no box can be made yet
-    p->text_box = create_textbox(105, 95, 30, 12, 10);
     for (char c : std::string("abcde")) EXPECT_TRUE(edit_current_text_object_key(c)) << c;
+    ASSERT_NE(p->text_box, nullptr);  // made at the first key, 5 right of and above the point
+    EXPECT_EQ(p->text_box->left, 105);
+    EXPECT_EQ(p->text_box->top, 95);
     EXPECT_FALSE(edit_current_text_object_key('f'));
     EXPECT_STREQ(p->text_box->text, "abcde");
     p->text_box->length = 0;

@@ -205,7 +205,26 @@ TEST_F(TextBoxes, StyleSetsFontSizeColourAndFlags) {
     EXPECT_EQ(box->style, 0x37);
     set_textbox_style(box, 4, 0);
     EXPECT_EQ(box->style, 0x07);
+    // With no box, the style of new texts' boxes.
     set_textbox_style(nullptr, 3, 4);
+    set_textbox_style(nullptr, 2, 18);
+    EXPECT_TRUE(default_text_style.set);
+    EXPECT_EQ(default_text_style.style & 0x0F, 4);
+    EXPECT_EQ(default_text_style.font >> 16, 18);
+}
+
+// The box being edited keeps a height it was given beyond its lines; any
+// other box takes its lines' height.
+TEST_F(TextBoxes, TheEditedBoxKeepsALargerHeight) {
+    TextBox* box = create_textbox(10, 10, 100, 80, 10);
+    ASSERT_NE(box, nullptr);
+    textbox_keeping_height = box;
+    layout_textbox(box, 255);
+    EXPECT_EQ(box->height, 80);
+    textbox_keeping_height = nullptr;
+    layout_textbox(box, 255);
+    EXPECT_LT(box->height, 80);
+    free_textbox(box);
 }
 
 // --------------------------------------------------------------- editing

@@ -79,6 +79,8 @@ void restore_start_up_state() {
     extender_set_limit(start_state.heap_limit);
     extender_fail_allocation(0);
     extender_fail_all_allocations(false);
+    default_text_style = DefaultTextStyle{0, 1, 15};
+    textbox_keeping_height = nullptr;
     MemoryReserve& m = memory_reserve;
     m.probing = m.low_memory = m.reserve_spent = 0;
     for (void*& slot : m.reserve)

@@ -339,6 +339,7 @@ TEST_F(HitTesting, LociAreHitOnThePiecesTheyDraw) {
 
 TEST_F(HitTesting, TextBoxesAreHitInsideAndAtTheirResizeCorner) {
     GeomObject* text = make_object(KIND_TEXT, 0, {}, {at(0, 0)});
+    free_textbox(text->text_box);  // the box it was made with
     text->text_box = box(100, 100, 10, 20);  // narrower than 30
     struct Case {
         const char* what;
@@ -387,6 +388,7 @@ TEST_F(HitTesting, LabelsOfPointsLinesAndCirclesAreHit) {
         EXPECT_EQ(hit(o, 300, 300), 0);
     }
     GeomObject* text = make_object(KIND_TEXT, 0, {}, {at(0, 0)});
+    free_textbox(text->text_box);
     text->text_box = box(200, 200, 40, 15);
     EXPECT_EQ(hit_label(text, Point{210, 205}), 0) << "a text-like object has no label";
 }
