@@ -16,6 +16,7 @@
 #include "platform/printer.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/primitives.h"
+#include "view/text_objects.h"
 #include "view/view.h"
 
 PrintJob print_job;
@@ -317,6 +318,9 @@ bool begin_print_job() {
     printing = 255;
     set_band_port();
     output_scale = static_cast<int16_t>(std::lround(j.g.scale));
+    // A one-plane printer would print a box's background as ink over its
+    // text: the boxes keep only their frames there.
+    paint_text_backgrounds = j.g.planes == 1 ? 0 : 255;
     j.zoom.emplace(j.g.scale);
     clear_bands();
     print_render_figure();
@@ -360,6 +364,7 @@ void end_print_job() {
     j.zoom.reset();
     printing = 0;
     j.printing = 0;
+    paint_text_backgrounds = 255;
 }
 
 bool print_figure() {

@@ -8,6 +8,7 @@
 #include "platform/extender.h"
 #include "platform/host.h"
 #include "tests/docs/print_fixture.h"
+#include "view/text_objects.h"
 
 using namespace print_fixture;
 
@@ -160,6 +161,22 @@ TEST_F(PrintJobTest, WithoutMemoryForTheBandsOnlyTheFormFeedAndResetAreSentAndTh
     EXPECT_FALSE(figure_zoomed());
     EXPECT_EQ(std::memcmp(&before, &last->values[0], sizeof before), 0);
     EXPECT_EQ(printing, 0);
+}
+
+TEST_F(PrintJobTest, TextBackgroundsArePaintedOnlyOnColourPrintersAndAgainAfterTheJob) {
+    const struct { int16_t model; uint8_t painted; } cases[] = {
+        {PRINTER_LASERJET, 0}, {PRINTER_EPSON_24, 0}, {PRINTER_DESKJET_CYM, 255}, {PRINTER_STYLUS_COLOR, 255}};
+    std::string bytes;
+    printer_capture(0, &bytes);
+    for (const auto& c : cases) {
+        printer_config = printer_config_start;
+        printer_config.model = c.model;
+        ASSERT_TRUE(begin_print_job());
+        EXPECT_EQ(paint_text_backgrounds, c.painted) << "model " << c.model;
+        end_print_job();
+        EXPECT_EQ(paint_text_backgrounds, 255);
+    }
+    printer_capture(0, nullptr);
 }
 
 TEST_F(PrintJobTest, WhenABandBitmapCannotBeHadTheBandsTakeFewerRows) {
