@@ -1,4 +1,5 @@
-// Creating objects, recomputing them, the duplicate tests and label placement.
+// Creating objects, recomputing them, the duplicate tests, label placement
+// and the rows, columns and cells of tables.
 //
 // A new object is made only by create_object, from the parents in
 // Figure.picked and the positions in the construction block. Recomputation
@@ -92,3 +93,57 @@ int16_t linear_side_code(const GeomObject* arc);
 // ---------------------------------------------------------------- labels
 
 inline constexpr double LABEL_LIMIT = 30.0;  // pixels from the object
+
+// ---------------------------------------------------------------- tables
+
+// A table (type 20) records numbers, one column per number and one row per
+// recording. Parents come in pairs: slot 2j the column's holder (the text
+// that shows the number, or the number itself), slot 2j + 1 the number; the
+// columns are parent_count / 2. Its box holds the cells as 0-ended strings,
+// row after row and within a row column after column, row_count x columns
+// of them; `length` counts every byte of them and text[length] is 0. While
+// the table is edited, sel_start marks a row (from 1, 0 none) and sel_end a
+// column (from 1, 0 none) for deletion. line_starts[j] is the width of
+// column j (from 1) in character widths, 0 the default; line_count is the
+// number of columns (at least 1), so that a copy of the box keeps them.
+inline constexpr int16_t TABLE_MAX_ROWS = 999;
+// The next compute of the table appends a row of the current values; set by
+// the table tool and by Tab during a drag, cleared when a row is added.
+extern uint8_t table_record_row;
+// The last row was recorded when the last column was added: the next column
+// drops it first. Cleared when a row is recorded.
+extern uint8_t table_last_row_provisional;
+
+// The pixel sizes a table is laid out with, in its box's font (selected by
+// table_layout_of).
+struct TableLayout {
+    int32_t char_width;        // the unit of the column widths
+    int32_t line_height;       // of the heading line and of every row
+    int32_t row_number_width;  // the row-number column: "999" and 5 pixels
+};
+TableLayout table_layout_of(const TextBox* box);
+// The width in pixels of column j (from 1): its width in character widths,
+// or 70 pixels (times output_scale) when it has none.
+int32_t table_column_width(const TextBox* box, int16_t column, const TableLayout& layout);
+int16_t table_column_count(const GeomObject* table);
+// The offset of the cell behind the one at `offset` (0-ended), never past
+// the box's length.
+int32_t next_table_cell(const TextBox* box, int32_t offset);
+
+// What lies under `where` (drawing-window pixels) in the table's box: *row
+// the row under the row-number column (-1 its heading line), *column the
+// column under the heading line, -n when the pointer is within 5 pixels of
+// the border that ends column n; both 0 elsewhere.
+void table_cell_at_point(Point where, const GeomObject* table, int16_t* row, int16_t* column);
+// Removes the row or else the column that the box marks, then clears both
+// marks; answers 0.
+int16_t table_delete_marked_row_or_column(GeomObject* table);
+// Row r (from 1) leaves the cells; false when there is no such row.
+bool table_remove_row(GeomObject* table, int16_t row);
+// Column c (from 1) leaves the cells, the parent pairs and the widths (the
+// columns behind move left with theirs); the last column empties the table.
+// False when there is no such column.
+bool table_remove_column(GeomObject* table, int16_t column);
+// Appends a column of (holder, number), with a cell "-" in every recorded
+// row; false, with the table unchanged, when memory fails.
+bool table_add_column(GeomObject* table, GeomObject* holder, GeomObject* number);

@@ -66,10 +66,9 @@ void forget_in_lists(Figure* figure, GeomObject* object) {
         while (object_list_find(list, object) >= 0) remove_from_object_list(list, object);
 }
 
-// Column removal of tables: the table keeps its other columns. Answers
-// false while tables cannot drop a column, and the table is then deleted
-// with its dependents.
-bool drop_table_column(GeomObject* /*table*/, int16_t /*column*/) { return false; }
+// A table loses only the column (from 1) of a deleted holder or number and
+// keeps the others; its last column leaves it empty, not deleted.
+bool drop_table_column(GeomObject* table, int16_t column) { return table_remove_column(table, column); }
 
 // Step 3 of a deletion: a marked parent marks the object, except that a
 // text loses only a number that was not created with it and a table only

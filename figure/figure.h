@@ -76,6 +76,7 @@ struct GeomObject {
     uint8_t flags2;
     int16_t parent_count;
     int16_t value_count;
+    int16_t row_count;   // a table's recorded rows (at most 999); 0 for other objects
     GeomObject** parents;
     ValueRecord* values;
     const ObjectType* type;

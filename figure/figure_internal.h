@@ -345,7 +345,4 @@ int16_t interact_text_object(int16_t phase, GeomObject** object, const Event* ev
 // answers 255 when it starts such a drag (0 leaves the press to the box),
 // later phases as the other interactions do (figure/table_interaction.cpp).
 int16_t interact_table_object(int16_t phase, GeomObject** object, const Event* event);
-// Backspace or Delete on a table: the row or column it marks goes; 0 when
-// none is marked.
-int16_t table_delete_marked_row_or_column(GeomObject* table);
 int16_t interact_locus(int16_t phase, GeomObject** object, const Event* event);

@@ -2,11 +2,8 @@
 // that the method table holds (each takes the object it works on).
 //
 // Entries that answer plainly until the part that owns them is built:
-//   compute_table_object   leaves the table's values and flags as they are
 //   interact_table_object  answers 0: no column border or mark is dragged
-//   table_delete_marked_row_or_column
-//                          nothing: no row or column is marked
-//                          (both in figure/table_interaction.cpp)
+//                          (figure/table_interaction.cpp)
 #pragma once
 
 #include <cstdint>
