@@ -25,8 +25,6 @@ constexpr int16_t EDIT_FRAME_MIN_WIDTH = 30;
 constexpr int16_t SHADOW_INSET = 5;
 // The resize handle at the editing frame's bottom right corner.
 constexpr Glyph RESIZE_GLYPH = {0x00, 0x00, 0x00, 0x00, 0x03, 0x03, 0x0F, 0x0F};
-// Table option bit 0x01: the grid, the highlight and the outer frame.
-constexpr int16_t GRID_OPTION = 0x01;
 
 // Box styles (the low nibble of `style`; bit 0 background, bit 1 frame).
 bool fills_background(uint8_t style) { return (style & 0x0F) == 1 || (style & 0x0F) == 3; }
@@ -44,7 +42,8 @@ bool is_focus(const GeomObject* object) { return current_figure && current_figur
 void draw_box_decoration(GeomObject* object, uint8_t erase) {
     TextBox* box = object->text_box;
     const int16_t code = type_code(object);
-    if (code == TYPE_TABLE) box->width = std::max<int16_t>(box->width, table_row_number_width());
+    if (code == TYPE_TABLE)
+        box->width = static_cast<int16_t>(std::max<int32_t>(box->width, table_layout_of(box).row_number_width));
     const int32_t left = box->left, top = box->top, right = box->left + box->width, bottom = box->top + box->height;
     if (fills_background(object->style) && (paint_text_backgrounds || erase))
         draw_raster_rect(RECT_FILL, COORD_LOCAL, left, top, right, bottom, erase ? 0 : object->colour >> 4);
@@ -84,11 +83,6 @@ void draw_editing_frame(const TextBox* box, uint8_t erase) {
 
 }  // namespace
 
-int16_t table_row_number_width() {
-    select_font(1, BLACK);
-    return static_cast<int16_t>(text_width("999") + 5 * output_scale);
-}
-
 void draw_text_object(GeomObject* object) {
     if (!object || !object->text_box) return;
     const int16_t code = type_code(object);
@@ -97,7 +91,7 @@ void draw_text_object(GeomObject* object) {
     const bool editing = is_focus(object) && text_tool_kind();
     const bool table = code == TYPE_TABLE;
     const bool decorated = is_text_like_object(object) && (!is_focus(object) || erase) &&
-                           (!table || (table_options & GRID_OPTION));
+                           (!table || (table_options & TABLE_GRID));
     if (decorated) draw_box_decoration(object, erase);
     if (table) draw_table_object(object, erase ? 0 : static_cast<uint8_t>(object->text_box->style & 0x0F), editing ? 255 : 0);
     else draw_box_contents(object, erase);

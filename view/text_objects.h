@@ -8,9 +8,6 @@
 // placeholders, and its box's `objects` array holds their boxes in the same
 // order (text_rebuild_items). Other parents (the objects a measurement
 // measures) keep their order among the numbers.
-//
-// Entries that answer plainly until the part that owns them is built:
-//   draw_table_object      frames the table's box only (view/table_draw.cpp)
 #pragma once
 
 #include <cstdint>
@@ -56,18 +53,20 @@ void drag_text_rectangle();
 // (255, cleared by a print job whose printer prints no backgrounds); an
 // erased box is always painted white.
 extern uint8_t paint_text_backgrounds;
-// Table options, all bits set at start: 0x01 the grid, the highlight and
-// the outer frame, 0x02 every row of values, 0x04 the last row only, 0x08
-// the column headings.
+// What tables show, all at start: the grid, the highlight of a marked row
+// or column and, for styles below 2, a dotted frame; the headings; the
+// values of every row, or of the last row only. The row-number column the
+// drawing and the hit test share is table_layout_of's (figure/construct.h).
+enum : int16_t { TABLE_GRID = 0x01, TABLE_ALL_ROWS = 0x02, TABLE_LAST_ROW = 0x04, TABLE_HEADINGS = 0x08 };
 extern int16_t table_options;
-// The width of a table's row-number column ("999" and 5 pixels, scaled),
-// which the drawing and the hit test share; the least width of a table.
-int16_t table_row_number_width();
 
 // A number embedded in a text, drawn by that text: erased (white), or with
 // its selection, focused or not.
 void draw_embedded_number(GeomObject* number, uint8_t erase, uint8_t focused);
-// The grid, headings and values of a table (view/table_draw.cpp).
+// The table part of draw_text_object (view/table_draw.cpp): the marked row
+// or column of the focus (text in white over its band while editing), the
+// grid, the row numbers, the headings and the values, as table_options
+// asks, in `colour` (0 erases). Widens a box narrower than the row numbers.
 void draw_table_object(GeomObject* table, uint8_t colour, uint8_t editing);
 
 // The place of a new measurement's box in driver_state.new_box: the

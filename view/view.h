@@ -9,7 +9,7 @@
 //   drive_property_check, tool_formula, tool_table
 //                          answer 0 (incomplete) with method 0 and no object
 //   flush_animation_rects  nothing: there is no multiple animation yet
-// and those listed in redraw.h (springs) and text_objects.h (tables).
+// and those listed in redraw.h (springs).
 #pragma once
 
 #include <cstdint>
