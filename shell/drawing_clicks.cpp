@@ -263,7 +263,8 @@ bool may_become_temporary_pointer() {
     if (tool_state.candidates_ambiguous) return false;
     if (tool_state.mode == ToolMode::pointer || tool_state.mode == ToolMode::trace || tool_state.mode == ToolMode::animation || tool_state.mode == ToolMode::macro_definition || tool_state.mode == ToolMode::multiple_animation) return false;
     if (current_kind == &tool_kinds[KIND_TEXT] || current_kind == &tool_kinds[KIND_REDEFINE]) return false;
-    if (current_kind == &tool_kinds[KIND_TABLE] && current_figure && current_figure->table) return false;
+    // Without a table to fill, the table tool drags the new table's rectangle.
+    if (current_kind == &tool_kinds[KIND_TABLE] && !(current_figure && current_figure->table)) return false;
     if (!current_figure || object_list_count(current_figure->picked) > 0) return false;
     const GeomObject* candidate = first_candidate();
     return !candidate || !(candidate->flags & OBJ_PICKED);

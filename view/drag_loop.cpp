@@ -98,8 +98,10 @@ void wait_ticks(int32_t ticks) {
     while (get_tick_count() - start < ticks) wait_until_tick(start + ticks);
 }
 
+// Tab records a row of the values as they are at this step.
 void add_table_row() {
     GeomObject* table = current_figure->table;
+    table_record_row = 255;
     update_object_flags(table);
     drag_state.table_refresh = TABLE_DEPENDS;
     redraw_object(table);

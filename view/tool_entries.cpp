@@ -42,5 +42,4 @@ uint8_t drive_measure_transfer(int16_t* method, GeomObject** object) {
 
 uint8_t drive_property_check(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 uint8_t tool_formula(int16_t* method, GeomObject** object) { return incomplete(method, object); }
-uint8_t tool_table(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 
