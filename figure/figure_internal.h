@@ -341,8 +341,13 @@ int16_t interact_angle_mark(int16_t phase, GeomObject** object, const Event* eve
 int16_t interact_regular_polygon(int16_t phase, GeomObject** object, const Event* event);
 int16_t interact_axes(int16_t phase, GeomObject** object, const Event* event);
 int16_t interact_text_object(int16_t phase, GeomObject** object, const Event* event);
-// A press on a table's column border or on a row or column mark: phase 0
-// answers 255 when it starts such a drag (0 leaves the press to the box),
-// later phases as the other interactions do (figure/table_interaction.cpp).
+// A press inside the box of the figure's focused table (another table
+// refuses), phase 0: 255 when it lands on a column border (the column's
+// width follows the pointer), on a row number or a heading (that row or
+// column is marked for deletion, the mark following the pointer along the
+// numbers or the headings) or on the corner above the row numbers (both
+// marks cleared); 0 elsewhere, where the box is moved instead. Later
+// phases, the pointer in drag_state: 1 changed, 2 nothing changed, 0 the
+// event ends the drag (figure/table_interaction.cpp).
 int16_t interact_table_object(int16_t phase, GeomObject** object, const Event* event);
 int16_t interact_locus(int16_t phase, GeomObject** object, const Event* event);

@@ -1,9 +1,5 @@
 // The compute, place and interaction operations of the construction methods
 // that the method table holds (each takes the object it works on).
-//
-// Entries that answer plainly until the part that owns them is built:
-//   interact_table_object  answers 0: no column border or mark is dragged
-//                          (figure/table_interaction.cpp)
 #pragma once
 
 #include <cstdint>

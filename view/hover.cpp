@@ -519,15 +519,25 @@ HoverLook look_without_single_candidate(const SearchResult& found, Point where) 
     return {nullptr, 0, pick_state.cursor_on_empty};
 }
 
+// Inside a table being edited: the resize arrow on a column border, the
+// cell cursor on a row number or heading (they mark), else the arrow (the
+// box moves).
+const Cursor* table_cursor(const GeomObject* table, Point where) {
+    int16_t row = 0, column = 0;
+    table_cell_at_point(where, table, &row, &column);
+    if (column < 0) return &resize_cursor;
+    return (row > 0 && row <= table->row_count) || column > 0 ? &table_cell_cursor : &arrow_cursor;
+}
+
 // The single candidate: its hint, its colour, and the cursor of its box
 // when it is the text being edited.
-HoverLook look_of_single_candidate(const char* hint) {
+HoverLook look_of_single_candidate(const char* hint, Point where) {
     GeomObject* object = candidates->objects[0];
     const auto part = static_cast<uint8_t>(candidates->flags[0] & 0x7F);
     const bool on_box = part_on_box(object, part);
     const GeomObject* focus = current_figure->focus;
     if ((object == focus || object == single_number_in_focus()) && (on_box || is_text_like_object(object))) {
-        const Cursor* inside = type_code(object) == TYPE_TABLE ? &table_cell_cursor : &ibeam_cursor;
+        const Cursor* inside = type_code(object) == TYPE_TABLE ? table_cursor(object, where) : &ibeam_cursor;
         return {nullptr, 0, part == HIT_BOX ? inside : part == HIT_RESIZE_CORNER ? &resize_cursor : &arrow_cursor};
     }
     if (hint == nullptr) hint = object_name(object) != nullptr ? object_name(object) : object->type->hint_name;
@@ -565,10 +575,10 @@ HoverLook look_of_search(Point where) {
         return {nullptr, 0, pick_state.cursor_on_empty};
     }
     if (found.several_points) look = ambiguous_look();
-    else if (object_list_count(candidates) == 1) look = look_of_single_candidate(found.hint);
+    else if (object_list_count(candidates) == 1) look = look_of_single_candidate(found.hint, where);
     else look = look_without_single_candidate(found, where);
     if (tool_state.candidates_ambiguous && resolve_by_selection())
-        look = look_of_single_candidate(candidate_hint(candidates->objects[0]));
+        look = look_of_single_candidate(candidate_hint(candidates->objects[0]), where);
     return look;
 }
 

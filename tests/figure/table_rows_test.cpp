@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/interactions.h"
 #include "shell/toolbox/fonts.h"
 #include "tests/figure/store_fixture.h"
 #include "tests/support/program_screen.h"
@@ -234,6 +235,76 @@ TEST_F(TableRows, AnUndoCopyKeepsTheRowsAndTheWidths) {
     EXPECT_EQ(copy->row_count, 1);
     EXPECT_EQ(cells(copy), (Cells{"1", "2"}));
     EXPECT_EQ(copy->text_box->line_starts[2], 6);
+}
+
+// ------------------------------------------------ the mouse on the table
+
+class TableMouse : public TableRows {
+  protected:
+    void SetUp() override {
+        TableRows::SetUp();
+        init_screen_port();
+        GeomObject* a = number("1");
+        GeomObject* b = number("2");
+        t = table({a, b});
+        record(t);
+        record(t);
+        layout = table_layout_of(t->text_box);
+        drag_state = DragState{};
+    }
+    int16_t press(int x, int y) {
+        const Event down{MOUSE_DOWN, 0, 0, Point{static_cast<int16_t>(x), static_cast<int16_t>(y)}, 0};
+        drag_state.x = x;
+        drag_state.y = y;
+        return interact_table_object(0, &t, &down);
+    }
+    // A step with the pointer at (x, y); a null event, as while the button is held.
+    int16_t step(int x, int y) {
+        const Event null_event{NULL_EVENT, 0, 0, Point{static_cast<int16_t>(x), static_cast<int16_t>(y)}, 0};
+        drag_state.dx = x - drag_state.x;
+        drag_state.dy = y - drag_state.y;
+        drag_state.x = x;
+        drag_state.y = y;
+        return interact_table_object(255, &t, &null_event);
+    }
+    int row_y(int row) const { return t->text_box->top + row * layout.line_height + layout.line_height / 2; }
+    int first_border() const { return t->text_box->left + layout.row_number_width + 70; }
+
+    GeomObject* t = nullptr;
+    TableLayout layout{};
+};
+
+TEST_F(TableMouse, ABorderDraggedSetsTheColumnsWidthInCharacterWidths) {
+    const int left = t->text_box->left + layout.row_number_width;
+    ASSERT_EQ(press(first_border() - 3, row_y(0)), 255);
+    EXPECT_EQ(step(left + 7 * layout.char_width + 1, row_y(0)), 1);
+    EXPECT_EQ(t->text_box->line_starts[1], 7);
+    EXPECT_EQ(step(left + 7 * layout.char_width + 1, row_y(0)), 2);  // the pointer at rest
+    EXPECT_EQ(step(left - 50, row_y(0)), 1);
+    EXPECT_EQ(t->text_box->line_starts[1], 1);  // never narrower than one character
+    const Event up{MOUSE_UP, 0, 0, Point{0, 0}, 0};
+    EXPECT_EQ(interact_table_object(255, &t, &up), 0);
+}
+
+TEST_F(TableMouse, RowNumbersAndHeadingsMarkAndTheMarkFollowsThePointer) {
+    TextBox* box = t->text_box;
+    const int numbers_x = box->left + 3;
+    ASSERT_EQ(press(numbers_x, row_y(2)), 255);
+    EXPECT_EQ(box->sel_start, 2);
+    EXPECT_EQ(step(numbers_x + 40, row_y(1)), 1);  // off the numbers, level with row 1
+    EXPECT_EQ(box->sel_start, 1);
+    EXPECT_EQ(step(numbers_x, row_y(5)), 2);  // no row recorded there
+    EXPECT_EQ(box->sel_start, 1);
+
+    ASSERT_EQ(press(first_border() + 20, row_y(0)), 255);
+    EXPECT_EQ(box->sel_start, 0);
+    EXPECT_EQ(box->sel_end, 2);
+    EXPECT_EQ(step(first_border() - 30, row_y(1)), 1);
+    EXPECT_EQ(box->sel_end, 1);
+
+    ASSERT_EQ(press(numbers_x, row_y(0)), 255);  // the corner clears both
+    EXPECT_EQ(box->sel_start + box->sel_end, 0);
+    EXPECT_EQ(press(first_border() - 30, row_y(1)), 0);  // a value: the box moves instead
 }
 
 }  // namespace

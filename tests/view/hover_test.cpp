@@ -462,6 +462,41 @@ TEST_F(HoverTest, ControlShowsTheHandAndSearchesNothing) {
     EXPECT_EQ(hover_state.hint_text, nullptr);
 }
 
+TEST_F(HoverTest, TheTableBeingFilledShowsWhatAPressThereWouldDo) {
+    GeomObject* n = make_object(KIND_NUM, 0, {}, {at(0, 0)});
+    free_textbox(n->text_box);  // the boxes their creation gave them
+    n->text_box = create_textbox(10, 10, 30, 12, 10);
+    GeomObject* t = make_object(KIND_TABLE, 0, {}, nullptr, 0);
+    free_textbox(t->text_box);
+    t->text_box = create_textbox(100, 100, 300, 120, 10);
+    ASSERT_TRUE(table_add_column(t, n, n));
+    table_record_row = 255;
+    update_object_flags(t);
+    current_figure->table = current_figure->focus = t;
+    use_tool(KIND_TABLE);
+    const TableLayout layout = table_layout_of(t->text_box);
+    const int lh = layout.line_height, border = 100 + layout.row_number_width + 70;
+    struct Case {
+        const char* where;
+        int x, y;
+        const Cursor* cursor;
+    } cases[] = {
+        {"on the column border", border - 2, 100 + lh / 2, &resize_cursor},
+        {"on the heading", border - 30, 100 + lh / 2, &table_cell_cursor},
+        {"on row number 1", 103, 100 + lh + lh / 2, &table_cell_cursor},
+        {"below the recorded rows", 103, 100 + 3 * lh + lh / 2, &arrow_cursor},
+        {"on a value", border - 30, 100 + lh + lh / 2, &arrow_cursor},
+    };
+    for (const Case& c : cases) {
+        pass(c.x, c.y);
+        ASSERT_EQ(object_list_count(candidates), 1) << c.where;
+        EXPECT_EQ(input.current_cursor, c.cursor) << c.where;
+    }
+    current_figure->focus = nullptr;
+    table_record_row = 0;
+    table_last_row_provisional = 0;
+}
+
 // A kind whose preview records where it was asked to draw.
 Point previewed = {0, 0};
 int previews = 0;
