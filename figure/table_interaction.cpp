@@ -90,7 +90,7 @@ int16_t interact_table_object(int16_t phase, GeomObject** object, const Event* e
     if (!table || !table->text_box || !event) return 0;
     if (phase == 0) {
         table_edit = {};
-        if (event->type != MOUSE_DOWN || type_code(table) != TYPE_TABLE) return 0;
+        if (event->type != MOUSE_DOWN || type_code(table) != TYPE_TABLE || table != current_figure->focus) return 0;
         return start_table_grab(table, global_to_local(event->where));
     }
     if (event->type != NULL_EVENT) return 0;

@@ -251,6 +251,7 @@ class TableMouse : public TableRows {
         record(t);
         layout = table_layout_of(t->text_box);
         drag_state = DragState{};
+        current_figure->focus = t;
     }
     int16_t press(int x, int y) {
         const Event down{MOUSE_DOWN, 0, 0, Point{static_cast<int16_t>(x), static_cast<int16_t>(y)}, 0};
@@ -305,6 +306,8 @@ TEST_F(TableMouse, RowNumbersAndHeadingsMarkAndTheMarkFollowsThePointer) {
     ASSERT_EQ(press(numbers_x, row_y(0)), 255);  // the corner clears both
     EXPECT_EQ(box->sel_start + box->sel_end, 0);
     EXPECT_EQ(press(first_border() - 30, row_y(1)), 0);  // a value: the box moves instead
+    current_figure->focus = nullptr;
+    EXPECT_EQ(press(numbers_x, row_y(2)), 0);  // a table not being edited moves
 }
 
 }  // namespace
