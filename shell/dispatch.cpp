@@ -88,6 +88,7 @@ bool figure_takes_key(const Event& event, char c) {
     Figure* f = current_figure;
     if ((event.message & 0xFFFF) == ESC_KEY_CODE) return false;  // Esc gives the tool up, focus and all
     if (c == TAB && f->table) {
+        table_record_row = 255;  // a row of the values as they are
         update_object_flags(f->table);
         redraw_object(f->table);
         return true;
