@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "figure/interactions.h"
+#include "platform/bgi.h"
 #include "platform/extender.h"
 #include "platform/vga.h"
 #include "shell/toolbox/fonts.h"
@@ -22,6 +23,11 @@ namespace {
 using namespace figure_builder;
 
 constexpr uint8_t WHITE = 15;
+
+void clear_screen() {
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 0, 639, 479);
+}
 
 int ink(int left, int top, int right, int bottom) {
     int n = 0;
@@ -223,7 +229,52 @@ TEST_F(TableView, TheFocusShowsItsMarkedRowAsABand) {
     current_figure->focus = t;
     draw_text_object(t);
     EXPECT_GT(ink(box->left + 1, band_top, box->left + box->width - 1, band_bottom), area * 3 / 4);
+
+    clear_screen();
+    t->text_box->sel_start = 0;
+    t->text_box->sel_end = 1;  // the column, over the table's height
+    draw_text_object(t);
+    const int column_left = box->left + layout.row_number_width + 1, column_right = column_left + 68;
+    const int column_area = (column_right - column_left) * (box->height - 2);
+    EXPECT_GT(ink(column_left, box->top + 1, column_right, box->top + box->height - 1), column_area * 3 / 4);
     current_figure->focus = nullptr;
+}
+
+TEST_F(TableView, HeadingsComeFromHolderTextsAndTheLastRowCanShowAlone) {
+    GeomObject* a = number("1");
+    GeomObject* b = number("2");
+    GeomObject* holder = make_object(KIND_TEXT, 0, {a}, {at(0, 0)});
+    if (holder->text_box) free_textbox(holder->text_box);
+    holder->text_box = box_with("Largo \x07 cm", 0, 0, 80, 12);
+    GeomObject* t = table(300, 100);
+    ASSERT_TRUE(table_add_column(t, holder, a));
+    ASSERT_TRUE(table_add_column(t, b, b));
+    table_record_row = 255;
+    update_object_flags(t);
+    std::strcpy(a->text_box->text, "33");
+    a->text_box->length = 2;
+    table_record_row = 255;
+    update_object_flags(t);
+
+    const TextBox* box = t->text_box;
+    const TableLayout layout = table_layout_of(box);
+    const int first = box->left + layout.row_number_width, lh = layout.line_height;
+    select_font(box->font & 0xFFFF, 15);
+    const int heading_width = text_width("Largo ");
+    clear_screen();
+    draw_text_object(t);
+    EXPECT_GT(ink(first + 2, box->top + 1, first + 2 + heading_width, box->top + lh), 0);
+    EXPECT_EQ(ink(first + 2 + heading_width + 1, box->top + 1, first + 69, box->top + lh), 0);  // up to the 7
+    EXPECT_EQ(ink(first + 71, box->top + 1, first + 139, box->top + lh), 0);  // a number holds no heading
+
+    // Only the last row, on the first line: "33" where row 1 showed "1".
+    auto first_line = [&] { return ink(first + 1, box->top + lh + 1, first + 69, box->top + 2 * lh); };
+    const int all_rows = first_line();
+    table_options = TABLE_GRID | TABLE_LAST_ROW | TABLE_HEADINGS;
+    clear_screen();
+    draw_text_object(t);
+    EXPECT_GT(first_line(), all_rows);
+    EXPECT_EQ(ink(first + 1, box->top + 2 * lh + 1, first + 69, box->top + 3 * lh), 0);
 }
 
 }  // namespace
