@@ -132,11 +132,10 @@ char* cells_with_new_column(const GeomObject* table, int16_t columns, int32_t* w
     char* at = text;
     int32_t read = 0;
     for (int16_t r = 0; r < table->row_count; ++r) {
-        const int32_t end = cell_offset(box, (r + 1) * static_cast<int32_t>(columns));
-        const int32_t from = std::min(read, end);
-        std::memcpy(at, box->text + from, static_cast<size_t>(end - from));
-        at = put_cell(at + (end - from), NEW_CELL);
-        read = end;
+        const int32_t from = read;
+        for (int16_t j = 0; j < columns; ++j) read = next_table_cell(box, read);
+        std::memcpy(at, box->text + from, static_cast<size_t>(read - from));
+        at = put_cell(at + (read - from), NEW_CELL);
     }
     *at = 0;
     *written = static_cast<int32_t>(at - text);
