@@ -80,7 +80,7 @@ struct RasterBuffers {
     int32_t* owner;            // per cell: 0, or -sign x slot of the frame that recorded it
     int32_t* lists[2];         // cell of each slot, 1-based; NO_CELL when taken over
     int32_t current_list;      // which of the two is the current frame's
-    CellValue* saved;          // per slot of the current frame: the cell as drawn
+    CellValue* saved;          // per cell of the current frame: the cell as drawn
     CellValue* screen_copy;    // per cell: the picture without temporary drawing
 };
 extern RasterBuffers raster_buffers;
@@ -132,15 +132,25 @@ inline CellValue merge_into_cell(CellValue value, uint8_t visible, uint8_t colou
 }
 
 // Gives a cell its slot in the current frame, at the frame's first pixel in
-// it; the slot's value starts as the cell's background.
-int32_t take_temporary_slot(int32_t cell);
+// it; the cell's saved value starts as its background.
+void take_temporary_slot(int32_t cell);
+
+// Merges a plotted byte, spread over the four planes as `bits`, in the
+// colour cell `colour_cell`, into the current frame's record of a screen
+// cell; `owner`, `saved` and `sign` are the save-under's buffers and
+// frame_sign. The saved value is found by the cell, so its load does not
+// wait for the owner's.
+inline void merge_temporary_cell(const int32_t* owner, CellValue* saved, int32_t sign, int32_t cell, CellValue bits,
+                                 CellValue colour_cell) {
+    if (owner[cell] * sign >= 0) take_temporary_slot(cell);  // not yet the current frame's
+    saved[cell] = (saved[cell] & ~bits) | (colour_cell & bits);
+}
 
 // Merges a plotted byte into the current frame's save-under record.
 inline void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour) {
     if (cell < 0 || cell >= SCREEN_CELLS) return;
-    int32_t slot = -raster_buffers.owner[cell] * raster.frame_sign;  // positive: the current frame's slot
-    if (slot <= 0) slot = take_temporary_slot(cell);
-    raster_buffers.saved[slot] = merge_into_cell(raster_buffers.saved[slot], visible, colour);
+    merge_temporary_cell(raster_buffers.owner, raster_buffers.saved, raster.frame_sign, cell,
+                         CellValue{visible} * 0x01010101u, colour_cells[colour & 0x0F]);
 }
 
 // ------------------------------------------------------- inline walking
@@ -385,10 +395,7 @@ public:
                 plot_cell_at(cell, visible, colour_);
                 continue;
             }
-            int32_t slot = -owner[cell] * sign;
-            if (slot <= 0) slot = take_temporary_slot(cell);
-            const CellValue bits = CellValue{visible} * 0x01010101u;
-            saved[slot] = (saved[slot] & ~bits) | (colour_cell & bits);
+            merge_temporary_cell(owner, saved, sign, cell, CellValue{visible} * 0x01010101u, colour_cell);
         }
         row_ = row;
         const int32_t byte = column >> 3;
@@ -423,10 +430,7 @@ public:
                 plot_cell_at(cell, visible, colour_);
                 return;
             }
-            int32_t slot = -owner[cell] * sign;
-            if (slot <= 0) slot = take_temporary_slot(cell);
-            const CellValue spread = CellValue{visible} * 0x01010101u;
-            saved[slot] = (saved[slot] & ~spread) | (colour_cell & spread);
+            merge_temporary_cell(owner, saved, sign, cell, CellValue{visible} * 0x01010101u, colour_cell);
         };
         auto plot_row = [&](int32_t from, int32_t to) {  // columns from..to of the row, if any
             if (from > to) return;
@@ -521,9 +525,8 @@ private:
             return;
         }
         if (cell < 0 || cell >= SCREEN_CELLS) return;
-        int32_t slot = -owner_[cell] * frame_sign_;
-        if (slot <= 0) slot = take_temporary_slot(cell);
-        saved_[slot] = merge_into_cell(saved_[slot], visible, colour);
+        merge_temporary_cell(owner_, saved_, frame_sign_, cell, CellValue{visible} * 0x01010101u,
+                             colour_cells[colour & 0x0F]);
     }
 
     int32_t cell_, mask_, dash_, row_;
