@@ -167,10 +167,12 @@ CellValue read_vga_cell(int32_t cell) {
     return value;
 }
 
+// The sequencer keeps its index, so the map mask's is written once.
 void vga_write_cell(int32_t cell) {
     vga_read_byte(static_cast<uint32_t>(cell));  // loads the latches
+    outportb(VGA_SEQ_INDEX, SEQ_MAP_MASK);
     for (int plane = 0; plane < 4; plane++) {
-        set_map_mask(static_cast<uint8_t>(1 << plane));
+        outportb(VGA_SEQ_DATA, static_cast<uint8_t>(1 << plane));
         vga_write_byte(static_cast<uint32_t>(cell), static_cast<uint8_t>(*raster.cell_ptr >> (24 - 8 * plane)));
     }
 }
