@@ -63,7 +63,6 @@ void prepare_row_mask(int16_t system, int32_t row) {
     clip_active = clipping_enabled && system != COORD_SCREEN ? 255 : 0;
     int32_t local = local_row(system, row);
     if (clip_active) {
-        fill_scanline_mask(0);
         clip_seek_row(local);
     } else {
         fill_scanline_mask(0xFF);
@@ -134,6 +133,7 @@ bool alloc_scanline_mask() {
     scanline_mask.size = 3 * raster.bytes_per_line;
     scanline_mask.line_start = raster.bytes_per_line;
     mem_free(&scanline_mask.bytes);
+    forget_clip_mask();
     scanline_mask.bytes = static_cast<uint8_t*>(mem_alloc(scanline_mask.size));
     clipping_enabled = clip_active = 255;
     raster.first_bit = 0x80;
@@ -142,6 +142,7 @@ bool alloc_scanline_mask() {
 }
 
 void fill_scanline_mask(uint8_t value) {
+    forget_clip_mask();
     std::memset(scanline_mask.bytes + scanline_mask.line_start, value, raster.bytes_per_line);
 }
 
