@@ -230,38 +230,84 @@ bool past(Offset end, int32_t x, int32_t y) {
     return int64_t{y} * (int64_t{end.x} - x) < 0;
 }
 
+// How a walk plots and steps its cursors: through the pen table and the
+// steppers, or, for a thin pen plotting with the screen's own hooks, with
+// the bodies of those inline: the same state changes in the same order.
+struct HookedCursors {
+    int16_t cursors;
+    PlotHook pen = nullptr, outward = nullptr, inward = nullptr;
+    int region = 1;
+
+    explicit HookedCursors(int16_t which) : cursors(which) {
+        outward = cursors == CURSOR_A   ? move_plot_cursor_a_right
+                  : cursors == CURSOR_B ? move_plot_cursor_b_left
+                                        : move_plot_cursors_apart;
+        inward = cursors == CURSOR_A   ? move_plot_cursor_a_left
+                 : cursors == CURSOR_B ? move_plot_cursor_b_right
+                                       : move_plot_cursors_together;
+    }
+    void set_region(int r) {
+        region = r;
+        pen = region_pen(cursors, r);
+    }
+    void plot() const { pen(); }
+    void plot_a() const { region_pen(CURSOR_A, region)(); }
+    void step_out() const { outward(); }
+    void step_in() const { inward(); }
+    static void down() { move_plot_cursors_down(); }
+};
+
+struct DirectCursors {
+    int16_t cursors;
+
+    explicit DirectCursors(int16_t which) : cursors(which) {}
+    static bool apply() { return raster.pen_width == 0 && plot_hook_a == plot_cursor_a && plot_hook_b == plot_cursor_b; }
+    void set_region(int) {}
+    void plot() const {  // the thin pens: nothing in fill mode
+        if (fill_mode) return;
+        if (cursors != CURSOR_B) inline_walk::plot_cursor_a();
+        if (cursors != CURSOR_A) inline_walk::plot_cursor_b();
+    }
+    static void plot_a() {
+        if (!fill_mode) inline_walk::plot_cursor_a();
+    }
+    void step_out() const {
+        if (cursors != CURSOR_B) inline_walk::move_plot_cursor_a_right();
+        if (cursors != CURSOR_A) inline_walk::move_plot_cursor_b_left();
+    }
+    void step_in() const {
+        if (cursors != CURSOR_B) inline_walk::move_plot_cursor_a_left();
+        if (cursors != CURSOR_A) inline_walk::move_plot_cursor_b_right();
+    }
+    static void down() { inline_walk::move_plot_cursors_down(); }
+};
+
 // Walks the circle from `start` down to `end` (both included) with the
 // chosen cursors. In fill mode every row left fills the span between the
 // cursors, and so does the last row. A pixel on the centre's vertical that
 // cursor A also draws is left to A, so that it is drawn once and cursor B's
 // dash, counting down from the pattern's start, runs on from A's.
-void walk_piece(Offset start, Offset end, int16_t cursors, bool axis_to_a) {
-    set_plot_cursors_span(COORD_LOCAL, circle_trace.cx, circle_trace.cy, start.x, start.y, cursors);
-    PlotHook outward = cursors == CURSOR_A ? move_plot_cursor_a_right
-                       : cursors == CURSOR_B ? move_plot_cursor_b_left
-                                             : move_plot_cursors_apart;
-    PlotHook inward = cursors == CURSOR_A ? move_plot_cursor_a_left
-                      : cursors == CURSOR_B ? move_plot_cursor_b_right
-                                            : move_plot_cursors_together;
+template <typename Cursors>
+void walk_piece_with(Cursors cursors, Offset start, Offset end, bool axis_to_a) {
     int32_t x = start.x, y = start.y;
     int region = 1;
     while (region <= 4 && !in_region(region, x, y)) region++;
-    auto plot = [&](PlotHook pen) {
+    auto plot = [&] {
         if (x == 0 && axis_to_a) {
-            if (cursors == CURSOR_BOTH) region_pen(CURSOR_A, std::min(region, 4))();
+            if (cursors.cursors == CURSOR_BOTH) cursors.plot_a();
             return;
         }
-        pen();
+        cursors.plot();
     };
-    PlotHook pen = region_pen(cursors, std::min(region, 4));
-    plot(pen);
+    cursors.set_region(std::min(region, 4));
+    plot();
     int64_t d = region <= 4 ? start_decision(region, x, y) : 0;
     for (int64_t guard = 8 * (int64_t{circle_trace.top_row} + 2); guard > 0; guard--) {
         if (!in_region(region, x, y)) {
             while (region <= 4 && !in_region(region, x, y)) region++;
             if (region > 4) break;
             d = start_decision(region, x, y);
-            pen = region_pen(cursors, region);
+            cursors.set_region(region);
         }
         int32_t step_x = 0;
         bool down = false;
@@ -288,14 +334,20 @@ void walk_piece(Offset start, Offset end, int16_t cursors, bool axis_to_a) {
             break;
         }
         if (past(end, x + step_x, down ? y - 1 : y)) break;
-        if (down) move_plot_cursors_down();
-        if (step_x > 0) outward();
-        else if (step_x < 0) inward();
+        if (down) cursors.down();
+        if (step_x > 0) cursors.step_out();
+        else if (step_x < 0) cursors.step_in();
         x += step_x;
         y -= down ? 1 : 0;
-        plot(pen);
+        plot();
     }
     if (fill_mode) span_fill_ab();
+}
+
+void walk_piece(Offset start, Offset end, int16_t cursors, bool axis_to_a) {
+    set_plot_cursors_span(COORD_LOCAL, circle_trace.cx, circle_trace.cy, start.x, start.y, cursors);
+    if (DirectCursors::apply()) walk_piece_with(DirectCursors(cursors), start, end, axis_to_a);
+    else walk_piece_with(HookedCursors(cursors), start, end, axis_to_a);
 }
 
 // The highest top below `y` among a half's pieces, or INT32_MIN.

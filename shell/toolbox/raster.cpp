@@ -250,25 +250,9 @@ void move_plot_cursor_a_down() { inline_walk::move_plot_cursor_a_down(); }
 
 void move_plot_cursor_a_up() { inline_walk::move_plot_cursor_a_up(); }
 
-void move_plot_cursor_b_right() {
-    if (raster.bit_b == raster.last_bit) {
-        raster.cell_b++;
-        raster.mask_b++;
-        raster.bit_b = raster.first_bit;
-    } else {
-        raster.bit_b >>= 1;
-    }
-}
+void move_plot_cursor_b_right() { inline_walk::move_plot_cursor_b_right(); }
 
-void move_plot_cursor_b_left() {
-    if (raster.bit_b == raster.first_bit) {
-        raster.cell_b--;
-        raster.mask_b--;
-        raster.bit_b = raster.last_bit;
-    } else {
-        raster.bit_b = static_cast<uint8_t>(raster.bit_b << 1);
-    }
-}
+void move_plot_cursor_b_left() { inline_walk::move_plot_cursor_b_left(); }
 
 void move_plot_cursor_b_down() {
     raster.cell_b += raster.bytes_per_line;
@@ -290,12 +274,7 @@ void move_plot_cursors_together() {
     move_plot_cursor_b_right();
 }
 
-void move_plot_cursors_down() {
-    if (fill_mode) span_fill_ab();
-    raster.cell_a += raster.bytes_per_line;
-    raster.cell_b += raster.bytes_per_line;
-    inline_walk::move_rows_down();
-}
+void move_plot_cursors_down() { inline_walk::move_plot_cursors_down(); }
 
 // The pixels from cursor B up to, not including, cursor A on this row. With
 // the default plot and no dash, the pixels of a partial cell go as one plot,

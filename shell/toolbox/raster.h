@@ -261,6 +261,26 @@ inline void move_plot_cursor_a_left() {
     }
 }
 
+inline void move_plot_cursor_b_right() {
+    if (raster.bit_b == raster.last_bit) {
+        raster.cell_b++;
+        raster.mask_b++;
+        raster.bit_b = raster.first_bit;
+    } else {
+        raster.bit_b >>= 1;
+    }
+}
+
+inline void move_plot_cursor_b_left() {
+    if (raster.bit_b == raster.first_bit) {
+        raster.cell_b--;
+        raster.mask_b--;
+        raster.bit_b = raster.last_bit;
+    } else {
+        raster.bit_b = static_cast<uint8_t>(raster.bit_b << 1);
+    }
+}
+
 // The row counter the cursors share with the clip scanner moves with them.
 inline void move_rows_down() {
     clip_scanner.scan_row++;
@@ -280,6 +300,14 @@ inline void move_plot_cursor_a_down() {
 inline void move_plot_cursor_a_up() {
     raster.cell_a -= raster.bytes_per_line;
     move_rows_up();
+}
+
+// In fill mode the row left is filled between the cursors first.
+inline void move_plot_cursors_down() {
+    if (fill_mode) span_fill_ab();
+    raster.cell_a += raster.bytes_per_line;
+    raster.cell_b += raster.bytes_per_line;
+    move_rows_down();
 }
 
 // Cursor A held in locals for a loop that plots with plot_cursor_a itself,
