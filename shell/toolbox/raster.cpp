@@ -290,7 +290,7 @@ void span_fill_ab() {
     if (r.cell_b < r.cell_a) {
         if (by_cells) {
             r.bit_b = static_cast<uint8_t>(r.bit_b - 1);  // the pixels right of B's own
-            if (r.bit_b) plot_hook_b();
+            if (r.bit_b) inline_walk::plot_cursor_b();
             r.cell_b++;
             r.mask_b++;
         } else {
@@ -311,7 +311,7 @@ void span_fill_ab() {
     }
     if (by_cells && r.bit_b > r.bit_a) {
         r.bit_b = static_cast<uint8_t>(((r.bit_b << 1) - 1) & ~((r.bit_a << 1) - 1));
-        plot_hook_b();
+        inline_walk::plot_cursor_b();
     } else {
         while (r.bit_b > r.bit_a) {
             plot_hook_b();
