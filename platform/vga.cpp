@@ -179,7 +179,6 @@ void vga_reset() {
 
 void vga_detail::write_other_port(uint16_t port, uint8_t value) {
     switch (port) {
-    case VGA_GC_INDEX: vga.gc.index = value; break;
     case VGA_GC_DATA: write_gc_register(vga.gc.index, value); break;
     case VGA_DAC_WRITE_INDEX:
         vga.dac.write_index = value;

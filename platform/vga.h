@@ -98,13 +98,18 @@ uint8_t compare_latches();                              // read mode 1's answer
 void write_through_path(uint32_t offset, uint8_t value);  // a write that is not plain
 }  // namespace vga_detail
 
-// The sequencer's two ports are taken here, as they change at every plane
-// of a cell; the others in vga.cpp.
+// The sequencer's two ports, the controller's index and its bit mask are
+// taken here, as they change at every plane of a cell or every plot; the
+// others in vga.cpp. Nothing derives from the bit mask: every write reads it.
 inline void outportb(uint16_t port, uint8_t value) {
     if (port == VGA_SEQ_DATA) {
         if (vga.seq.index == SEQ_MAP_MASK) vga.seq.map_mask = value & 0x0F;
     } else if (port == VGA_SEQ_INDEX) {
         vga.seq.index = value;
+    } else if (port == VGA_GC_INDEX) {
+        vga.gc.index = value;
+    } else if (port == VGA_GC_DATA && vga.gc.index == GC_BIT_MASK) {
+        vga.gc.bit_mask = value;
     } else {
         vga_detail::write_other_port(port, value);
     }
