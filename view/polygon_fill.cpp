@@ -228,16 +228,14 @@ void draw_filled_polygon(const DrawContext& context, const ValueRecord* v, int16
 
 static_assert(std::endian::native == std::endian::little, "the parity rows are read eight bytes to a word");
 
-// Whether the eight bytes from `bytes` are all zero.
-bool zero_word(const uint8_t* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word == 0;
-}
-
-// The first byte from `from` on that has a bit set, or `end` if none before.
+// The first byte from `from` on that has a bit set, or `end` if none before:
+// eight bytes at a time, the first in the word's low bits.
 int32_t next_set_byte(const uint8_t* bits, int32_t from, int32_t end) {
-    while (from + 8 <= end && zero_word(bits + from)) from += 8;
+    for (; from + 8 <= end; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, bits + from, sizeof word);
+        if (word != 0) return from + (std::countr_zero(word) >> 3);
+    }
     while (from < end && bits[from] == 0) from++;
     return from;
 }
