@@ -5,6 +5,7 @@
 #include "platform/vga.h"
 
 VgaState vga;
+VgaFastPath vga_fast_path;
 
 namespace {
 
@@ -60,6 +61,9 @@ void update_path(uint8_t index) {
     case GC_COLOUR_DONT_CARE: path.dont_care = plane_bytes[gc.colour_dont_care & 0x0F]; break;
     default: break;  // read at every access
     }
+    vga_fast_path.plain_writes = path.write_mode == 0 && path.rotate == 0 && path.function == GC_FUNCTION_REPLACE &&
+                                 (gc.enable_set_reset & 0x0F) == 0;
+    vga_fast_path.compare_reads = path.read_compare;
 }
 
 void rebuild_path() {
@@ -173,13 +177,8 @@ void vga_reset() {
     rebuild_path();
 }
 
-void outportb(uint16_t port, uint8_t value) {
+void vga_detail::write_other_port(uint16_t port, uint8_t value) {
     switch (port) {
-    case VGA_SEQ_INDEX: vga.seq.index = value; break;
-    case VGA_SEQ_DATA:
-        if (vga.seq.index == SEQ_MAP_MASK) vga.seq.map_mask = value & 0x0F;
-        break;
-    case VGA_GC_INDEX: vga.gc.index = value; break;
     case VGA_GC_DATA: write_gc_register(vga.gc.index, value); break;
     case VGA_DAC_WRITE_INDEX:
         vga.dac.write_index = value;
@@ -206,19 +205,14 @@ uint8_t inportb(uint16_t port) {
     }
 }
 
-uint8_t vga_read_byte(uint32_t offset) {
-    if (offset >= static_cast<uint32_t>(VGA_PLANE_SIZE)) return 0xFF;
-    for (int p = 0; p < 4; ++p) vga.latches[p] = vga.planes[p][offset];
-    if (!path.read_compare) return vga.latches[vga.gc.read_map_select];
+uint8_t vga_detail::compare_latches() {
     uint8_t match = 0xFF;
     for (int p = 0; p < 4; ++p)
         match &= static_cast<uint8_t>(~((vga.latches[p] ^ path.compare[p]) & path.dont_care[p]));
     return match;
 }
 
-void vga_write_byte(uint32_t offset, uint8_t value) {
-    if (offset >= static_cast<uint32_t>(VGA_PLANE_SIZE)) return;
-    ++vga.changes;
+void vga_detail::write_through_path(uint32_t offset, uint8_t value) {
     const uint8_t map_mask = vga.seq.map_mask;
     if (path.write_mode == 1) {
         for (int p = 0; p < 4; ++p)

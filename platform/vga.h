@@ -83,15 +83,61 @@ extern VgaState vga;
 // an identity attribute palette.
 void vga_reset();
 
-void outportb(uint16_t port, uint8_t value);
+// What the accesses below need to know of the graphics controller, derived
+// by vga.cpp whenever a register it comes from changes.
+struct VgaFastPath {
+    bool plain_writes;   // write mode 0, no rotation, replace, no set/reset: the CPU byte is each plane's data
+    bool compare_reads;  // read mode 1
+};
+extern VgaFastPath vga_fast_path;
+
+// The rarer halves of the accesses below.
+namespace vga_detail {
+void write_other_port(uint16_t port, uint8_t value);  // every port but the sequencer's
+uint8_t compare_latches();                              // read mode 1's answer
+void write_through_path(uint32_t offset, uint8_t value);  // a write that is not plain
+}  // namespace vga_detail
+
+// The sequencer's two ports, the controller's index and its bit mask are
+// taken here, as they change at every plane of a cell or every plot; the
+// others in vga.cpp. Nothing derives from the bit mask: every write reads it.
+inline void outportb(uint16_t port, uint8_t value) {
+    if (port == VGA_SEQ_DATA) {
+        if (vga.seq.index == SEQ_MAP_MASK) vga.seq.map_mask = value & 0x0F;
+    } else if (port == VGA_SEQ_INDEX) {
+        vga.seq.index = value;
+    } else if (port == VGA_GC_INDEX) {
+        vga.gc.index = value;
+    } else if (port == VGA_GC_DATA && vga.gc.index == GC_BIT_MASK) {
+        vga.gc.bit_mask = value;
+    } else {
+        vga_detail::write_other_port(port, value);
+    }
+}
 uint8_t inportb(uint16_t port);
 
 // The A000 window: offset 0 .. VGA_PLANE_SIZE - 1. A read loads the four
 // latches and answers as read mode 0 or 1 says; a write goes through the
 // write mode, rotate, function, bit mask and map mask. Offsets past the
 // planes read 0xFF and ignore writes.
-uint8_t vga_read_byte(uint32_t offset);
-void vga_write_byte(uint32_t offset, uint8_t value);
+inline uint8_t vga_read_byte(uint32_t offset) {
+    if (offset >= static_cast<uint32_t>(VGA_PLANE_SIZE)) return 0xFF;
+    for (int p = 0; p < 4; ++p) vga.latches[p] = vga.planes[p][offset];
+    return vga_fast_path.compare_reads ? vga_detail::compare_latches() : vga.latches[vga.gc.read_map_select];
+}
+
+inline void vga_write_byte(uint32_t offset, uint8_t value) {
+    if (offset >= static_cast<uint32_t>(VGA_PLANE_SIZE)) return;
+    ++vga.changes;
+    if (!vga_fast_path.plain_writes) {
+        vga_detail::write_through_path(offset, value);
+        return;
+    }
+    const uint8_t map_mask = vga.seq.map_mask, bit_mask = vga.gc.bit_mask;
+    for (int p = 0; p < 4; ++p)
+        if (map_mask & (1 << p))
+            vga.planes[p][offset] = static_cast<uint8_t>((value & bit_mask) | (vga.latches[p] & ~bit_mask));
+}
 
 // What the screen shows: the 4-bit value of a pixel, and the colour a value
 // is displayed in (through the attribute palette and the DAC).

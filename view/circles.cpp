@@ -230,38 +230,170 @@ bool past(Offset end, int32_t x, int32_t y) {
     return int64_t{y} * (int64_t{end.x} - x) < 0;
 }
 
+// How a walk plots and steps its cursors: through the pen table and the
+// steppers, or, for a thin pen plotting with the screen's own hooks, with
+// the bodies of those inline: the same state changes in the same order.
+struct HookedCursors {
+    int16_t cursors;
+    PlotHook pen = nullptr, outward = nullptr, inward = nullptr;
+    int region = 1;
+
+    explicit HookedCursors(int16_t which) : cursors(which) {
+        outward = cursors == CURSOR_A   ? move_plot_cursor_a_right
+                  : cursors == CURSOR_B ? move_plot_cursor_b_left
+                                        : move_plot_cursors_apart;
+        inward = cursors == CURSOR_A   ? move_plot_cursor_a_left
+                 : cursors == CURSOR_B ? move_plot_cursor_b_right
+                                       : move_plot_cursors_together;
+    }
+    void set_region(int r) {
+        region = r;
+        pen = region_pen(cursors, r);
+    }
+    void plot() const { pen(); }
+    void plot_a() const { region_pen(CURSOR_A, region)(); }
+    void step_out() const { outward(); }
+    void step_in() const { inward(); }
+    static void down() { move_plot_cursors_down(); }
+    static void finish() {}
+};
+
+struct DirectCursors {
+    int16_t cursors;
+
+    explicit DirectCursors(int16_t which) : cursors(which) {}
+    static bool apply() { return raster.pen_width == 0 && plot_hook_a == plot_cursor_a && plot_hook_b == plot_cursor_b; }
+    void set_region(int) {}
+    void plot() const {  // the thin pens: nothing in fill mode
+        if (fill_mode) return;
+        if (cursors != CURSOR_B) inline_walk::plot_cursor_a();
+        if (cursors != CURSOR_A) inline_walk::plot_cursor_b();
+    }
+    static void plot_a() {
+        if (!fill_mode) inline_walk::plot_cursor_a();
+    }
+    void step_out() const {
+        if (cursors != CURSOR_B) inline_walk::move_plot_cursor_a_right();
+        if (cursors != CURSOR_A) inline_walk::move_plot_cursor_b_left();
+    }
+    void step_in() const {
+        if (cursors != CURSOR_B) inline_walk::move_plot_cursor_a_left();
+        if (cursors != CURSOR_A) inline_walk::move_plot_cursor_b_right();
+    }
+    static void down() { inline_walk::move_plot_cursors_down(); }
+    static void finish() {}
+};
+
+// For a solid thin outline plotting with the screen's own hooks: the two
+// cursors and the row held in locals, put back by finish(), and each pixel
+// merged where the walk's plots go, without the plot's checks of the state.
+struct LocalCursors {
+    int16_t cursors;
+    int32_t cell_a = raster.cell_a, mask_a = raster.mask_a, cell_b = raster.cell_b, mask_b = raster.mask_b;
+    uint8_t bit_a = raster.bit_a, bit_b = raster.bit_b;
+    const uint8_t first_bit = raster.first_bit, last_bit = raster.last_bit;
+    int32_t row = clip_scanner.scan_row, next_y = clip_scanner.next_y;
+    const bool clip = clip_active != 0;
+    const int32_t bytes_per_line = raster.bytes_per_line;
+    const uint32_t cells = static_cast<uint32_t>(raster.cell_count), masks = static_cast<uint32_t>(scanline_mask.size);
+    const uint8_t* const mask_bytes = scanline_mask.bytes;
+    const bool record = raster.temporary != 0, copy = !record && raster.target != 1;
+    const uint8_t colour = raster.colour;
+    const CellValue colour_cell = colour_cells[raster.colour & 0x0F];
+    const int32_t* const owner = raster_buffers.owner;
+    CellValue* const saved = raster_buffers.saved;
+    CellValue* const screen_copy = raster_buffers.screen_copy;
+    const int32_t sign = raster.frame_sign;
+
+    explicit LocalCursors(int16_t which) : cursors(which) {}
+    static bool apply() { return DirectCursors::apply() && !fill_mode && !raster.dash_on; }
+    void set_region(int) {}
+
+    // plot_cursor_a's and plot_cursor_b's work for an undashed pen.
+    void put(int32_t cell, int32_t mask, uint8_t bit) const {
+        if (static_cast<uint32_t>(cell) >= cells || static_cast<uint32_t>(mask) >= masks) return;
+        const auto visible = static_cast<uint8_t>(mask_bytes[mask] & bit);
+        if (visible == 0) return;
+        const CellValue bits = CellValue{visible} * 0x01010101u;
+        if (copy) {
+            screen_copy[cell] = (screen_copy[cell] & ~bits) | (colour_cell & bits);
+        } else if (!record) {
+            inline_walk::plot_pixels(cell, visible, colour);
+        } else if (cell < SCREEN_CELLS) {
+            merge_temporary_cell(owner, saved, sign, cell, bits, colour_cell);
+        }
+    }
+    void plot() const {
+        if (cursors != CURSOR_B) put(cell_a, mask_a, bit_a);
+        if (cursors != CURSOR_A) put(cell_b, mask_b, bit_b);
+    }
+    void plot_a() const { put(cell_a, mask_a, bit_a); }
+    void a_right() {
+        if (bit_a == last_bit) cell_a++, mask_a++, bit_a = first_bit;
+        else bit_a >>= 1;
+    }
+    void a_left() {
+        if (bit_a == first_bit) cell_a--, mask_a--, bit_a = last_bit;
+        else bit_a = static_cast<uint8_t>(bit_a << 1);
+    }
+    void b_right() {
+        if (bit_b == last_bit) cell_b++, mask_b++, bit_b = first_bit;
+        else bit_b >>= 1;
+    }
+    void b_left() {
+        if (bit_b == first_bit) cell_b--, mask_b--, bit_b = last_bit;
+        else bit_b = static_cast<uint8_t>(bit_b << 1);
+    }
+    void step_out() {
+        if (cursors != CURSOR_B) a_right();
+        if (cursors != CURSOR_A) b_left();
+    }
+    void step_in() {
+        if (cursors != CURSOR_B) a_left();
+        if (cursors != CURSOR_A) b_right();
+    }
+    void down() {
+        cell_a += bytes_per_line;
+        cell_b += bytes_per_line;
+        if (++row >= next_y && clip) {  // the scanner changes the row's mask there
+            clip_scanner.scan_row = row;
+            clip_row_down();
+            next_y = clip_scanner.next_y;
+        }
+    }
+    void finish() const {
+        raster.cell_a = cell_a, raster.mask_a = mask_a, raster.bit_a = bit_a;
+        raster.cell_b = cell_b, raster.mask_b = mask_b, raster.bit_b = bit_b;
+        clip_scanner.scan_row = row;
+    }
+};
+
 // Walks the circle from `start` down to `end` (both included) with the
 // chosen cursors. In fill mode every row left fills the span between the
 // cursors, and so does the last row. A pixel on the centre's vertical that
 // cursor A also draws is left to A, so that it is drawn once and cursor B's
 // dash, counting down from the pattern's start, runs on from A's.
-void walk_piece(Offset start, Offset end, int16_t cursors, bool axis_to_a) {
-    set_plot_cursors_span(COORD_LOCAL, circle_trace.cx, circle_trace.cy, start.x, start.y, cursors);
-    PlotHook outward = cursors == CURSOR_A ? move_plot_cursor_a_right
-                       : cursors == CURSOR_B ? move_plot_cursor_b_left
-                                             : move_plot_cursors_apart;
-    PlotHook inward = cursors == CURSOR_A ? move_plot_cursor_a_left
-                      : cursors == CURSOR_B ? move_plot_cursor_b_right
-                                            : move_plot_cursors_together;
+template <typename Cursors>
+void walk_piece_with(Cursors cursors, Offset start, Offset end, bool axis_to_a) {
     int32_t x = start.x, y = start.y;
     int region = 1;
     while (region <= 4 && !in_region(region, x, y)) region++;
-    auto plot = [&](PlotHook pen) {
+    auto plot = [&] {
         if (x == 0 && axis_to_a) {
-            if (cursors == CURSOR_BOTH) region_pen(CURSOR_A, std::min(region, 4))();
+            if (cursors.cursors == CURSOR_BOTH) cursors.plot_a();
             return;
         }
-        pen();
+        cursors.plot();
     };
-    PlotHook pen = region_pen(cursors, std::min(region, 4));
-    plot(pen);
+    cursors.set_region(std::min(region, 4));
+    plot();
     int64_t d = region <= 4 ? start_decision(region, x, y) : 0;
     for (int64_t guard = 8 * (int64_t{circle_trace.top_row} + 2); guard > 0; guard--) {
         if (!in_region(region, x, y)) {
             while (region <= 4 && !in_region(region, x, y)) region++;
             if (region > 4) break;
             d = start_decision(region, x, y);
-            pen = region_pen(cursors, region);
+            cursors.set_region(region);
         }
         int32_t step_x = 0;
         bool down = false;
@@ -288,14 +420,22 @@ void walk_piece(Offset start, Offset end, int16_t cursors, bool axis_to_a) {
             break;
         }
         if (past(end, x + step_x, down ? y - 1 : y)) break;
-        if (down) move_plot_cursors_down();
-        if (step_x > 0) outward();
-        else if (step_x < 0) inward();
+        if (down) cursors.down();
+        if (step_x > 0) cursors.step_out();
+        else if (step_x < 0) cursors.step_in();
         x += step_x;
         y -= down ? 1 : 0;
-        plot(pen);
+        plot();
     }
+    cursors.finish();
     if (fill_mode) span_fill_ab();
+}
+
+void walk_piece(Offset start, Offset end, int16_t cursors, bool axis_to_a) {
+    set_plot_cursors_span(COORD_LOCAL, circle_trace.cx, circle_trace.cy, start.x, start.y, cursors);
+    if (LocalCursors::apply()) walk_piece_with(LocalCursors(cursors), start, end, axis_to_a);
+    else if (DirectCursors::apply()) walk_piece_with(DirectCursors(cursors), start, end, axis_to_a);
+    else walk_piece_with(HookedCursors(cursors), start, end, axis_to_a);
 }
 
 // The highest top below `y` among a half's pieces, or INT32_MIN.

@@ -58,10 +58,11 @@ void draw_polygon_records(const DrawContext& context, const ValueRecord* vertice
 uint8_t point_in_polygon(const ValueRecord* vertices, int16_t count, int32_t x, double y);
 // Fills the pixels strictly between pairs of set bits of the target's
 // parity map in the logical colour, through plot_hook_a and the current
-// port's clip region, and clears the bits. Only the target rows first_row to
-// last_row are looked at (last_row -1: to the last row); the others must
-// be clear already.
-void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t first_row = 0, int32_t last_row = -1);
+// port's clip region, and clears the bits. Only the bytes first_byte to
+// last_byte of the target rows first_row to last_row are looked at (-1 as
+// the last: to the end); the others must be clear already.
+void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t first_row = 0, int32_t last_row = -1,
+                      int32_t first_byte = 0, int32_t last_byte = -1);
 
 // --------------------------------------------------------------- angle marks
 

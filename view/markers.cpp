@@ -106,6 +106,39 @@ void walk_glyph_row(uint8_t bits, int32_t first_column, int32_t scale, bool righ
     }
 }
 
+// Cursor A's plot of the pixels `bits` of one cell.
+void plot_cell_bits(int32_t cell, int32_t mask, uint8_t bits) {
+    if (bits == 0 || cell < 0 || cell >= raster.cell_count || mask < 0 || mask >= scanline_mask.size) return;
+    const auto visible = static_cast<uint8_t>(scanline_mask.bytes[mask] & bits);
+    if (visible) inline_walk::plot_pixels(cell, visible, raster.colour);
+}
+
+// For a solid glyph of scale 1 plotted with plot_cursor_a itself: each row's
+// pixels as the at most two cells they fall in, at the row's clip mask, and
+// cursor A left where walking the rows pixel by pixel leaves it.
+void plot_glyph_by_cells(const uint8_t* glyph, int32_t row, int32_t column) {
+    const int32_t start = __builtin_clz(uint32_t{raster.bit_a}) - 24;  // cursor A's pixel in its cell
+    const int32_t mask = raster.mask_a;
+    int32_t cell = raster.cell_a;  // of the glyph's first column on the current row
+    bool rightwards = true;
+    for (; row < 8; row++) {
+        if (glyph[row] != 0) {
+            const auto shown = static_cast<uint8_t>(glyph[row] & (0xFF >> column));
+            const uint32_t pixels = (uint32_t{shown} << column << 8) >> start;  // the first cell's in bits 8-15
+            plot_cell_bits(cell, mask, static_cast<uint8_t>(pixels >> 8));
+            plot_cell_bits(cell + 1, mask + 1, static_cast<uint8_t>(pixels));
+            rightwards = !rightwards;
+        }
+        raster.cell_a = cell;
+        inline_walk::move_plot_cursor_a_down();
+        cell = raster.cell_a;
+    }
+    const int32_t end = start + (rightwards ? 0 : 7 - column);  // a leftward row ends on the first column
+    raster.cell_a = cell + (end >> 3);
+    raster.mask_a = mask + (end >> 3);
+    raster.bit_a = static_cast<uint8_t>(0x80 >> (end & 7));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- markers
@@ -128,6 +161,11 @@ void draw_point_marker(double x, double y, uint8_t colour, const uint8_t* glyph)
     if (column == 8) return;
 
     set_plot_cursor_a(COORD_LOCAL, left + column * scale, top + row * scale, colour);
+    if (scale == 1 && plot_hook_a == plot_cursor_a && !raster.dash_on && raster.first_bit == 0x80 &&
+        raster.last_bit == 0x01) {
+        plot_glyph_by_cells(glyph, row, column);
+        return;
+    }
     bool rightwards = true;
     for (; row < 8; row++) {
         uint8_t bits = glyph[row];

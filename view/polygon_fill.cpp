@@ -62,7 +62,7 @@ bool grow_ends(int32_t needed) {
     return true;
 }
 
-// The target rows that the fill touched, for the row pass.
+// The target rows or columns that the fill touched, for the row pass.
 struct RowSpan {
     int32_t first, last;
     void add(int32_t row) {
@@ -142,7 +142,7 @@ int32_t point_at(int32_t x, int32_t y, int32_t from) {
 // edge arriving from above at its top, one leaving downwards at its bottom,
 // or the view's top and bottom themselves.
 void close_along_side(const ValueRecord* vertices, int16_t count, int32_t x, uint8_t fill_colour, Point offset,
-                      RowSpan* rows) {
+                      RowSpan* rows, RowSpan* columns) {
     int32_t top = view_clip.top, bottom = view_clip.bottom;
     int32_t a = top;
     int32_t f = point_at(x, top, 0);
@@ -161,6 +161,7 @@ void close_along_side(const ValueRecord* vertices, int16_t count, int32_t x, uin
             draw_styled_line(screen, line, fill_colour);
             rows->add(from + offset.y);
             rows->add(to + offset.y);
+            columns->add(x + offset.x);
         }
         a = d;
         f = e;
@@ -181,7 +182,7 @@ void draw_filled_polygon(const DrawContext& context, const ValueRecord* v, int16
     restore_dash_pattern(context.held);
     if (context.dash != nullptr) set_dash_pattern(static_cast<uint16_t>(*context.dash));
     raster.pen_width = context.pen;
-    RowSpan rows{INT32_MAX, INT32_MIN};
+    RowSpan rows{INT32_MAX, INT32_MIN}, columns{INT32_MAX, INT32_MIN};
     for (int16_t i = 0; i < edges; i++) {
         int32_t screen[4];
         double line[4];
@@ -197,6 +198,8 @@ void draw_filled_polygon(const DrawContext& context, const ValueRecord* v, int16
             ends.x[ends.count] = screen[2], ends.y[ends.count++] = screen[3];
             rows.add(screen[1] + offset.y);
             rows.add(screen[3] + offset.y);
+            columns.add(screen[0] + offset.x);
+            columns.add(screen[2] + offset.x);
         }
         if (context.pen != 0) line_plot_hook = steep_line ? pen_plot_hbrush_a : pen_plot_vbrush_a;
         else line_plot_hook = plot_hook_a;
@@ -211,34 +214,28 @@ void draw_filled_polygon(const DrawContext& context, const ValueRecord* v, int16
         return;
     }
     if (ends.count > 0) mark_vertices(target, offset);
-    close_along_side(v, count, view_clip.left, context.fill_colour, offset, &rows);
-    close_along_side(v, count, view_clip.right, context.fill_colour, offset, &rows);
+    close_along_side(v, count, view_clip.left, context.fill_colour, offset, &rows, &columns);
+    close_along_side(v, count, view_clip.right, context.fill_colour, offset, &rows, &columns);
     edge_marking = 0;
     line_plot_hook = plot_hook_a;
-    if (rows.first <= rows.last) fill_parity_rows(target, context.fill_colour, rows.first - 1, rows.last + 1);
+    // Every toggle lies between the visible edges' end columns and the sides
+    // closed, give or take the pixel a walk may stray; a byte more on either
+    // hand takes that in.
+    if (rows.first <= rows.last)
+        fill_parity_rows(target, context.fill_colour, rows.first - 1, rows.last + 1, (columns.first >> 3) - 1,
+                         (columns.last >> 3) + 1);
 }
 
 static_assert(std::endian::native == std::endian::little, "the parity rows are read eight bytes to a word");
 
-// Set bits of a byte, from a table.
-constexpr std::array<uint8_t, 256> bit_counts = [] {
-    std::array<uint8_t, 256> counts{};
-    for (int b = 1; b < 256; b++) counts[b] = static_cast<uint8_t>(counts[b >> 1] + (b & 1));
-    return counts;
-}();
-
-int32_t bit_count(uint8_t byte) { return bit_counts[byte]; }
-
-// Whether the eight bytes from `bytes` are all zero.
-bool zero_word(const uint8_t* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word == 0;
-}
-
-// The first byte from `from` on that has a bit set, or `end` if none before.
+// The first byte from `from` on that has a bit set, or `end` if none before:
+// eight bytes at a time, the first in the word's low bits.
 int32_t next_set_byte(const uint8_t* bits, int32_t from, int32_t end) {
-    while (from + 8 <= end && zero_word(bits + from)) from += 8;
+    for (; from + 8 <= end; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, bits + from, sizeof word);
+        if (word != 0) return from + (std::countr_zero(word) >> 3);
+    }
     while (from < end && bits[from] == 0) from++;
     return from;
 }
@@ -273,12 +270,15 @@ uint8_t point_in_polygon(const ValueRecord* v, int16_t count, int32_t x, double 
     return crossings % 2 ? 255 : 0;
 }
 
-void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t first_row, int32_t last_row) {
+void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t first_row, int32_t last_row,
+                      int32_t first_byte, int32_t last_byte_of_rows) {
     if (target.parity_map == nullptr || target.bytes_per_line <= 0) return;
     first_row = std::max(first_row, int32_t{0});
     last_row = last_row < 0 ? target.rows - 1 : std::min(last_row, target.rows - 1);
     if (first_row > last_row) return;
     const int32_t width = target.bytes_per_line;
+    first_byte = std::clamp(first_byte, int32_t{0}, width - 1);
+    const int32_t end_byte = last_byte_of_rows < 0 ? width : std::clamp(last_byte_of_rows + 1, first_byte, width);
     Point offset = port_offset();
     raster.fill_active = 255;
     set_plot_cursor_a(COORD_LOCAL, -offset.x, first_row - offset.y, fill_colour);
@@ -289,22 +289,25 @@ void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t fir
         const int32_t row_cell = raster.cell_a;
         // An odd count leaves the last run open: it has no closing bit and is
         // not filled.
-        int32_t set = 0, last_byte = -1;
-        int32_t i = 0;
-        for (; i + 8 <= width; i += 8) {  // eight bytes at a time; the first byte in the low bits
+        // Only the parity of the count matters: the bits of all the words
+        // folded into one by exclusive or keep it.
+        uint64_t odd = 0;
+        int32_t last_byte = -1;
+        int32_t i = first_byte;
+        for (; i + 8 <= end_byte; i += 8) {  // eight bytes at a time; the first byte in the low bits
             uint64_t word;
             std::memcpy(&word, bits + i, sizeof word);
             if (word == 0) continue;
-            set += std::popcount(word);
+            odd ^= word;
             last_byte = i + ((63 - std::countl_zero(word)) >> 3);
         }
-        for (; i < width; i++)
-            if (bits[i]) set += bit_count(bits[i]), last_byte = i;
-        if (set > 0) {
+        for (; i < end_byte; i++)
+            if (bits[i]) odd ^= bits[i], last_byte = i;
+        if (last_byte >= 0) {
             uint8_t open_bit = 0;
-            if (set % 2) open_bit = static_cast<uint8_t>(bits[last_byte] & -bits[last_byte]);
+            if (__builtin_parityll(odd)) open_bit = static_cast<uint8_t>(bits[last_byte] & -bits[last_byte]);
             bool inside = false;
-            for (int32_t i = 0; i <= last_byte; i++) {
+            for (int32_t i = first_byte; i <= last_byte; i++) {
                 uint8_t byte = bits[i];
                 if (i == last_byte) byte = static_cast<uint8_t>(byte & ~open_bit);
                 if (byte == 0 && !inside) {  // nothing up to the next toggle
@@ -325,7 +328,7 @@ void fill_parity_rows(const DrawTarget& target, uint8_t fill_colour, int32_t fir
                 if (by_cells) inline_walk::plot_cursor_a();
                 else plot_hook_a();
             }
-            std::memset(bits, 0, width);
+            std::memset(bits + first_byte, 0, end_byte - first_byte);
         }
         raster.cell_a = row_cell;
         raster.mask_a = mask_start;

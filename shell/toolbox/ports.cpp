@@ -39,6 +39,19 @@ struct ClipRow {
 std::array<ClipRow, 8> clip_rows;
 int32_t clip_row_count;
 
+// What the scan-line mask holds when valid: the clip rows up to
+// clip_scanner.applied, toggled for this port's left edge, this line width
+// and this buffer. Whatever else writes the mask or the rows forgets it.
+struct MaskSource {
+    bool valid;
+    const Port* port;
+    int16_t bounds_left;
+    int16_t bytes_per_line;
+    const uint8_t* bytes;
+    bool operator==(const MaskSource&) const = default;
+};
+MaskSource mask_source;
+
 // Whether the port is the drawing window's.
 bool is_drawing_port(const Port* port) {
     for (const Window* w = window_list; w; w = w->next)
@@ -222,6 +235,7 @@ void set_clip_region(Port* port) {
         for (int32_t j = i; j > 0 && ys[j - 1] > ys[j]; j--) std::swap(ys[j - 1], ys[j]);
     y_count = static_cast<int32_t>(std::unique(ys.begin(), ys.begin() + y_count) - ys.begin());
 
+    forget_clip_mask();
     clip_row_count = 0;
     Spans shown{};
     for (int32_t i = 0; i < y_count; i++) {
@@ -233,12 +247,24 @@ void set_clip_region(Port* port) {
     point_scanner_at(-1);
 }
 
+void forget_clip_mask() { mask_source.valid = false; }
+
+// A mask that holds the rows up to another line gets there by toggling the
+// rows between, as the cursors' steps do; otherwise it is built anew.
 void clip_seek_row(int32_t y) {
     clip_scanner.scan_row = y;
+    const MaskSource now{true, current_port, current_port->bounds.left, raster.bytes_per_line, scanline_mask.bytes};
+    if (mask_source == now) {
+        clip_row_down();
+        clip_row_up();
+        return;
+    }
+    fill_scanline_mask(0);
     int32_t applied = -1;
     while (applied + 1 < clip_row_count && clip_rows[applied + 1].y <= y)
         toggle_row_on_mask(clip_rows[++applied]);
     point_scanner_at(applied);
+    mask_source = now;
 }
 
 void clip_row_down() {

@@ -63,7 +63,6 @@ void prepare_row_mask(int16_t system, int32_t row) {
     clip_active = clipping_enabled && system != COORD_SCREEN ? 255 : 0;
     int32_t local = local_row(system, row);
     if (clip_active) {
-        fill_scanline_mask(0);
         clip_seek_row(local);
     } else {
         fill_scanline_mask(0xFF);
@@ -134,6 +133,7 @@ bool alloc_scanline_mask() {
     scanline_mask.size = 3 * raster.bytes_per_line;
     scanline_mask.line_start = raster.bytes_per_line;
     mem_free(&scanline_mask.bytes);
+    forget_clip_mask();
     scanline_mask.bytes = static_cast<uint8_t*>(mem_alloc(scanline_mask.size));
     clipping_enabled = clip_active = 255;
     raster.first_bit = 0x80;
@@ -142,6 +142,7 @@ bool alloc_scanline_mask() {
 }
 
 void fill_scanline_mask(uint8_t value) {
+    forget_clip_mask();
     std::memset(scanline_mask.bytes + scanline_mask.line_start, value, raster.bytes_per_line);
 }
 
@@ -167,10 +168,12 @@ CellValue read_vga_cell(int32_t cell) {
     return value;
 }
 
+// The sequencer keeps its index, so the map mask's is written once.
 void vga_write_cell(int32_t cell) {
     vga_read_byte(static_cast<uint32_t>(cell));  // loads the latches
+    outportb(VGA_SEQ_INDEX, SEQ_MAP_MASK);
     for (int plane = 0; plane < 4; plane++) {
-        set_map_mask(static_cast<uint8_t>(1 << plane));
+        outportb(VGA_SEQ_DATA, static_cast<uint8_t>(1 << plane));
         vga_write_byte(static_cast<uint32_t>(cell), static_cast<uint8_t>(*raster.cell_ptr >> (24 - 8 * plane)));
     }
 }
@@ -247,25 +250,9 @@ void move_plot_cursor_a_down() { inline_walk::move_plot_cursor_a_down(); }
 
 void move_plot_cursor_a_up() { inline_walk::move_plot_cursor_a_up(); }
 
-void move_plot_cursor_b_right() {
-    if (raster.bit_b == raster.last_bit) {
-        raster.cell_b++;
-        raster.mask_b++;
-        raster.bit_b = raster.first_bit;
-    } else {
-        raster.bit_b >>= 1;
-    }
-}
+void move_plot_cursor_b_right() { inline_walk::move_plot_cursor_b_right(); }
 
-void move_plot_cursor_b_left() {
-    if (raster.bit_b == raster.first_bit) {
-        raster.cell_b--;
-        raster.mask_b--;
-        raster.bit_b = raster.last_bit;
-    } else {
-        raster.bit_b = static_cast<uint8_t>(raster.bit_b << 1);
-    }
-}
+void move_plot_cursor_b_left() { inline_walk::move_plot_cursor_b_left(); }
 
 void move_plot_cursor_b_down() {
     raster.cell_b += raster.bytes_per_line;
@@ -287,12 +274,7 @@ void move_plot_cursors_together() {
     move_plot_cursor_b_right();
 }
 
-void move_plot_cursors_down() {
-    if (fill_mode) span_fill_ab();
-    raster.cell_a += raster.bytes_per_line;
-    raster.cell_b += raster.bytes_per_line;
-    inline_walk::move_rows_down();
-}
+void move_plot_cursors_down() { inline_walk::move_plot_cursors_down(); }
 
 // The pixels from cursor B up to, not including, cursor A on this row. With
 // the default plot and no dash, the pixels of a partial cell go as one plot,
@@ -308,7 +290,7 @@ void span_fill_ab() {
     if (r.cell_b < r.cell_a) {
         if (by_cells) {
             r.bit_b = static_cast<uint8_t>(r.bit_b - 1);  // the pixels right of B's own
-            if (r.bit_b) plot_hook_b();
+            if (r.bit_b) inline_walk::plot_cursor_b();
             r.cell_b++;
             r.mask_b++;
         } else {
@@ -329,7 +311,7 @@ void span_fill_ab() {
     }
     if (by_cells && r.bit_b > r.bit_a) {
         r.bit_b = static_cast<uint8_t>(((r.bit_b << 1) - 1) & ~((r.bit_a << 1) - 1));
-        plot_hook_b();
+        inline_walk::plot_cursor_b();
     } else {
         while (r.bit_b > r.bit_a) {
             plot_hook_b();

@@ -6,6 +6,7 @@
 // cells (8 pixels in all four planes).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -80,7 +81,7 @@ struct RasterBuffers {
     int32_t* owner;            // per cell: 0, or -sign x slot of the frame that recorded it
     int32_t* lists[2];         // cell of each slot, 1-based; NO_CELL when taken over
     int32_t current_list;      // which of the two is the current frame's
-    CellValue* saved;          // per slot of the current frame: the cell as drawn
+    CellValue* saved;          // per cell of the current frame: the cell as drawn
     CellValue* screen_copy;    // per cell: the picture without temporary drawing
 };
 extern RasterBuffers raster_buffers;
@@ -132,15 +133,25 @@ inline CellValue merge_into_cell(CellValue value, uint8_t visible, uint8_t colou
 }
 
 // Gives a cell its slot in the current frame, at the frame's first pixel in
-// it; the slot's value starts as the cell's background.
-int32_t take_temporary_slot(int32_t cell);
+// it; the cell's saved value starts as its background.
+void take_temporary_slot(int32_t cell);
+
+// Merges a plotted byte, spread over the four planes as `bits`, in the
+// colour cell `colour_cell`, into the current frame's record of a screen
+// cell; `owner`, `saved` and `sign` are the save-under's buffers and
+// frame_sign. The saved value is found by the cell, so its load does not
+// wait for the owner's.
+inline void merge_temporary_cell(const int32_t* owner, CellValue* saved, int32_t sign, int32_t cell, CellValue bits,
+                                 CellValue colour_cell) {
+    if (owner[cell] * sign >= 0) take_temporary_slot(cell);  // not yet the current frame's
+    saved[cell] = (saved[cell] & ~bits) | (colour_cell & bits);
+}
 
 // Merges a plotted byte into the current frame's save-under record.
 inline void record_temporary_pixel(int32_t cell, uint8_t visible, uint8_t colour) {
     if (cell < 0 || cell >= SCREEN_CELLS) return;
-    int32_t slot = -raster_buffers.owner[cell] * raster.frame_sign;  // positive: the current frame's slot
-    if (slot <= 0) slot = take_temporary_slot(cell);
-    raster_buffers.saved[slot] = merge_into_cell(raster_buffers.saved[slot], visible, colour);
+    merge_temporary_cell(raster_buffers.owner, raster_buffers.saved, raster.frame_sign, cell,
+                         CellValue{visible} * 0x01010101u, colour_cells[colour & 0x0F]);
 }
 
 // ------------------------------------------------------- inline walking
@@ -251,6 +262,26 @@ inline void move_plot_cursor_a_left() {
     }
 }
 
+inline void move_plot_cursor_b_right() {
+    if (raster.bit_b == raster.last_bit) {
+        raster.cell_b++;
+        raster.mask_b++;
+        raster.bit_b = raster.first_bit;
+    } else {
+        raster.bit_b >>= 1;
+    }
+}
+
+inline void move_plot_cursor_b_left() {
+    if (raster.bit_b == raster.first_bit) {
+        raster.cell_b--;
+        raster.mask_b--;
+        raster.bit_b = raster.last_bit;
+    } else {
+        raster.bit_b = static_cast<uint8_t>(raster.bit_b << 1);
+    }
+}
+
 // The row counter the cursors share with the clip scanner moves with them.
 inline void move_rows_down() {
     clip_scanner.scan_row++;
@@ -270,6 +301,14 @@ inline void move_plot_cursor_a_down() {
 inline void move_plot_cursor_a_up() {
     raster.cell_a -= raster.bytes_per_line;
     move_rows_up();
+}
+
+// In fill mode the row left is filled between the cursors first.
+inline void move_plot_cursors_down() {
+    if (fill_mode) span_fill_ab();
+    raster.cell_a += raster.bytes_per_line;
+    raster.cell_b += raster.bytes_per_line;
+    move_rows_down();
 }
 
 // Cursor A held in locals for a loop that plots with plot_cursor_a itself,
@@ -357,45 +396,12 @@ public:
     // its own row, so it is plotted at once, after its row's clip mask.
     void walk_down(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
         plot_gathered();
-        int32_t column = bit_index(), row_cell = cell_, row_mask = mask_, row = row_, next_y = next_y_;
-        // Locals, so that the stores into the record do not reload them.
-        const auto cells = static_cast<uint32_t>(cell_count_), masks = static_cast<uint32_t>(mask_size_);
-        const int32_t bytes_per_line = bytes_per_line_, sign = frame_sign_;
-        const uint8_t* mask_bytes = mask_bytes_;
-        const int32_t* owner = owner_;
-        CellValue* saved = saved_;
-        const CellValue colour_cell = colour_cells[colour_ & 0x0F];
-        for (int32_t i = 0; i < count; i++) {
-            const bool across = e > 0;
-            e += across ? diagonal : straight;
-            column += across ? step : 0;
-            row_cell += bytes_per_line;
-            if (++row >= next_y && clip_) {
-                row_ = row;
-                cross_clip_row(clip_row_down);
-                next_y = next_y_;
-                mask_bytes = mask_bytes_;
-            }
-            const int32_t byte = column >> 3;  // the floor, also left of the start
-            const int32_t cell = row_cell + byte, mask = row_mask + byte;
-            if (static_cast<uint32_t>(cell) >= cells || static_cast<uint32_t>(mask) >= masks) continue;
-            const auto visible = static_cast<uint8_t>(mask_bytes[mask] & (0x80 >> (column & 7)));
-            if (visible == 0) continue;
-            if (!temporary_ || cell >= SCREEN_CELLS) {
-                plot_cell_at(cell, visible, colour_);
-                continue;
-            }
-            int32_t slot = -owner[cell] * sign;
-            if (slot <= 0) slot = take_temporary_slot(cell);
-            const CellValue bits = CellValue{visible} * 0x01010101u;
-            saved[slot] = (saved[slot] & ~bits) | (colour_cell & bits);
-        }
-        row_ = row;
-        const int32_t byte = column >> 3;
-        cell_ = row_cell + byte;
-        mask_ = row_mask + byte;
-        bit_ = static_cast<uint8_t>(0x80 >> (column & 7));
-        update_inside();
+        const int32_t column = bit_index(), far = column + step * count;  // the columns the walk may reach
+        const int32_t low = std::min(column, far) >> 3, high = std::max(column, far) >> 3;
+        const bool checked = !in_target(int64_t{cell_} + bytes_per_line_ + low,
+                                        int64_t{cell_} + int64_t{count} * bytes_per_line_ + high, mask_ + low,
+                                        int64_t{mask_} + high);
+        with_sink(checked, [&]<Sink S, bool CHECKED>() { walk_down_into<S, CHECKED>(count, e, straight, diagonal, step); });
     }
 
     // For a solid pen, the x-major walk of a line: `count` times, a step of
@@ -406,39 +412,132 @@ public:
     // one division.
     void walk_right(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
         plot_gathered();
+        const int32_t column = bit_index(), low = column >> 3, high = (column + count) >> 3;
+        const int64_t rows = int64_t{step} * bytes_per_line_ * count;  // the row cells the walk may reach
+        const bool checked = !in_target(cell_ + std::min<int64_t>(rows, 0) + low, cell_ + std::max<int64_t>(rows, 0) + high,
+                                        mask_ + low, int64_t{mask_} + high);
+        with_sink(checked,
+                  [&]<Sink S, bool CHECKED>() { walk_right_into<S, CHECKED>(count, e, straight, diagonal, step); });
+    }
+
+    void finish() {
+        plot_gathered();
+        raster.cell_a = cell_;
+        raster.mask_a = mask_;
+        raster.bit_a = bit_;
+        raster.dash_count_a = dash_;
+        clip_scanner.scan_row = row_;
+    }
+
+private:
+    // Where the walks put a plotted byte, chosen once a walk: the
+    // save-under record, the off-screen copy, or the plot of the screen.
+    enum class Sink { record, copy, screen };
+
+    // Whether the cells low..high and the mask bytes mask_low..mask_high
+    // all lie in range, so that a walk among them need not check each (in
+    // the save-under, cells within the screen).
+    bool in_target(int64_t low, int64_t high, int64_t mask_low, int64_t mask_high) const {
+        return low >= 0 && high < cell_count_ && (!temporary_ || high < SCREEN_CELLS) && mask_low >= 0 &&
+               mask_high < mask_size_;
+    }
+
+    // Runs walk.operator()<S, CHECKED>() for this walk's sink.
+    template <typename Walk>
+    void with_sink(bool checked, Walk walk) const {
+        const Sink sink = temporary_ ? Sink::record : raster.target != 1 ? Sink::copy : Sink::screen;
+        switch (sink) {
+        case Sink::record:
+            checked ? walk.template operator()<Sink::record, true>() : walk.template operator()<Sink::record, false>();
+            break;
+        case Sink::copy:
+            checked ? walk.template operator()<Sink::copy, true>() : walk.template operator()<Sink::copy, false>();
+            break;
+        case Sink::screen:
+            checked ? walk.template operator()<Sink::screen, true>() : walk.template operator()<Sink::screen, false>();
+            break;
+        }
+    }
+
+    // The buffers a walk writes, in locals, so that its stores do not make
+    // them reload.
+    struct Buffers {
+        const uint8_t* mask_bytes;
+        const int32_t* owner;
+        CellValue* saved;
+        CellValue* copy;
+        int32_t sign, cells, masks;
+        uint8_t colour;
+        CellValue colour_cell;
+    };
+    Buffers buffers() const {
+        return {mask_bytes_, owner_,     saved_,  raster_buffers.screen_copy, frame_sign_, cell_count_, mask_size_,
+                colour_,     colour_cells[colour_ & 0x0F]};
+    }
+
+    // The pixels `bits` at row cell `row_cell` and mask index `row_mask`
+    // plus `byte`, where the row's clip mask shows them.
+    template <Sink S, bool CHECKED>
+    static void put_byte(const Buffers& b, int32_t row_cell, int32_t row_mask, int32_t byte, uint8_t bits) {
+        const int32_t cell = row_cell + byte, mask = row_mask + byte;
+        if (CHECKED && (static_cast<uint32_t>(cell) >= static_cast<uint32_t>(b.cells) ||
+                        static_cast<uint32_t>(mask) >= static_cast<uint32_t>(b.masks)))
+            return;
+        const auto visible = static_cast<uint8_t>(b.mask_bytes[mask] & bits);
+        if (visible == 0) return;
+        const CellValue spread = CellValue{visible} * 0x01010101u;
+        if constexpr (S == Sink::record) {
+            if (CHECKED && cell >= SCREEN_CELLS) return;
+            merge_temporary_cell(b.owner, b.saved, b.sign, cell, spread, b.colour_cell);
+        } else if constexpr (S == Sink::copy) {
+            b.copy[cell] = (b.copy[cell] & ~spread) | (b.colour_cell & spread);
+        } else {
+            plot_pixels(cell, visible, b.colour);
+        }
+    }
+
+    template <Sink S, bool CHECKED>
+    void walk_down_into(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
+        int32_t column = bit_index(), row_cell = cell_, row = row_, next_y = next_y_;
+        const int32_t row_mask = mask_, bytes_per_line = bytes_per_line_;
+        const Buffers b = buffers();
+        for (int32_t i = 0; i < count; i++) {
+            const bool across = e > 0;
+            e += across ? diagonal : straight;
+            column += across ? step : 0;
+            row_cell += bytes_per_line;
+            if (++row >= next_y && clip_) {
+                row_ = row;
+                cross_clip_row(clip_row_down);
+                next_y = next_y_;
+            }
+            // The floor, also left of the start.
+            put_byte<S, CHECKED>(b, row_cell, row_mask, column >> 3, static_cast<uint8_t>(0x80 >> (column & 7)));
+        }
+        row_ = row;
+        const int32_t byte = column >> 3;
+        cell_ = row_cell + byte;
+        mask_ = row_mask + byte;
+        bit_ = static_cast<uint8_t>(0x80 >> (column & 7));
+        update_inside();
+    }
+
+    template <Sink S, bool CHECKED>
+    void walk_right_into(int32_t count, int64_t e, int64_t straight, int64_t diagonal, int32_t step) {
         int32_t column = bit_index(), row_cell = cell_, row = row_, next_y = next_y_, applied_y = applied_y_;
         const int32_t row_mask = mask_, row_step = step * bytes_per_line_;
-        const auto cells = static_cast<uint32_t>(cell_count_), masks = static_cast<uint32_t>(mask_size_);
-        const int32_t sign = frame_sign_;
-        const uint8_t* mask_bytes = mask_bytes_;
-        const int32_t* owner = owner_;
-        CellValue* saved = saved_;
-        const CellValue colour_cell = colour_cells[colour_ & 0x0F];
-        auto plot_byte = [&](int32_t byte, uint8_t bits) {
-            const int32_t cell = row_cell + byte, mask = row_mask + byte;
-            if (static_cast<uint32_t>(cell) >= cells || static_cast<uint32_t>(mask) >= masks) return;
-            const auto visible = static_cast<uint8_t>(mask_bytes[mask] & bits);
-            if (visible == 0) return;
-            if (!temporary_ || cell >= SCREEN_CELLS) {
-                plot_cell_at(cell, visible, colour_);
-                return;
-            }
-            int32_t slot = -owner[cell] * sign;
-            if (slot <= 0) slot = take_temporary_slot(cell);
-            const CellValue spread = CellValue{visible} * 0x01010101u;
-            saved[slot] = (saved[slot] & ~spread) | (colour_cell & spread);
-        };
+        const Buffers b = buffers();
         auto plot_row = [&](int32_t from, int32_t to) {  // columns from..to of the row, if any
             if (from > to) return;
             const int32_t first = from >> 3, last = to >> 3;
             const auto head = static_cast<uint8_t>(0xFF >> (from & 7)), tail = static_cast<uint8_t>(0xFF << (7 - (to & 7)));
             if (first == last) {
-                plot_byte(first, static_cast<uint8_t>(head & tail));
+                put_byte<S, CHECKED>(b, row_cell, row_mask, first, static_cast<uint8_t>(head & tail));
                 return;
             }
-            plot_byte(first, head);
-            for (int32_t byte = first + 1; byte < last; byte++) plot_byte(byte, 0xFF);
-            plot_byte(last, tail);
+            put_byte<S, CHECKED>(b, row_cell, row_mask, first, head);
+            for (int32_t byte = first + 1; byte < last; byte++) put_byte<S, CHECKED>(b, row_cell, row_mask, byte, 0xFF);
+            put_byte<S, CHECKED>(b, row_cell, row_mask, last, tail);
         };
         int32_t start = column + 1;  // the first column of the current row not plotted yet
         while (count > 0) {
@@ -457,10 +556,13 @@ public:
                 count--;
                 continue;
             }
-            const auto distance = static_cast<uint64_t>(-e);
-            const uint64_t steps = (distance | static_cast<uint64_t>(straight)) >> 32 == 0
-                                       ? static_cast<uint32_t>(distance) / static_cast<uint32_t>(straight)
-                                       : distance / static_cast<uint64_t>(straight);
+            // The straight steps before the decision turns positive; short
+            // runs without a division.
+            const auto distance = static_cast<uint64_t>(-e), length = static_cast<uint64_t>(straight);
+            const uint64_t steps = distance < length            ? 0
+                                   : distance < 2 * length      ? 1
+                                   : (distance | length) >> 32 == 0 ? static_cast<uint32_t>(distance) / static_cast<uint32_t>(length)
+                                                                    : distance / length;
             const int32_t run = steps < static_cast<uint64_t>(count) ? static_cast<int32_t>(steps) + 1 : count;
             e += run * straight;
             column += run;
@@ -474,16 +576,6 @@ public:
         update_inside();
     }
 
-    void finish() {
-        plot_gathered();
-        raster.cell_a = cell_;
-        raster.mask_a = mask_;
-        raster.bit_a = bit_;
-        raster.dash_count_a = dash_;
-        clip_scanner.scan_row = row_;
-    }
-
-private:
     // Neither limit is negative, so one unsigned comparison checks each range.
     void update_inside() {
         inside_ = static_cast<uint32_t>(cell_) < static_cast<uint32_t>(cell_count_) &&
@@ -521,9 +613,8 @@ private:
             return;
         }
         if (cell < 0 || cell >= SCREEN_CELLS) return;
-        int32_t slot = -owner_[cell] * frame_sign_;
-        if (slot <= 0) slot = take_temporary_slot(cell);
-        saved_[slot] = merge_into_cell(saved_[slot], visible, colour);
+        merge_temporary_cell(owner_, saved_, frame_sign_, cell, CellValue{visible} * 0x01010101u,
+                             colour_cells[colour & 0x0F]);
     }
 
     int32_t cell_, mask_, dash_, row_;

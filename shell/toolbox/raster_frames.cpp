@@ -1,8 +1,8 @@
 // The raster engine's buffers and the save-under.
 //
 // A frame of temporary drawing never touches the screen while it is drawn:
-// each plotted byte is merged into the saved value of its cell's slot. The
-// flush then writes every cell of the frame once and puts back, from the
+// each plotted byte is merged into the saved value of its cell. The flush
+// then writes every cell of the frame once and puts back, from the
 // off-screen copy, the cells the previous frame drew and this one did not.
 //
 // Owner map invariant: owner[c] is 0 when cell c carries no temporary
@@ -58,7 +58,7 @@ bool raster_init() {
     bool ok = alloc_buffer(&b.owner, SCREEN_CELLS);
     ok = alloc_buffer(&b.lists[0], SLOT_COUNT) && ok;
     ok = alloc_buffer(&b.lists[1], SLOT_COUNT) && ok;
-    ok = alloc_buffer(&b.saved, SLOT_COUNT) && ok;
+    ok = alloc_buffer(&b.saved, SCREEN_CELLS) && ok;
     ok = alloc_buffer(&b.screen_copy, SCREEN_CELLS) && ok;
     ok = alloc_buffer(&raster.parity_map, PARITY_MAP_BYTES) && ok;
     b.current_list = 0;
@@ -75,16 +75,15 @@ bool raster_init() {
     return true;
 }
 
-int32_t take_temporary_slot(int32_t cell) {
+void take_temporary_slot(int32_t cell) {
     RasterBuffers& b = raster_buffers;
     const int32_t owner = b.owner[cell];
     const int32_t slot = ++raster.cur_count;
     current_list()[slot] = cell;
-    b.saved[slot] = b.screen_copy[cell];
+    b.saved[cell] = b.screen_copy[cell];
     // The flush must not put the background back at a cell this frame draws again.
     if (owner != 0) previous_list()[std::abs(owner)] = NO_CELL;
     b.owner[cell] = -raster.frame_sign * slot;
-    return slot;
 }
 
 void flush_temporary_drawing() {
@@ -100,9 +99,9 @@ void flush_temporary_drawing() {
 
     for (int32_t k = 1; k <= common; ++k) {
         if (previous[k] != NO_CELL) restore_background(previous[k]);
-        write_screen_cell(current[k], saved[k]);
+        write_screen_cell(current[k], saved[current[k]]);
     }
-    for (int32_t k = common + 1; k <= cur_count; ++k) write_screen_cell(current[k], saved[k]);
+    for (int32_t k = common + 1; k <= cur_count; ++k) write_screen_cell(current[k], saved[current[k]]);
     for (int32_t k = common + 1; k <= prev_count; ++k)
         if (previous[k] != NO_CELL) restore_background(previous[k]);
 

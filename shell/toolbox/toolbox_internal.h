@@ -42,7 +42,11 @@ void set_mouse_cursor_shape(const uint16_t masks[32], int16_t hot_x, int16_t hot
 // drawing window's (role ROLE_DRAWING) leaves out the frames of the shown
 // floating windows, at most two.
 void set_clip_region(Port* port);
+// Puts the scan-line mask and the scanner on local row y of the current
+// port's clip region.
 void clip_seek_row(int32_t y);
+// Tells the scanner that the mask no longer holds what it built.
+void forget_clip_mask();
 // A row of coordinate system `system` as a local row of the current port.
 int32_t local_row(int16_t system, int32_t y);
 

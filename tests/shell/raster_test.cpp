@@ -188,6 +188,33 @@ TEST_F(Raster, StepsAcrossThePortEdgesFollowItsRows) {
     EXPECT_EQ(down, "............########.......");
 }
 
+// The scan-line mask carried from one placement of a cursor to the next:
+// placed above, inside and below the port in turn, after the port's region
+// changes under a mask that shows part of a row, and after a placement in
+// screen coordinates, which is not clipped. Each phase plots in a column of
+// its own.
+TEST_F(Raster, EachPlacementClipsToTheRegionInForce) {
+    screen_port.port_rect = {100, 10, 200, 20};
+    set_port(&screen_port);
+    auto column = [&](int x) {
+        std::string s;
+        for (int y = 0; y < 45; y++) s += vga_pixel(x, y) == 0 ? '#' : '.';
+        return s;
+    };
+    for (int y : {15, 5, 18, 25, 12, 9, 10, 20, 19, 13}) run_a(COORD_LOCAL, 150, y, 1, BLACK);
+    EXPECT_EQ(column(150), "..........#.##.#..##.........................");
+
+    screen_port.port_rect = {100, 30, 200, 40};
+    set_port(&screen_port);
+    for (int y : {15, 35, 12, 39}) run_a(COORD_LOCAL, 151, y, 1, BLACK);
+    EXPECT_EQ(column(151), "...................................#...#.....");
+
+    run_a(COORD_SCREEN, 250, 5, 1, BLACK);
+    run_a(COORD_LOCAL, 250, 6, 1, BLACK);  // beside the port
+    run_a(COORD_LOCAL, 250, 33, 1, BLACK);
+    EXPECT_EQ(column(250), ".....#.......................................");
+}
+
 TEST_F(Raster, PortRelativeRowsUseThePortsOwnRows) {
     screen_port.port_rect = {0, 10, 640, 20};
     set_port(&screen_port);
