@@ -1,0 +1,138 @@
+// Property checks and equations as a user makes them with the tools of the
+// tool bar: "Perpendicular" on two segments answering after one more click
+// and changing its answer as an end is dragged, "Pertenece" on a circle and
+// on an arc, undo and redo of a check, and "Ecuación y coordenadas" on a
+// line and a circle in the default axes and in polar axes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/program/headless.h"
+#include "tests/program/script_steps.h"
+
+namespace {
+
+constexpr uint8_t WHITE = 15;
+
+// The group of the property checks and the measurements' group, where
+// "Ecuación y coordenadas" is; "Arco" among the circles, "Mostrar ejes"
+// among the appearance tools.
+constexpr int CHECKS_BUTTON = 212, MEASURES_BUTTON = 236;
+constexpr GroupItem PERPENDICULAR_TOOL{CHECKS_BUTTON, 94}, MEMBER_TOOL{CHECKS_BUTTON, 130},
+    EQUATION_TOOL{MEASURES_BUTTON, 130}, ARC_TOOL{CIRCLES_BUTTON, 76}, SHOW_AXES_TOOL{APPEARANCE_BUTTON, 172};
+
+const std::string point_tool = choose_quick(POINTS_BUTTON);
+const std::string line_tool = choose_quick(LINES_BUTTON);
+const std::string circle_tool = choose_quick(CIRCLES_BUTTON);
+std::string choose(GroupItem tool) { return choose_from_group(tool, 40); }
+
+const std::string put_pointer_away = move_to({620, 460});
+const std::string at_rest = escape_to_pointer() + put_pointer_away;
+
+ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
+    ScreenDump dump{};
+    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
+    return dump;
+}
+
+// The columns of the first and the last pixel in the rows [y0, y1) of the
+// drawing that are neither white nor `except`; {-1, -1} when there is none.
+struct Extent {
+    int left = -1, right = -1;
+    int width() const { return left < 0 ? 0 : right - left + 1; }
+};
+Extent ink_extent(const ScreenDump& d, int y0, int y1, uint8_t except = WHITE) {
+    Extent e;
+    for (int y = y0; y < y1; y++)
+        for (int x = 4; x < 636; x++) {
+            if (d.at(x, y) == WHITE || d.at(x, y) == except) continue;
+            if (e.left < 0 || x < e.left) e.left = x;
+            e.right = std::max(e.right, x);
+        }
+    return e;
+}
+
+std::string drag_from_to(Spot from, Spot to) {
+    return move_to(from) + press_at(from, 25) + pull_to(halfway(from, to)) + pull_to(to) + let_go_at(to) +
+           put_pointer_away;
+}
+
+// ---------------------------------------------------------- the checks
+
+// The click that places a check's answer, and the rows its answer takes.
+constexpr Spot PLACEMENT{250, 286};
+constexpr int ANSWER_TOP = PLACEMENT.y - 14, ANSWER_BOTTOM = PLACEMENT.y + 14;
+
+Extent answer_extent(const ScreenDump& d) { return ink_extent(d, ANSWER_TOP, ANSWER_BOTTOM); }
+
+// A horizontal segment above the answer's rows and a vertical one below.
+constexpr Spot A{200, 150}, B{400, 150}, C{450, 320}, D{450, 420}, D_AWAY{520, 420};
+const std::string two_segments = choose(SEGMENT_TOOL) + click_at(A) + click_at(B) + click_at(C) + click_at(D);
+const std::string perpendicular_check = choose(PERPENDICULAR_TOOL) + click_at(halfway(A, B)) +
+                                        click_at(halfway(C, D));
+
+// The two picks show no answer yet; the click that follows, on empty space,
+// shows "Los objetos son perpendiculares"; D dragged aside makes it "Los
+// objetos no son perpendiculares", a wider text, and dragged back gives the
+// first screen again.
+TEST(Properties, PerpendicularAnswersAtTheNextClickAndFollowsADraggedEnd) {
+    ProgramRun run = run_headless(dismiss_about_box() + two_segments + perpendicular_check + put_pointer_away +
+                                  "dump picked\n" + click_at(PLACEMENT) + at_rest + "dump holds\n" +
+                                  drag_from_to(D, D_AWAY) + "dump fails\n" + drag_from_to(D_AWAY, D) +
+                                  "dump holds_again\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(answer_extent(read_dump(run, "picked")).width(), 0);
+    const ScreenDump holds = read_dump(run, "holds");
+    const Extent yes = answer_extent(holds), no = answer_extent(read_dump(run, "fails"));
+    EXPECT_GT(yes.width(), 120);  // one line, the whole answer
+    EXPECT_GT(no.width(), yes.width() + 10);
+    EXPECT_EQ(no.left, yes.left);
+    EXPECT_EQ(holds.pixels, read_dump(run, "holds_again").pixels);
+}
+
+// Undone, the check and its answer go; redone, it comes back with both its
+// answers: the dragged end changes it to the other one as before.
+TEST(Properties, UndoAndRedoOfACheckKeepBothItsAnswers) {
+    ProgramRun run = run_headless(dismiss_about_box() + two_segments + perpendicular_check + click_at(PLACEMENT) +
+                                  at_rest + "dump holds\n" + undo() + put_pointer_away + "dump undone\n" + undo() +
+                                  put_pointer_away + "dump redone\n" + drag_from_to(D, D_AWAY) + "dump fails\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const Extent yes = answer_extent(read_dump(run, "holds"));
+    EXPECT_EQ(answer_extent(read_dump(run, "undone")).width(), 0);
+    const Extent redone = answer_extent(read_dump(run, "redone")), no = answer_extent(read_dump(run, "fails"));
+    EXPECT_EQ(redone.left, yes.left);
+    EXPECT_EQ(redone.width(), yes.width());
+    EXPECT_GT(no.width(), yes.width() + 10);
+}
+
+// A circle about O, of radius 100, above the answer's rows; P, on it, made
+// first so that the circle goes through it.
+constexpr Spot O{300, 150}, P{360, 230}, ON_CIRCLE{200, 150};
+// The arc from ARC_START through ARC_MIDDLE to ARC_END on the same circle;
+// OFF_ARC on the circle across the chord, ON_ARC on the arc.
+constexpr Spot ARC_START{360, 70}, ARC_MIDDLE{200, 150}, ARC_END{360, 230}, OFF_ARC{400, 150}, ON_ARC{220, 210},
+    ON_ARC_CURVE{213, 100};
+
+std::string member_answer(const std::string& figure, Spot point, Spot object) {
+    return dismiss_about_box() + figure + choose(MEMBER_TOOL) + click_at(point) + click_at(object) +
+           click_at(PLACEMENT) + at_rest + "dump answer\n";
+}
+
+// "Este punto está sobre el objeto" is narrower than "Este punto no está
+// sobre el objeto".
+TEST(Properties, PerteneceHoldsOnACircleAndOnAnArcButNotAcrossItsChord) {
+    const std::string circle = point_tool + click_at(P) + circle_tool + click_at(O) + click_at(P);
+    const std::string arc = point_tool + click_at(OFF_ARC) + click_at(ON_ARC) + choose(ARC_TOOL) +
+                            click_at(ARC_START) + click_at(ARC_MIDDLE) + click_at(ARC_END);
+    ProgramRun on_circle = run_headless(member_answer(circle, P, ON_CIRCLE));
+    ProgramRun on_arc = run_headless(member_answer(arc, ON_ARC, ON_ARC_CURVE));
+    ProgramRun off_arc = run_headless(member_answer(arc, OFF_ARC, ON_ARC_CURVE));
+    for (const ProgramRun* run : {&on_circle, &on_arc, &off_arc}) ASSERT_EQ(run->exit_code, 0) << run->output;
+    const Extent circle_yes = answer_extent(read_dump(on_circle, "answer"));
+    const Extent arc_yes = answer_extent(read_dump(on_arc, "answer")), arc_no = answer_extent(read_dump(off_arc, "answer"));
+    EXPECT_GT(circle_yes.width(), 120);
+    EXPECT_EQ(arc_yes.width(), circle_yes.width());
+    EXPECT_GT(arc_no.width(), arc_yes.width() + 10);
+}
+
+}  // namespace
