@@ -135,4 +135,56 @@ TEST(Properties, PerteneceHoldsOnACircleAndOnAnArcButNotAcrossItsChord) {
     EXPECT_GT(arc_no.width(), arc_yes.width() + 10);
 }
 
+// ------------------------------------------------------------ equations
+
+constexpr uint8_t BLACK = 0;
+
+// The rectangle of the black pixels within [x0, x1) x [y0, y1): the text of
+// an equation; an empty one (left -1) when there are none.
+struct Bounds {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    int width() const { return left < 0 ? 0 : right - left + 1; }
+};
+Bounds black_bounds(const ScreenDump& d, int x0, int y0, int x1, int y1) {
+    Bounds b;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            if (d.at(x, y) != BLACK) continue;
+            if (b.left < 0) b = {x, y, x, y};
+            b.left = std::min(b.left, x), b.right = std::max(b.right, x), b.bottom = y;
+        }
+    return b;
+}
+
+const std::string show_axes = choose(SHOW_AXES_TOOL) + "wait 20\n";
+
+// A line through L1 along the direction to L2 (a click on empty space), its
+// slope not a small fraction in the default axes; the equation's click on
+// it at ON_LINE puts the text's top left there.
+constexpr Spot L1{103, 150}, L2{500, 361}, ON_LINE{301, 255};
+const std::string line_equation = dismiss_about_box() + show_axes + line_tool + click_at(L1) + click_at(L2) +
+                                  choose(EQUATION_TOOL) + click_at(ON_LINE) + put_pointer_away;
+// Where the equation's text is looked for.
+Bounds equation_near(const ScreenDump& d, Spot at) { return black_bounds(d, at.x - 60, at.y - 50, at.x + 260, at.y + 50); }
+
+// The new equation is in the explicit form, "y = -0.53x + 0.29", at the
+// click; "+" writes one decimal more in each of its two numbers; Tab writes
+// the general form, and Tab again the explicit one as it was.
+TEST(Properties, TabSwitchesALinesEquationBetweenItsFormsAndPlusAddsADecimal) {
+    ProgramRun run = run_headless(line_equation + "dump two\n" + press_key("+") + "dump three\n" + press_key("Tab") +
+                                  "dump general\n" + press_key("Tab") + "dump explicit\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump three = read_dump(run, "three");
+    const Bounds two_digits = equation_near(read_dump(run, "two"), ON_LINE), three_digits = equation_near(three, ON_LINE);
+    EXPECT_NEAR(two_digits.left, ON_LINE.x, 4);
+    EXPECT_NEAR(two_digits.top, ON_LINE.y, 6);
+    EXPECT_GT(two_digits.width(), 60);
+    EXPECT_EQ(three_digits.left, two_digits.left);
+    EXPECT_NEAR(three_digits.width() - two_digits.width(), 14, 4);  // two digits more
+    const ScreenDump general = read_dump(run, "general");
+    EXPECT_NE(general.pixels, three.pixels);
+    EXPECT_GT(equation_near(general, ON_LINE).width(), three_digits.width() + 20);  // "5.315x + 10y - 2.889 = 0"
+    EXPECT_EQ(three.pixels, read_dump(run, "explicit").pixels);
+}
+
 }  // namespace
