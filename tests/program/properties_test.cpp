@@ -187,4 +187,42 @@ TEST(Properties, TabSwitchesALinesEquationBetweenItsFormsAndPlusAddsADecimal) {
     EXPECT_EQ(three.pixels, read_dump(run, "explicit").pixels);
 }
 
+// The box dragged 40 pixels across the line stays attached 20 pixels off
+// it, and goes with the line when L1 is dragged; dragged 100 pixels further
+// it is released and stays where it was dropped; dropped 5 pixels off the
+// line it follows it again. Steps across the line are along its normal
+// (0.469, -0.883), rounded.
+TEST(Properties, AnEquationsBoxStaysAttachedNearItsLineAndIsReleasedFarFromIt) {
+    constexpr Spot GRAB{340, 260}, L1_DOWN{L1.x, L1.y + 40};
+    const Spot off_20{9, -18}, off_120{56, -106}, off_5{2, -4};
+    auto grab_at_offset = [&](Spot off) { return Spot{GRAB.x + off.x, GRAB.y + off.y}; };
+    const std::string line_down = drag_from_to(L1, L1_DOWN), line_up = drag_from_to(L1_DOWN, L1);
+    const std::string script =
+        line_equation + at_rest + "dump start\n" + drag_from_to(GRAB, {GRAB.x + 19, GRAB.y - 35}) +
+        "dump attached\n" + line_down + "dump attached_moved\n" + line_up +
+        drag_from_to(grab_at_offset(off_20), {GRAB.x + off_20.x + 47, GRAB.y + off_20.y - 88}) + "dump released\n" +
+        line_down + "dump released_moved\n" + line_up +
+        drag_from_to(grab_at_offset(off_120), {GRAB.x + off_120.x - 54, GRAB.y + off_120.y + 102}) +
+        "dump near\n" + line_down + "dump near_moved\n";
+    ProgramRun run = run_headless(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const Bounds start = equation_near(read_dump(run, "start"), ON_LINE);
+    ASSERT_GT(start.width(), 60);
+    const struct {
+        const char* dump;
+        Spot moved;  // from the start
+    } steps[] = {
+        {"attached", off_20},  {"attached_moved", {off_20.x, off_20.y + 40}},
+        {"released", off_120}, {"released_moved", off_120},
+        {"near", off_5},       {"near_moved", {off_5.x, off_5.y + 40}},
+    };
+    for (const auto& step : steps) {
+        const Spot expected{start.left + step.moved.x, start.top + step.moved.y};
+        const Bounds b = black_bounds(read_dump(run, step.dump), expected.x - 20, expected.y - 20, expected.x + 240,
+                                      expected.y + 30);
+        EXPECT_NEAR(b.left, expected.x, 2) << step.dump;
+        EXPECT_NEAR(b.top, expected.y, 2) << step.dump;
+    }
+}
+
 }  // namespace
