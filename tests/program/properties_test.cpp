@@ -225,4 +225,41 @@ TEST(Properties, AnEquationsBoxStaysAttachedNearItsLineAndIsReleasedFarFromIt) {
     }
 }
 
+// A circle about CENTRE of the radius that the click at ON_RIM shows, its
+// equation asked for at its top; the centre dragged to MOVED_CENTRE, the
+// equation changes and reads as that of a circle made there, at the same
+// place.
+TEST(Properties, ACirclesEquationIsWrittenAgainAfterItsCentreIsDragged) {
+    constexpr int RADIUS = 67;  // |ON_RIM - CENTRE|, rounded
+    constexpr Spot CENTRE{340, 200}, ON_RIM{400, 170}, MOVED_CENTRE{370, 230},
+        TOP_AFTER{MOVED_CENTRE.x, MOVED_CENTRE.y - RADIUS};
+    auto circle_equation = [&](Spot centre, Spot top) {
+        return dismiss_about_box() + show_axes + circle_tool + click_at(centre) + click_at(ON_RIM) +
+               choose(EQUATION_TOOL) + click_at(top) + at_rest;
+    };
+    ProgramRun dragged = run_headless(circle_equation(CENTRE, {CENTRE.x, CENTRE.y - RADIUS}) + "dump before\n" +
+                                      drag_from_to(CENTRE, MOVED_CENTRE) + "dump after\n");
+    ProgramRun made = run_headless(circle_equation(MOVED_CENTRE, TOP_AFTER) + "dump made\n");
+    ASSERT_EQ(dragged.exit_code, 0) << dragged.output;
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    const ScreenDump before = read_dump(dragged, "before"), after = read_dump(dragged, "after"),
+                     fresh = read_dump(made, "made");
+    const Bounds old_text = equation_near(before, {CENTRE.x, CENTRE.y - RADIUS});
+    const Bounds text = equation_near(after, TOP_AFTER), fresh_text = equation_near(fresh, TOP_AFTER);
+    ASSERT_GT(text.width(), 60);
+    EXPECT_EQ(text.left, fresh_text.left);
+    EXPECT_EQ(text.top, fresh_text.top);
+    EXPECT_EQ(text.width(), fresh_text.width());
+    // The same text as the new circle's, not the text of before moved along.
+    int unlike_fresh = 0, unlike_before = 0;
+    for (int y = 0; y <= text.bottom - text.top; y++)
+        for (int x = 0; x <= text.right - text.left; x++) {
+            const bool ink = after.at(text.left + x, text.top + y) == BLACK;
+            unlike_fresh += ink != (fresh.at(text.left + x, text.top + y) == BLACK);
+            unlike_before += ink != (before.at(old_text.left + x, old_text.top + y) == BLACK);
+        }
+    EXPECT_EQ(unlike_fresh, 0);
+    EXPECT_GT(unlike_before, 20);
+}
+
 }  // namespace
