@@ -262,4 +262,26 @@ TEST(Properties, ACirclesEquationIsWrittenAgainAfterItsCentreIsDragged) {
     EXPECT_GT(unlike_before, 20);
 }
 
+// The default axes selected and made polar with Tab: a line through their
+// origin reads "t = 30.11°" (a short text), one beside it "r = p/cos(t - φ)"
+// with its numbers.
+TEST(Properties, InPolarAxesALineThroughTheOriginReadsItsAngle) {
+    constexpr Spot ORIGIN{320, 274}, ON_X_AXIS{450, 274}, TOWARDS{420, 216}, ON_RAY{370, 245};
+    constexpr Spot BESIDE{320, 354}, TOWARDS_BESIDE{420, 296}, ON_RAY_BESIDE{370, 325};
+    auto polar_equation = [&](Spot through, Spot towards, Spot on) {
+        return dismiss_about_box() + show_axes + escape_to_pointer() + click_at(ON_X_AXIS) + press_key("Tab") +
+               line_tool + click_at(through) + click_at(towards) + choose(EQUATION_TOOL) + click_at(on) + at_rest +
+               "dump polar\n";
+    };
+    ProgramRun origin = run_headless(polar_equation(ORIGIN, TOWARDS, ON_RAY));
+    ProgramRun beside = run_headless(polar_equation(BESIDE, TOWARDS_BESIDE, ON_RAY_BESIDE));
+    ASSERT_EQ(origin.exit_code, 0) << origin.output;
+    ASSERT_EQ(beside.exit_code, 0) << beside.output;
+    const Bounds angle = equation_near(read_dump(origin, "polar"), ON_RAY);
+    const Bounds distance = equation_near(read_dump(beside, "polar"), ON_RAY_BESIDE);
+    EXPECT_GT(angle.width(), 30);
+    EXPECT_LT(angle.width(), 80);
+    EXPECT_GT(distance.width(), angle.width() + 40);
+}
+
 }  // namespace
