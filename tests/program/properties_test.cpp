@@ -105,6 +105,32 @@ TEST(Properties, UndoAndRedoOfACheckKeepBothItsAnswers) {
     EXPECT_GT(no.width(), yes.width() + 10);
 }
 
+// The click after the picks places the answer even on one of the segments:
+// it picks nothing more, and the answer (black, wherever it stands) tells
+// that they are perpendicular.
+TEST(Properties, ThePlacementClickOnASegmentPlacesTheAnswer) {
+    ProgramRun run = run_headless(dismiss_about_box() + two_segments + perpendicular_check +
+                                  click_at(halfway(A, B)) + at_rest + "dump placed\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump placed = read_dump(run, "placed");
+    int black = 0, widest = 0;
+    for (int y = 70; y < 470; y++) {
+        int left = -1, right = -1;
+        for (int x = 4; x < 636; x++)
+            if (placed.at(x, y) == 0) {
+                if (left < 0) left = x;
+                right = x;
+                black++;
+            }
+        widest = std::max(widest, left < 0 ? 0 : right - left + 1);
+    }
+    EXPECT_GT(black, 100);
+    // "Los objetos son perpendiculares" on one line (180 pixels), not "Los
+    // objetos no son perpendiculares" (198).
+    EXPECT_GT(widest, 120);
+    EXPECT_LT(widest, 190);
+}
+
 // A circle about O, of radius 100, above the answer's rows; P, on it, made
 // first so that the circle goes through it.
 constexpr Spot O{300, 150}, P{360, 230}, ON_CIRCLE{200, 150};
