@@ -76,6 +76,7 @@ bool has_records(const GeomObject* o, int16_t n) { return o && o->values && o->v
 
 void format_equation_text(GeomObject* equation) {
     if (equation->parent_count < 2 || !has_records(equation->parents[1], 3)) return;
+    if (!equation->text_box && model_hooks.text_object_make_box) model_hooks.text_object_make_box(equation);
     const GeomObject* curve = equation->parents[0];
     switch (type_code(curve)) {
     case TYPE_LINE:

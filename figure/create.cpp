@@ -137,9 +137,10 @@ void normalise_intersection_sides(GeomObject* object) {
     object->sides = (object->sides & 0xFFFF0000u) | ((object->sides >> 8) & 0xFF);
 }
 
+// An equation's box is made by its first computation, its anchor staying
+// the pointer of the click on its curve.
 bool gets_text_box(const GeomObject* object) {
-    return is_kind(object, KIND_TEXT) || (is_kind(object, KIND_EQCO) && object->method != 0) ||
-           type_code(object) == TYPE_NUMBER;
+    return is_kind(object, KIND_TEXT) || type_code(object) == TYPE_NUMBER;
 }
 
 bool is_property_check(const GeomObject* object) {

@@ -32,12 +32,17 @@ constexpr MessageTable<Answer, static_cast<size_t>(Answer::COUNT)> answer_texts 
 }};
 static_assert(static_cast<int>(Answer::COUNT) == 2 * (KIND_ISON_CHECK - KIND_COL_CHECK + 1));
 
+// Wide enough that an answer is laid out on one line before its box is
+// fitted to that line.
+constexpr int16_t UNWRAPPED_WIDTH = 10000;
+
 void fill_box(TextBox* box, const char* text) {
     const int32_t length = std::min<int32_t>(static_cast<int32_t>(std::strlen(text)), box->capacity - 1);
     if (length < 0) return;
     std::memcpy(box->text, text, static_cast<size_t>(length));
     box->text[length] = 0;
     box->sel_start = box->sel_end = 0;
+    box->width = UNWRAPPED_WIDTH;
     fit_textbox_width(box);
 }
 

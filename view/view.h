@@ -6,7 +6,7 @@
 // view/operations.h; the rest of the folder's headers are its own.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   drive_property_check, tool_formula
+//   tool_formula
 //                          answer 0 (incomplete) with method 0 and no object
 //   flush_animation_rects  nothing: there is no multiple animation yet
 // and those listed in redraw.h (springs).

@@ -111,6 +111,46 @@ TEST(NumberKeys, AxesAndEquationsTakeTabAndTheirDecimals) {
     EXPECT_EQ(equation.style, 0x10);
 }
 
+// Tab flips the form bit of the curve's type; "+" and "-" step the decimals
+// within 2 to 15.
+TEST(NumberKeys, AnEquationsTabFlipsItsCurvesFormAndItsDecimalsStayWithinTwoToFifteen) {
+    const struct {
+        int16_t curve;
+        uint8_t form;
+    } curves[] = {{TYPE_LINE, 0x10}, {TYPE_CIRCLE, 0x20}, {TYPE_CONIC, 0x40}, {TYPE_POINT, 0}};
+    for (const auto& c : curves) {
+        GeomObject curve{}, axes{}, equation{};
+        curve.type = &object_types[c.curve - 1];
+        axes.type = &object_types[TYPE_AXES - 1];
+        GeomObject* parents[] = {&curve, &axes};
+        equation.type = &object_types[TYPE_EQUATION - 1];
+        equation.parents = parents;
+        equation.parent_count = 2;
+        equation.style = 0x01;
+        handle_object_key(&equation, 9);
+        EXPECT_EQ(equation.style, 0x01 | c.form) << c.curve;
+        handle_object_key(&equation, 9);
+        EXPECT_EQ(equation.style, 0x01) << c.curve;
+    }
+    const struct {
+        int8_t decimals;
+        char key;
+        int8_t after;
+    } steps[] = {{2, '-', 2}, {2, '+', 3}, {3, '-', 2}, {14, '+', 15}, {15, '-', 14}, {0, '+', 2}};
+    for (const auto& s : steps) {
+        GeomObject line{}, axes{}, equation{};
+        line.type = &object_types[TYPE_LINE - 1];
+        axes.type = &object_types[TYPE_AXES - 1];
+        GeomObject* parents[] = {&line, &axes};
+        equation.type = &object_types[TYPE_EQUATION - 1];
+        equation.parents = parents;
+        equation.parent_count = 2;
+        equation.thickness = s.decimals;
+        handle_object_key(&equation, s.key);
+        EXPECT_EQ(equation.thickness, s.after) << int{s.decimals} << s.key;
+    }
+}
+
 // The point P of a coordinate in axes with the unit vectors U and V.
 struct Coordinate {
     GeomObject point{}, axes{}, coordinate{};

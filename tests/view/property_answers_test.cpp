@@ -26,7 +26,8 @@ TEST(PropertyAnswers, EachKindFillsBothBoxesFitsThemAndShowsTheFirst) {
         {KIND_ISON_CHECK, "Este punto está sobre el objeto", "Este punto no está sobre el objeto"},
     };
     for (const auto& k : kinds) {
-        TextBox* boxes[2] = {create_textbox(10, 10, 150, 20, 200), create_textbox(10, 10, 150, 20, 200)};
+        // Narrower than the answers, as 150 is in a large font.
+        TextBox* boxes[2] = {create_textbox(10, 10, 60, 20, 200), create_textbox(10, 10, 60, 20, 200)};
         ASSERT_TRUE(boxes[0] && boxes[1]);
         GeomObject check{};
         check.kind = &tool_kinds[k.kind];
@@ -36,9 +37,12 @@ TEST(PropertyAnswers, EachKindFillsBothBoxesFitsThemAndShowsTheFirst) {
         EXPECT_STREQ(boxes[0]->text, cp437_text(k.holds));
         EXPECT_STREQ(boxes[1]->text, cp437_text(k.fails));
         EXPECT_EQ(boxes[1]->length, static_cast<int16_t>(std::strlen(cp437_text(k.fails))));
-        // Fitted: the longer answer makes the wider box, neither keeps 150.
+        // Fitted: the longer answer makes the wider box, neither keeps 60.
         EXPECT_GT(boxes[1]->width, boxes[0]->width) << k.holds;
-        EXPECT_NE(boxes[0]->width, 150);
+        EXPECT_GT(boxes[0]->width, 60);
+        // Laid out on one line, as high as the box fitted to it: a box still
+        // wrapped at its first width would show only its first line.
+        for (TextBox* box : boxes) EXPECT_EQ(box->line_count, 1) << box->text;
         free_textbox(boxes[0]);
         free_textbox(boxes[1]);
     }
