@@ -295,6 +295,9 @@ void compute_point_on_locus(GeomObject* point);
 // keeps its fraction in record 2's z; with clamp it stays between A and B.
 void place_on_straight(const ValueRecord* block, GeomObject* point, uint8_t clamp);
 
+// The angles of an arc's A, B and C seen from its centre: its angle record,
+// or, for an arc of four records, the same angles measured.
+void read_arc_angles(const GeomObject* arc, double angles[3]);
 // An arc of four records (older figures) gets its fifth, the angle record,
 // and is recomputed. Allocates: never called while recomputing.
 void upgrade_arc_records(GeomObject* arc);
