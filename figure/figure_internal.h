@@ -58,6 +58,8 @@ void remove_from_object_list(ObjectList* list, GeomObject* object);
 // Clears object->macro_use, releasing the record when no other object of
 // the current figure shares it.
 void release_macro_use(GeomObject* object);
+// Frees the record with its arrays; no object may still point at it.
+void release_macro_use_record(MacroUse* use);
 
 // Frees the data of every object of figure (count stays).
 void free_all_objects(Figure* figure);

@@ -11,6 +11,7 @@
 #include "conics/conics.h"
 #include "docs/docs.h"
 #include "figure/figure.h"
+#include "figure/random.h"
 #include "platform/bgi.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -126,11 +127,15 @@ void install_operations() {
     install_view_operations();
     model_hooks.set_undo_item_text = set_undo_item_text;
     install_calculator_hooks();
+    model_hooks.add_macro_to_tool_bar = add_macro_to_tool_bar;
 }
 
 void start_program(int argc, char** argv) {
     install_toolbox_hooks();
     install_operations();
+    // Headless runs repeat: their random choices start from 1.
+    const bool headless = std::strcmp(host.name, headless_host.name) == 0;
+    random_seed(headless ? 1 : static_cast<uint32_t>(std::time(nullptr)));
     txtwin_init();
 
     memory_reserve.reserve[0] = mem_alloc(1000000);
