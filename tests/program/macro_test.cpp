@@ -1,0 +1,227 @@
+// Macros as a user makes them from the tool bar: a triangle's centroid
+// recorded with "Objeto inicial", "Objeto final" and "Definir macro",
+// replayed from the macro group on other points where the hand puts the
+// same point, and following a drag; a built-in tool's name refused in the
+// dialog; "Compás" on three points and on a segment and a point, and "Suma
+// de vectores", against the same constructions made by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/program/headless.h"
+#include "tests/program/script_steps.h"
+
+namespace {
+
+constexpr uint8_t POINT = 12, CIRCLE = 9, STRAIGHT = 3;
+constexpr int LEFT = 2, TOP = 70, RIGHT = 638, BOTTOM = 478;
+
+constexpr int MACRO_BUTTON = 178;
+constexpr GroupItem POINT_TOOL{POINTS_BUTTON, 59}, LINE_TOOL{LINES_BUTTON, 59}, VECTOR_TOOL{LINES_BUTTON, 110};
+constexpr GroupItem INITIAL_OBJECT_TOOL{MACRO_BUTTON, 59}, FINAL_OBJECT_TOOL{MACRO_BUTTON, 76},
+    DEFINE_MACRO_TOOL{MACRO_BUTTON, 93}, FIRST_MACRO{MACRO_BUTTON, 110};
+constexpr GroupItem VECTOR_SUM_TOOL{CONSTRUCTIONS_BUTTON, 144}, COMPASS_TOOL{CONSTRUCTIONS_BUTTON, 170};
+// "Nueva construcción" on the screen, its name preset and selected: its buttons.
+constexpr Spot OK_BUTTON{510, 323}, CANCEL_BUTTON{406, 323};
+
+const std::string put_pointer_away = move_to({600, 450});
+
+ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
+    ScreenDump dump{};
+    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
+    return dump;
+}
+
+// The about box dismissed first.
+ProgramRun run_script(const std::string& script) { return run_headless(dismiss_about_box() + script); }
+
+std::string points_at(const std::vector<Spot>& spots) {
+    std::string script = choose_from_group(POINT_TOOL);
+    for (Spot s : spots) script += click_at(s);
+    return script;
+}
+
+// Pixels of the drawing that differ, outside the boxes of 9 x 9 pixels
+// about the spots `apart`.
+int drawing_differences(const ScreenDump& a, const ScreenDump& b, const std::vector<Spot>& apart = {}) {
+    int n = 0;
+    for (int y = TOP; y < BOTTOM; y++)
+        for (int x = LEFT; x < RIGHT; x++) {
+            bool skipped = false;
+            for (Spot s : apart) skipped |= std::abs(x - s.x) <= 4 && std::abs(y - s.y) <= 4;
+            n += !skipped && a.at(x, y) != b.at(x, y);
+        }
+    return n;
+}
+
+int pixels_changed_anywhere(const ScreenDump& a, const ScreenDump& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); i++) n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+// A point's marker: its 3 x 3 pixels.
+bool marker_at(const ScreenDump& d, Spot p) {
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            if (d.at(p.x + dx, p.y + dy) != POINT) return false;
+    return true;
+}
+
+// Markers of points in the drawing: pixels of the point colour whose three
+// neighbours to the right and below are too, counted once per marker.
+int marker_count(const ScreenDump& d) {
+    int n = 0;
+    for (int y = TOP + 1; y < BOTTOM - 2; y++)
+        for (int x = LEFT + 1; x < RIGHT - 2; x++)
+            n += d.at(x, y) == POINT && d.at(x + 1, y) == POINT && d.at(x + 2, y) == POINT && d.at(x, y + 2) == POINT &&
+                 d.at(x - 1, y) != POINT && d.at(x, y - 1) != POINT;
+    return n;
+}
+
+// ------------------------------------------------------------ a recorded macro
+
+// The triangle ABC, the midpoints M of BC and N of CA, the medians AM and
+// BN and their crossing G: the centroid.
+constexpr Spot A{200, 350}, B{400, 350}, C{300, 150}, M{350, 250}, N{250, 250};
+constexpr Spot G{300, 283};
+
+std::string centroid_by_hand() {
+    return points_at({A, B, C}) + choose_from_group(MIDPOINT_TOOL) + click_at(B) + click_at(C) + click_at(C) +
+           click_at(A) + choose_from_group(LINE_TOOL) + click_at(A) + click_at(M) + click_at(B) + click_at(N) +
+           choose_from_group(INTERSECTION_TOOL) + click_at(G);
+}
+
+std::string define_centroid_macro(const std::string& name_keys = "") {
+    std::string script = centroid_by_hand() + choose_from_group(INITIAL_OBJECT_TOOL) + click_at(A) + click_at(B) +
+                         click_at(C) + choose_from_group(FINAL_OBJECT_TOOL) + click_at(G) +
+                         choose_from_group(DEFINE_MACRO_TOOL) + "wait 10\n";
+    if (!name_keys.empty()) script += name_keys;
+    return script;
+}
+
+// Other points, off the medians, where the centroid falls on (130, 130).
+constexpr Spot P{100, 120}, Q{160, 80}, R{130, 190}, CENTROID{130, 130};
+
+TEST(MacroProgram, RecordedCentroidIsReplayedWhereTheHandPutsItAndFollowsADrag) {
+    const std::string replay = define_centroid_macro() + click_at(OK_BUTTON) + "wait 10\n" + points_at({P, Q, R}) +
+                               choose_from_group(FIRST_MACRO) + click_at(P) + click_at(Q) + click_at(R) +
+                               escape_to_pointer() + put_pointer_away + regenerate_drawing() + "dump replayed\n" +
+                               drag_along(P, {{90, 120}, {70, 120}}) + put_pointer_away + "dump dragged\n";
+    const ProgramRun run = run_script(replay);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    // The same figure with the centroid of PQR put there as a free point.
+    const std::string by_hand = centroid_by_hand() + points_at({P, Q, R, CENTROID}) + escape_to_pointer() +
+                                put_pointer_away + regenerate_drawing() + "dump by_hand\n";
+    const ProgramRun hand = run_script(by_hand);
+    ASSERT_EQ(hand.exit_code, 0) << hand.output;
+    SCOPED_TRACE(hand.dir);
+
+    const ScreenDump replayed = read_dump(run, "replayed");
+    EXPECT_TRUE(marker_at(replayed, CENTROID));
+    EXPECT_EQ(drawing_differences(replayed, read_dump(hand, "by_hand")), 0) << "no line or midpoint shows";
+    // P moved 30 pixels to the left: the centroid moved 10.
+    const ScreenDump dragged = read_dump(run, "dragged");
+    EXPECT_TRUE(marker_at(dragged, {120, 130}));
+    EXPECT_FALSE(marker_at(dragged, CENTROID));
+}
+
+// The name field of the dialog, with its caret.
+constexpr int NAME_LEFT = 76, NAME_TOP = 165, NAME_RIGHT = 272, NAME_BOTTOM = 193;
+
+TEST(MacroProgram, BuiltInToolNameIsRefusedAndTheDialogStays) {
+    const std::string script = define_centroid_macro() + "type Segmento\nwait 2\ndump typed\n" + click_at(OK_BUTTON) +
+                               "wait 5\ndump refused\n" + click_at({320, 240}) + "wait 5\ndump dialog_again\n" +
+                               click_at(CANCEL_BUTTON) + "wait 5\n" + press_at({MACRO_BUTTON, TOOL_BAR_Y}, 12) +
+                               "dump group\n" + release_at({MACRO_BUTTON + 40, INITIAL_OBJECT_TOOL.item_y});
+    const ProgramRun run = run_script(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    const ScreenDump typed = read_dump(run, "typed"), again = read_dump(run, "dialog_again");
+    EXPECT_GT(pixels_changed_anywhere(typed, read_dump(run, "refused")), 100) << "the message shows";
+    int changed = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            changed += !(x >= NAME_LEFT && x < NAME_RIGHT && y >= NAME_TOP && y < NAME_BOTTOM) && typed.at(x, y) != again.at(x, y);
+    EXPECT_EQ(changed, 0) << "the dialog stays as it was";
+    // The group's pull-down ends after its three tools: no macro below them.
+    const ScreenDump group = read_dump(run, "group");
+    int marked = 0;
+    for (int y = 108; y < 125; y++)
+        for (int x = MACRO_BUTTON - 6; x < MACRO_BUTTON + 84; x++) marked += group.at(x, y) != 15;
+    EXPECT_EQ(marked, 0);
+}
+
+// ------------------------------------------------------------ "Compás"
+
+// AB is 60 pixels long; the circle about C has that radius.
+constexpr Spot CA{200, 200}, CB{260, 200}, CC{400, 300}, THROUGH{460, 300};
+
+TEST(MacroProgram, CompassOnThreePointsDrawsTheCircleOfRadiusAB) {
+    const std::string compass = points_at({CA, CB, CC}) + choose_from_group(COMPASS_TOOL) + click_at(CA) +
+                                click_at(CB) + click_at(CC) + escape_to_pointer() + put_pointer_away + "dump compass\n" +
+                                regenerate_drawing() + "dump regenerated\n" + drag_along(CB, {{270, 200}, {280, 200}}) +
+                                put_pointer_away + "dump dragged\n";
+    const ProgramRun run = run_script(compass);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    const std::string by_hand = points_at({CA, CB, CC}) + choose_quick(CIRCLES_BUTTON) + click_at(CC) +
+                                click_at(THROUGH) + escape_to_pointer() + put_pointer_away + "dump by_hand\n";
+    const ProgramRun hand = run_script(by_hand);
+    ASSERT_EQ(hand.exit_code, 0) << hand.output;
+    SCOPED_TRACE(hand.dir);
+
+    const ScreenDump shown = read_dump(run, "compass");
+    EXPECT_EQ(drawing_differences(shown, read_dump(hand, "by_hand"), {THROUGH}), 0);
+    EXPECT_EQ(drawing_differences(shown, read_dump(run, "regenerated")), 0);
+    EXPECT_EQ(marker_count(shown), 3) << "the construction points stay hidden";
+    // AB now 80 long: so is the radius.
+    const ScreenDump dragged = read_dump(run, "dragged");
+    for (Spot s : {Spot{480, 300}, Spot{320, 300}, Spot{400, 220}, Spot{400, 380}})
+        EXPECT_EQ(dragged.at(s.x, s.y), CIRCLE) << s.x << ", " << s.y;
+    EXPECT_NE(dragged.at(THROUGH.x, THROUGH.y), CIRCLE);
+}
+
+TEST(MacroProgram, CompassOnASegmentAndAPointTakesTheSegmentsLength) {
+    const std::string compass = choose_from_group(SEGMENT_TOOL) + click_at(CA) + click_at(CB) + points_at({CC}) +
+                                choose_from_group(COMPASS_TOOL) + click_at({230, 200}) + click_at(CC) +
+                                escape_to_pointer() + put_pointer_away + "dump compass\n";
+    const ProgramRun run = run_script(compass);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    const std::string by_hand = choose_from_group(SEGMENT_TOOL) + click_at(CA) + click_at(CB) + points_at({CC}) +
+                                choose_quick(CIRCLES_BUTTON) + click_at(CC) + click_at(THROUGH) + escape_to_pointer() +
+                                put_pointer_away + "dump by_hand\n";
+    const ProgramRun hand = run_script(by_hand);
+    ASSERT_EQ(hand.exit_code, 0) << hand.output;
+    SCOPED_TRACE(hand.dir);
+    EXPECT_EQ(drawing_differences(read_dump(run, "compass"), read_dump(hand, "by_hand"), {THROUGH}), 0);
+}
+
+// ------------------------------------------------------------ "Suma de vectores"
+
+// u = (60, 0), v = (0, -40): the sum at O ends at O + (60, -40).
+constexpr Spot U0{100, 400}, U1{160, 400}, V0{250, 400}, V1{250, 360}, O{350, 300}, SUM_END{410, 260};
+
+TEST(MacroProgram, VectorSumEndsAtOPlusUPlusVWithItsConstructionUnseen) {
+    const std::string vectors = choose_from_group(VECTOR_TOOL) + click_at(U0) + click_at(U1) + click_at(V0) +
+                                click_at(V1) + points_at({O});
+    const std::string sum = vectors + choose_from_group(VECTOR_SUM_TOOL) + click_at({130, 400}) +
+                            click_at({250, 380}) + click_at(O) + escape_to_pointer() + put_pointer_away + "dump sum\n";
+    const ProgramRun run = run_script(sum);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    const std::string by_hand = vectors + choose_from_group(VECTOR_TOOL) + click_at(O) + click_at(SUM_END) +
+                                escape_to_pointer() + put_pointer_away + "dump by_hand\n";
+    const ProgramRun hand = run_script(by_hand);
+    ASSERT_EQ(hand.exit_code, 0) << hand.output;
+    SCOPED_TRACE(hand.dir);
+    // The three construction points unseen; the sum's end lies under its arrow.
+    EXPECT_EQ(drawing_differences(read_dump(run, "sum"), read_dump(hand, "by_hand")), 0);
+}
+
+}  // namespace
