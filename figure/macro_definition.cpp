@@ -365,6 +365,10 @@ ToolKind* record_macro(MacroDefinition* d, MacroAnswers* answers) {
     ConstructionMethod* method = record_method(*d, initial, final, answers->options);
     if (!method) return nullptr;
     ToolKind* macro = find_tool_by_name(answers->name, 0);
+    if (macro && kind_row(macro) >= 0) {  // a built-in tool keeps its methods
+        free_macro_method(method);
+        return nullptr;
+    }
     const bool is_new = macro == nullptr;
     if (is_new) macro = new_macro(*answers);
     if (!macro || !tool_add_variant(macro, method)) {

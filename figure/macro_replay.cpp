@@ -411,7 +411,10 @@ uint8_t apply_macro(int16_t method, uint8_t interactive) {
     r.method = method;
     r.body = m->steps;
     r.signature = m->signature;
-    if (!read_body(r)) return 0;
+    if (!read_body(r)) {
+        object_list_clear(current_figure->picked);
+        return 0;
+    }
     const int16_t saved_count = global_value_count;
     macro_replaying = 255;
     const int32_t slots = r.initial_slots + r.step_count;
