@@ -61,6 +61,8 @@ void release_macro_answers(MacroAnswers* answers);
 // "Nueva construcción": the name, the first final object's name, the help,
 // the icon and "Guardar archivo"; false when cancelled.
 bool macro_definition_dialog(MacroAnswers* answers);
+// A name the files can keep: not empty, no comma, no line break.
+bool macro_name_usable(const char* name);
 // The text a macro shows for help when it has none of its own.
 const char* macro_default_help();
 

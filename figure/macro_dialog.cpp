@@ -199,8 +199,6 @@ bool is_built_in_name(const char* name) {
     return (kind && !is_user_macro(kind)) || find_attribute_tool_by_name(name, 0) != 0;
 }
 
-bool is_usable_name(const char* name) { return name && *name && !std::strpbrk(name, NAME_BREAKS); }
-
 char* copy_field(int16_t n, char mark) {
     const char* text = edit_field_text(item_at(n));
     if (!text || !*text) return nullptr;
@@ -227,7 +225,7 @@ bool take_answers(MacroAnswers* answers) {
 // break, keeps the dialog open.
 bool accepts_name() {
     const char* name = edit_field_text(item_at(ITEM_NAME));
-    if (!is_usable_name(name)) {
+    if (!macro_name_usable(name)) {
         show_message_box(macro_texts[MacroText::BAD_NAME]);
         return false;
     }
@@ -312,6 +310,8 @@ void icon_set_cell(uint8_t* icon, int16_t c, int16_t r, uint8_t colour) {
     const int shift = (c % 2) ? 0 : 4;
     byte = static_cast<uint8_t>((byte & ~(0x0F << shift)) | (colour & 0x0F) << shift);
 }
+
+bool macro_name_usable(const char* name) { return name && *name && !std::strpbrk(name, NAME_BREAKS); }
 
 int16_t icon_cell_at(int16_t offset) {
     if (offset < 0 || offset >= ICON_GRID_PIXELS) return -1;

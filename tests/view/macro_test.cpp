@@ -15,6 +15,7 @@
 #include "shell/toolbox/menus.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
+#include "view/operations.h"
 
 namespace {
 
@@ -252,6 +253,43 @@ TEST_F(Macros, RefusedReplaysLeaveNothingHalfDone) {
         std::copy_n(counts, 4, body->counts);
     }
     EXPECT_EQ(replay(macro, {{a, 0}, {b, 0}}), 255) << "mended, it replays";
+}
+
+TEST_F(Macros, ASecondDefinitionUnderOneNameAddsAMethod) {
+    GeomObject* a = point(100, 100), *b = point(200, 100);
+    GeomObject* s = make_object(KIND_SEG, 0, {a, b}, {at(100, 100), at(200, 100)});
+    GeomObject* mid = make_object(KIND_MID, 1, {s}, {at(150, 100)});
+    mark({a, b}, {mid});
+    ToolKind* first = record("Mitades");
+    mark({s}, {mid});
+    ToolKind* second = record("Mitades");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first);
+    ASSERT_NE(first->methods[1], nullptr);
+    EXPECT_EQ(first->methods[2], nullptr);
+    EXPECT_EQ(first->methods[0]->signature[0], TYPE_POINT);
+    EXPECT_EQ(first->methods[1]->signature[0], SIG_SIDED);
+    EXPECT_EQ(std::strcmp(first->help, macro_texts[MacroText::NO_HELP]), 0);
+    EXPECT_EQ(first->driver, model_hooks.macro_driver);
+    EXPECT_EQ(first->preview, model_hooks.macro_preview);
+    EXPECT_EQ(construction_uses_text_kinds(first->methods[0]), 0) << "a midpoint needs no placement";
+    MacroStep measure{1, 0, 1, 3, nullptr, &tool_kinds[KIND_LGTH], 0, {}};
+    int16_t counts[] = {1, 2, -1};
+    MacroBody measuring{counts, &measure, nullptr, 0};
+    ConstructionMethod with_number{};
+    with_number.steps = &measuring;
+    EXPECT_EQ(construction_uses_text_kinds(&with_number), 255) << "a length waits for its placement click";
+    mark({a, b}, {mid});
+    EXPECT_EQ(record(tool_kinds[KIND_SEG].name), nullptr) << "a built-in tool gets no method";
+    EXPECT_EQ(tool_kinds[KIND_SEG].methods[1], nullptr);
+}
+
+TEST_F(Macros, NamesTheFilesCanKeep) {
+    const struct {
+        const char* name;
+        bool usable;
+    } cases[] = {{"Baricentro", true}, {"", false}, {"a,b", false}, {"dos\rlíneas", false}, {nullptr, false}};
+    for (const auto& c : cases) EXPECT_EQ(macro_name_usable(c.name), c.usable) << (c.name ? c.name : "null");
 }
 
 TEST_F(Macros, IconCellsAtTheCornersAndTheGridsLastPixel) {
