@@ -20,7 +20,7 @@ constexpr uint8_t POINT = 12, CIRCLE = 9, STRAIGHT = 3;
 constexpr int LEFT = 2, TOP = 70, RIGHT = 638, BOTTOM = 478;
 
 constexpr int MACRO_BUTTON = 178;
-constexpr GroupItem POINT_TOOL{POINTS_BUTTON, 59}, LINE_TOOL{LINES_BUTTON, 59}, VECTOR_TOOL{LINES_BUTTON, 110};
+constexpr GroupItem POINT_TOOL{POINTS_BUTTON, 59}, POINT_ON_OBJECT_TOOL{POINTS_BUTTON, 77}, LINE_TOOL{LINES_BUTTON, 59}, VECTOR_TOOL{LINES_BUTTON, 110};
 constexpr GroupItem INITIAL_OBJECT_TOOL{MACRO_BUTTON, 59}, FINAL_OBJECT_TOOL{MACRO_BUTTON, 76},
     DEFINE_MACRO_TOOL{MACRO_BUTTON, 93}, FIRST_MACRO{MACRO_BUTTON, 110};
 constexpr GroupItem VECTOR_SUM_TOOL{CONSTRUCTIONS_BUTTON, 144}, COMPASS_TOOL{CONSTRUCTIONS_BUTTON, 170};
@@ -154,6 +154,28 @@ TEST(MacroProgram, BuiltInToolNameIsRefusedAndTheDialogStays) {
     for (int y = 108; y < 125; y++)
         for (int x = MACRO_BUTTON - 6; x < MACRO_BUTTON + 84; x++) marked += group.at(x, y) != 15;
     EXPECT_EQ(marked, 0);
+}
+
+// A point on a segment, recorded with the segment as initial object: its
+// replays put it at a place the seeded generator chooses, on the segment,
+// the same in every headless run.
+TEST(MacroProgram, RandomPlacesRepeatFromRunToRun) {
+    constexpr Spot S0{200, 300}, S1{400, 300}, ON{300, 300}, T0{150, 400}, T1{450, 400};
+    const std::string script = choose_from_group(SEGMENT_TOOL) + click_at(S0) + click_at(S1) +
+                               choose_from_group(POINT_ON_OBJECT_TOOL) + click_at(ON) +
+                               choose_from_group(INITIAL_OBJECT_TOOL) + click_at({250, 300}) +
+                               choose_from_group(FINAL_OBJECT_TOOL) + click_at(ON) + choose_from_group(DEFINE_MACRO_TOOL) +
+                               "wait 10\n" + click_at(OK_BUTTON) + "wait 10\n" + choose_from_group(SEGMENT_TOOL) +
+                               click_at(T0) + click_at(T1) + choose_from_group(FIRST_MACRO) + click_at({200, 400}) +
+                               escape_to_pointer() + put_pointer_away + "dump placed\n";
+    const ProgramRun first = run_script(script), second = run_script(script);
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    const ScreenDump placed = read_dump(first, "placed");
+    EXPECT_EQ(pixels_changed_anywhere(placed, read_dump(second, "placed")), 0);
+    int on_segment = 0;
+    for (int x = T0.x + 3; x < T1.x - 3; x++) on_segment += marker_at(placed, {x, T0.y});
+    EXPECT_EQ(on_segment, 1) << "one point placed between the ends";
 }
 
 // ------------------------------------------------------------ "Compás"
