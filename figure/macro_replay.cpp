@@ -159,7 +159,47 @@ MacroUse* new_macro_use(const Replay& r, const ObjectList* picked) {
     return use;
 }
 
-bool fill_slots_from_picks(Replay& r, const ObjectList* picked, int16_t n, uint8_t* taken, uint8_t interactive);
+// The first pick not yet taken that the word at `at` accepts, now taken;
+// -1 when none.
+int16_t take_pick(const Replay& r, int at, const ObjectList* picked, int16_t n, uint8_t* taken) {
+    for (int16_t j = 0; j < n; j++) {
+        if (taken[j] || !word_accepts(r.signature, at, type_code(picked->objects[j]))) continue;
+        taken[j] = 255;
+        return j;
+    }
+    return -1;
+}
+
+// The pick's hidden parents, from its side s on (a side's two ends), then
+// the pick itself.
+bool fill_slots_of(Replay& r, GeomObject* o, uint8_t s, int16_t hidden, int16_t* slot) {
+    if (hidden > 0 && (o->parent_count < 1 || !o->parents)) return false;
+    for (int16_t h = 0; h < hidden; h++) {
+        GeomObject* parent = o->parents[(s + h) % o->parent_count];
+        if (!parent) return false;
+        r.slots[*slot] = parent;
+        r.slot_sides[(*slot)++] = 0;
+    }
+    r.slots[*slot] = o;
+    r.slot_sides[(*slot)++] = s;
+    return true;
+}
+
+bool fill_slots_from_picks(Replay& r, const ObjectList* picked, int16_t n, uint8_t* taken, uint8_t interactive) {
+    int16_t slot = 0;
+    int at = 0;
+    for (int16_t w = 0; w < r.words; w++) {
+        const int word_start = at;
+        const uint16_t word = word_at(r.signature, &at);
+        const int16_t j = take_pick(r, word_start, picked, n, taken);
+        if (j < 0) return false;
+        GeomObject* o = picked->objects[j];
+        const uint8_t s = takes_side(word) ? static_cast<uint8_t>(picked->flags[j] & 0x7F) : 0;
+        if (!fill_slots_of(r, o, s, r.body->counts[1 + w], &slot)) return false;
+        if (interactive && is_recorded_type(word, type_code(o))) take_initial_attributes(r, o, w);
+    }
+    return true;
+}
 
 // The initial slots from the picks, signature word by signature word.
 bool fill_initial_slots(Replay& r, uint8_t interactive) {
@@ -169,33 +209,6 @@ bool fill_initial_slots(Replay& r, uint8_t interactive) {
     const bool filled = taken && fill_slots_from_picks(r, picked, n, taken, interactive);
     mem_free(&taken);
     return filled;
-}
-
-bool fill_slots_from_picks(Replay& r, const ObjectList* picked, int16_t n, uint8_t* taken, uint8_t interactive) {
-    int16_t slot = 0;
-    int at = 0;
-    for (int16_t w = 0; w < r.words; w++) {
-        const int word_start = at;
-        const uint16_t word = word_at(r.signature, &at);
-        int16_t j = 0;
-        while (j < n && (taken[j] || !word_accepts(r.signature, word_start, type_code(picked->objects[j])))) ++j;
-        if (j == n) return false;
-        taken[j] = 255;
-        GeomObject* o = picked->objects[j];
-        const uint8_t s = takes_side(word) ? static_cast<uint8_t>(picked->flags[j] & 0x7F) : 0;
-        const int16_t hidden = r.body->counts[1 + w];
-        if (hidden > 0 && (o->parent_count < 1 || !o->parents)) return false;
-        for (int16_t h = 0; h < hidden; h++) {
-            GeomObject* parent = o->parents[(s + h) % o->parent_count];
-            if (!parent) return false;
-            r.slots[slot] = parent;
-            r.slot_sides[slot++] = 0;
-        }
-        r.slots[slot] = o;
-        r.slot_sides[slot++] = s;
-        if (interactive && is_recorded_type(word, type_code(o))) take_initial_attributes(r, o, w);
-    }
-    return true;
 }
 
 // ------------------------------------------------------------ the steps

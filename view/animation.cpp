@@ -21,6 +21,7 @@ constexpr double TURN = 2 * std::numbers::pi;
 constexpr double START_SEARCH_DISTANCE = 100000.0;
 constexpr int32_t START_PAUSE = 10;  // ticks between the snap-backs and the motion
 constexpr int32_t ENTER = 13, CTRL_C = 3;
+constexpr uint8_t SPRING_COLOUR = 15;
 
 // ------------------------------------------------------------ the start
 
@@ -108,19 +109,23 @@ bool is_start_key(const Event& event) {
     return event.type == KEY_DOWN && (c == ENTER || c == CTRL_C);
 }
 
+// The spring leaves the off-screen copy and stays on the screen as a
+// temporary frame, which the pull's first frame takes back.
+void lift_spring(SpringNode* node) {
+    node->shown = 0;
+    take_springs_off_screen(node);
+    raster.temporary = 255;
+    const Point a = node->block.state.spring_start, b = node->block.state.spring_end;
+    draw_spring(a.x, a.y, b.x, b.y, SPRING_COLOUR);
+}
+
 // A pull on an object: its spring replaced, or removed by a short pull.
 int16_t pull_object_spring(const Event& event, GeomObject* object) {
     if (!object || !collect_dependents(&event, object, 0)) return ANIMATION_NONE;
     GeomObject* grabbed = moving_list.count > 0 ? moving_list.objects[0] : object;
     end_drag_free_moving_list();
     SpringNode* node = node_of(grabbed);
-    if (node && node->shown) {
-        node->shown = 0;
-        take_springs_off_screen(node);
-        raster.temporary = 255;
-        draw_spring(node->block.state.spring_start.x, node->block.state.spring_start.y,
-                    node->block.state.spring_end.x, node->block.state.spring_end.y, 15);
-    }
+    if (node && node->shown) lift_spring(node);
     pull_spring(&event);
     const Point a = animation.spring_start, b = animation.spring_end;
     if (std::abs(b.x - a.x) + std::abs(b.y - a.y) <= SPRING_THRESHOLD) {
@@ -162,7 +167,7 @@ void release_all_springs() {
         drag_start_state(&press, node->object);
         save_node(node);
         raster.temporary = 255;
-        draw_spring(a.x, a.y, b.x, b.y, 15);
+        draw_spring(a.x, a.y, b.x, b.y, SPRING_COLOUR);
         release_spring(a, b);
     }
     const int32_t until = get_tick_count() + START_PAUSE;

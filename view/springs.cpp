@@ -77,9 +77,12 @@ void draw_spring(double x1, double y1, double x2, double y2, uint8_t colour) {
 
 // ------------------------------------------------------------ pull and release
 
-void pull_spring(const Event* event) {
-    const Point start = global_to_local(event->where);
-    Point end = start, last = start;
+namespace {
+
+// Follows the pointer until a button event, the spring shown as temporary
+// frames while it is longer than the threshold; the event's position ends it.
+Point track_pull(Point start) {
+    Point last = start;
     raster.temporary = 255;
     Event button;
     while (!get_next_event(BUTTON_EVENTS, &button)) {
@@ -93,7 +96,14 @@ void pull_spring(const Event* event) {
         if (is_spring(start, p)) draw_spring_between(start, p, SPRING_COLOUR);
         end_frame();
     }
-    end = global_to_local(button.where);
+    return global_to_local(button.where);
+}
+
+}  // namespace
+
+void pull_spring(const Event* event) {
+    const Point start = global_to_local(event->where);
+    const Point end = track_pull(start);
     if (tool_state.mode == ToolMode::multiple_animation) {
         end_frame();
         raster.temporary = 0;
