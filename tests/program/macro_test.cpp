@@ -109,7 +109,7 @@ constexpr Spot P{100, 120}, Q{160, 80}, R{130, 190}, CENTROID{130, 130};
 TEST(MacroProgram, RecordedCentroidIsReplayedWhereTheHandPutsItAndFollowsADrag) {
     const std::string replay = define_centroid_macro() + click_at(OK_BUTTON) + "wait 10\n" + points_at({P, Q, R}) +
                                choose_from_group(FIRST_MACRO) + click_at(P) + click_at(Q) + click_at(R) +
-                               escape_to_pointer() + put_pointer_away + regenerate_drawing() + "dump replayed\n" +
+                               escape_to_pointer() + put_pointer_away + "dump replayed\n" +
                                drag_along(P, {{90, 120}, {70, 120}}) + put_pointer_away + "dump dragged\n";
     const ProgramRun run = run_script(replay);
     ASSERT_EQ(run.exit_code, 0) << run.output;
@@ -176,6 +176,32 @@ TEST(MacroProgram, RandomPlacesRepeatFromRunToRun) {
     int on_segment = 0;
     for (int x = T0.x + 3; x < T1.x - 3; x++) on_segment += marker_at(placed, {x, T0.y});
     EXPECT_EQ(on_segment, 1) << "one point placed between the ends";
+}
+
+// A macro on a segment, replayed on a side of a triangle: the side's ends
+// stand for the segment's, as the midpoint tool takes them by hand.
+TEST(MacroProgram, SegmentMacroTakesATrianglesSide) {
+    constexpr Spot S0{100, 300}, S1{200, 300}, MID{150, 300};
+    constexpr Spot T0{300, 350}, T1{400, 250}, T2{450, 400}, SIDE{325, 325}, SIDE_MIDDLE{350, 300};
+    const std::string triangle = choose_from_group(TRIANGLE_TOOL) + click_at(T0) + click_at(T1) + click_at(T2);
+    const std::string segment = choose_from_group(SEGMENT_TOOL) + click_at(S0) + click_at(S1) +
+                                choose_from_group(MIDPOINT_TOOL) + click_at({120, 300});
+    const std::string script = segment + choose_from_group(INITIAL_OBJECT_TOOL) + click_at({180, 300}) +
+                               choose_from_group(FINAL_OBJECT_TOOL) + click_at(MID) +
+                               choose_from_group(DEFINE_MACRO_TOOL) + "wait 10\n" + click_at(OK_BUTTON) + "wait 10\n" +
+                               triangle + choose_from_group(FIRST_MACRO) + click_at(SIDE) + escape_to_pointer() +
+                               put_pointer_away + "dump replayed\n";
+    const ProgramRun run = run_script(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    const ProgramRun hand = run_script(segment + triangle + choose_from_group(MIDPOINT_TOOL) + click_at(SIDE) +
+                                       escape_to_pointer() + put_pointer_away + "dump by_hand\n");
+    ASSERT_EQ(hand.exit_code, 0) << hand.output;
+    SCOPED_TRACE(hand.dir);
+    const ScreenDump replayed = read_dump(run, "replayed");
+    EXPECT_TRUE(marker_at(replayed, MID));
+    EXPECT_TRUE(marker_at(replayed, SIDE_MIDDLE));
+    EXPECT_EQ(drawing_differences(replayed, read_dump(hand, "by_hand")), 0);
 }
 
 // ------------------------------------------------------------ "Compás"
