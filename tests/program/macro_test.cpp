@@ -156,6 +156,35 @@ TEST(MacroProgram, BuiltInToolNameIsRefusedAndTheDialogStays) {
     EXPECT_EQ(marked, 0);
 }
 
+// The icon editor of the dialog: the grid's cell (c, r) on the screen, and
+// "Borrar icono".
+constexpr int GRID_LEFT = 448, GRID_TOP = 145;
+constexpr Spot CLEAR_ICON_BUTTON{389, 221};
+Spot cell(int c, int r) { return {GRID_LEFT + 7 * c + 4, GRID_TOP + 7 * r + 4}; }
+
+// A stroke takes its colour from its first cell: the swatch's black on a
+// white cell, white on a black one; the grid's last pixel paints cell 15.
+TEST(MacroProgram, IconStrokesTakeTheColourOfTheirFirstCell) {
+    const std::string script = define_centroid_macro() + click_at(CLEAR_ICON_BUTTON) + "wait 3\ndump cleared\n" +
+                               drag_along(cell(2, 2), {cell(3, 2), cell(4, 2), cell(5, 2)}) + "dump painted\n" +
+                               drag_along(cell(3, 2), {cell(4, 2)}) + drag_along({GRID_LEFT + 112, cell(0, 0).y}, {{GRID_LEFT + 112, cell(0, 0).y}}) +
+                               "dump erased\n" + click_at(CANCEL_BUTTON);
+    const ProgramRun run = run_script(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    constexpr uint8_t BLACK = 0, WHITE = 15;
+    const ScreenDump cleared = read_dump(run, "cleared"), painted = read_dump(run, "painted"), erased = read_dump(run, "erased");
+    for (int c = 0; c < 16; c++) EXPECT_EQ(cleared.at(cell(c, 2).x, cell(c, 2).y), WHITE) << "cleared cell " << c;
+    const uint8_t after_painting[] = {WHITE, WHITE, BLACK, BLACK, BLACK, BLACK, WHITE};
+    const uint8_t after_erasing[] = {WHITE, WHITE, BLACK, WHITE, WHITE, BLACK, WHITE};
+    for (int c = 0; c < 7; c++) {
+        EXPECT_EQ(painted.at(cell(c, 2).x, cell(c, 2).y), after_painting[c]) << "painted cell " << c;
+        EXPECT_EQ(erased.at(cell(c, 2).x, cell(c, 2).y), after_erasing[c]) << "erased cell " << c;
+    }
+    EXPECT_EQ(erased.at(cell(15, 0).x, cell(15, 0).y), BLACK) << "the grid's last pixel belongs to cell 15";
+    EXPECT_EQ(painted.at(cell(15, 0).x, cell(15, 0).y), WHITE);
+}
+
 // A point on a segment, recorded with the segment as initial object: its
 // replays put it at a place the seeded generator chooses, on the segment,
 // the same in every headless run.
