@@ -26,6 +26,8 @@ constexpr GroupItem INITIAL_OBJECT_TOOL{MACRO_BUTTON, 59}, FINAL_OBJECT_TOOL{MAC
 constexpr GroupItem VECTOR_SUM_TOOL{CONSTRUCTIONS_BUTTON, 144}, COMPASS_TOOL{CONSTRUCTIONS_BUTTON, 170};
 // "Nueva construcción" on the screen, its name preset and selected: its buttons.
 constexpr Spot OK_BUTTON{510, 323}, CANCEL_BUTTON{406, 323};
+// Its name field, with the caret.
+constexpr int NAME_LEFT = 76, NAME_TOP = 165, NAME_RIGHT = 272, NAME_BOTTOM = 193;
 
 const std::string put_pointer_away = move_to({600, 450});
 
@@ -130,9 +132,6 @@ TEST(MacroProgram, RecordedCentroidIsReplayedWhereTheHandPutsItAndFollowsADrag) 
     EXPECT_FALSE(marker_at(dragged, CENTROID));
 }
 
-// The name field of the dialog, with its caret.
-constexpr int NAME_LEFT = 76, NAME_TOP = 165, NAME_RIGHT = 272, NAME_BOTTOM = 193;
-
 TEST(MacroProgram, BuiltInToolNameIsRefusedAndTheDialogStays) {
     const std::string script = define_centroid_macro() + "type Segmento\nwait 2\ndump typed\n" + click_at(OK_BUTTON) +
                                "wait 5\ndump refused\n" + click_at({320, 240}) + "wait 5\ndump dialog_again\n" +
@@ -154,6 +153,36 @@ TEST(MacroProgram, BuiltInToolNameIsRefusedAndTheDialogStays) {
     for (int y = 108; y < 125; y++)
         for (int x = MACRO_BUTTON - 6; x < MACRO_BUTTON + 84; x++) marked += group.at(x, y) != 15;
     EXPECT_EQ(marked, 0);
+}
+
+// The second definition takes the first macro's name from the pop-up of
+// the macros that exist: the macro gets a second method, the group no
+// second tool.
+TEST(MacroProgram, NameFromThePopUpAddsAMethodToThatMacro) {
+    constexpr Spot NAMES_BUTTON{281, 177}, FIRST_LISTED{300, 169};
+    const std::string mark_again = choose_from_group(INITIAL_OBJECT_TOOL) + click_at(A) + click_at(B) + click_at(C) +
+                                   choose_from_group(FINAL_OBJECT_TOOL) + click_at(G) +
+                                   choose_from_group(DEFINE_MACRO_TOOL) + "wait 10\n";
+    const std::string script = define_centroid_macro() + "type Baricentro\nwait 2\ndump typed\n" + click_at(OK_BUTTON) +
+                               "wait 10\n" + mark_again + press_at(NAMES_BUTTON, 5) + move_to(FIRST_LISTED) +
+                               release_at(FIRST_LISTED) + "dump chosen\n" + click_at(OK_BUTTON) + "wait 10\n" +
+                               press_at({MACRO_BUTTON, TOOL_BAR_Y}, 12) + "dump group\n" +
+                               release_at({MACRO_BUTTON + 40, INITIAL_OBJECT_TOOL.item_y});
+    const ProgramRun run = run_script(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    const ScreenDump typed = read_dump(run, "typed"), chosen = read_dump(run, "chosen"), group = read_dump(run, "group");
+    int field_changes = 0;
+    for (int y = NAME_TOP; y < NAME_BOTTOM; y++)
+        for (int x = NAME_LEFT; x < NAME_RIGHT; x++) field_changes += typed.at(x, y) != chosen.at(x, y);
+    EXPECT_EQ(field_changes, 0) << "the listed name in the field";
+    int in_fourth_row = 0, below = 0;
+    for (int x = MACRO_BUTTON - 6; x < MACRO_BUTTON + 84; x++) {
+        for (int y = FIRST_MACRO.item_y - 5; y < FIRST_MACRO.item_y + 5; y++) in_fourth_row += group.at(x, y) == 0;
+        for (int y = FIRST_MACRO.item_y + 16; y < FIRST_MACRO.item_y + 30; y++) below += group.at(x, y) != 15;
+    }
+    EXPECT_GT(in_fourth_row, 20) << "the macro's item";
+    EXPECT_EQ(below, 0) << "no second item";
 }
 
 // The icon editor of the dialog: the grid's cell (c, r) on the screen, and
