@@ -696,7 +696,7 @@ int16_t drag_transform_step(GeomObject* object, const Event* event, uint8_t whol
 }
 
 int16_t animation_steps_on_carrier(const GeomObject* point, int16_t n) {
-    if (place_operation_of(point) != place_point_on_polygon || point->parent_count < 1) return n;
+    if (!point || place_operation_of(point) != place_point_on_polygon || point->parent_count < 1) return n;
     const int16_t m = polygon_vertex_count(point->parents[0]);
     if (m < 1) return n;
     const int32_t steps = std::max<int32_t>(2, n / m) * m + 1;
