@@ -297,17 +297,30 @@ void close_macro_dialog() {
 
 // ------------------------------------------------------------ entries
 
+namespace {
+
+// The offset of the byte holding cell (c, r), and its nibble: each row's
+// two words are 32-bit little-endian, so the most significant nibble, the
+// leftmost cell, lies in the high half of the word's last byte.
+int icon_cell_offset(int16_t c, int16_t r, int* shift) {
+    *shift = (c % 2) ? 0 : 4;
+    return 8 * r + 4 * (c / 8) + 3 - (c % 8) / 2;
+}
+
+bool is_cell(int16_t c, int16_t r) { return c >= 0 && c < ICON_CELLS && r >= 0 && r < ICON_CELLS; }
+
+}  // namespace
+
 uint8_t icon_get_cell(const uint8_t* icon, int16_t c, int16_t r) {
-    if (!icon || c < 0 || c >= ICON_CELLS || r < 0 || r >= ICON_CELLS) return 0;
-    const uint8_t* word = icon + 8 * r + 4 * (c / 8);
-    const uint32_t bits = static_cast<uint32_t>(word[0]) << 24 | word[1] << 16 | word[2] << 8 | word[3];
-    return static_cast<uint8_t>((bits >> (28 - 4 * (c % 8))) & 0x0F);
+    if (!icon || !is_cell(c, r)) return 0;
+    int shift = 0;
+    return static_cast<uint8_t>((icon[icon_cell_offset(c, r, &shift)] >> shift) & 0x0F);
 }
 
 void icon_set_cell(uint8_t* icon, int16_t c, int16_t r, uint8_t colour) {
-    if (!icon || c < 0 || c >= ICON_CELLS || r < 0 || r >= ICON_CELLS) return;
-    uint8_t& byte = icon[8 * r + 4 * (c / 8) + (c % 8) / 2];
-    const int shift = (c % 2) ? 0 : 4;
+    if (!icon || !is_cell(c, r)) return;
+    int shift = 0;
+    uint8_t& byte = icon[icon_cell_offset(c, r, &shift)];
     byte = static_cast<uint8_t>((byte & ~(0x0F << shift)) | (colour & 0x0F) << shift);
 }
 

@@ -19,9 +19,10 @@ extern uint8_t macro_replaying;
 // colour, thickness, dash (low byte, high byte), style, flags & 0x30.
 inline constexpr int MACRO_ATTRIBUTE_SIZE = 6;
 // A macro's icon: 16 x 16 cells of 4 bits, row r in bytes 8r .. 8r + 7 as
-// two 32-bit words, cell (c, r) in word c / 8 of the row from the most
-// significant bits (shift 28 - 4 (c mod 8)). The icon files and the macro
-// texts keep the same bytes (ICON_BYTES, shell/toolbox/fonts.h).
+// two 32-bit little-endian words, cell (c, r) in word c / 8 of the row from
+// the most significant bits (shift 28 - 4 (c mod 8)), as draw_icon16 reads
+// them. The icon files and the macro texts keep the same bytes (ICON_BYTES,
+// shell/toolbox/fonts.h).
 inline constexpr int ICON_CELLS = 16;
 
 // ------------------------------------------------------------ definition

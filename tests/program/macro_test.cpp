@@ -191,6 +191,34 @@ constexpr int GRID_LEFT = 448, GRID_TOP = 145;
 constexpr Spot CLEAR_ICON_BUTTON{389, 221};
 Spot cell(int c, int r) { return {GRID_LEFT + 7 * c + 4, GRID_TOP + 7 * r + 4}; }
 
+// The editor starts with the icon of "Definir macro" as the tool bar shows
+// it on the macro group's button: the same cells, read in the icon files'
+// byte order.
+TEST(MacroProgram, IconEditorShowsTheToolBarsIcon) {
+    const ProgramRun run = run_script(define_centroid_macro() + "dump dialog\n" + click_at(CANCEL_BUTTON));
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump d = read_dump(run, "dialog");
+    constexpr uint8_t WHITE = 15;
+    int coloured = 0;
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 16; c++) coloured += d.at(cell(c, r).x, cell(c, r).y) != WHITE;
+    EXPECT_GT(coloured, 20);
+    // Where on the button the icon lies: the offset at which every coloured
+    // cell finds its colour; there is exactly one.
+    int matches = 0;
+    for (int oy = TOOL_BAR_Y - 16; oy <= TOOL_BAR_Y; oy++)
+        for (int ox = MACRO_BUTTON - 16; ox <= MACRO_BUTTON; ox++) {
+            bool all = true;
+            for (int r = 0; r < 16 && all; r++)
+                for (int c = 0; c < 16 && all; c++) {
+                    const uint8_t colour = d.at(cell(c, r).x, cell(c, r).y);
+                    all = colour == WHITE || d.at(ox + c, oy + r) == colour;
+                }
+            matches += all;
+        }
+    EXPECT_EQ(matches, 1);
+}
+
 // A stroke takes its colour from its first cell: the swatch's black on a
 // white cell, white on a black one; the grid's last pixel paints cell 15.
 TEST(MacroProgram, IconStrokesTakeTheColourOfTheirFirstCell) {

@@ -299,10 +299,11 @@ TEST_F(Macros, IconCellsAtTheCornersAndTheGridsLastPixel) {
     icon_set_cell(icon, 0, 15, 3);
     icon_set_cell(icon, 15, 15, 15);
     icon_set_cell(icon, 16, 3, 9);  // outside: nothing
-    EXPECT_EQ(icon[0], 0x10);
-    EXPECT_EQ(icon[7], 0x02);
-    EXPECT_EQ(icon[120], 0x30);
-    EXPECT_EQ(icon[127], 0x0F);
+    // Little-endian words, the leftmost cell in the high nibble of the last byte.
+    EXPECT_EQ(icon[3], 0x10);
+    EXPECT_EQ(icon[4], 0x02);
+    EXPECT_EQ(icon[123], 0x30);
+    EXPECT_EQ(icon[124], 0x0F);
     const int16_t corners[4][3] = {{0, 0, 1}, {15, 0, 2}, {0, 15, 3}, {15, 15, 15}};
     for (const auto& c : corners) EXPECT_EQ(icon_get_cell(icon, c[0], c[1]), c[2]);
     int set = 0;
