@@ -219,6 +219,36 @@ TEST(MacroProgram, IconEditorShowsTheToolBarsIcon) {
     EXPECT_EQ(matches, 1);
 }
 
+// The pointer's path over the cells c0 .. c1 of row r, one cell a step.
+std::vector<Spot> row_of_cells(int c0, int c1, int r) {
+    std::vector<Spot> path;
+    for (int c = c0; c <= c1; c++) path.push_back(cell(c, r));
+    return path;
+}
+
+// The icon drawn in the editor becomes the macro's: chosen, the macro shows
+// it on the group's button.
+TEST(MacroProgram, DrawnIconShowsOnTheToolBar) {
+    const std::string script = define_centroid_macro() + click_at(CLEAR_ICON_BUTTON) +
+                               drag_along(cell(2, 5), row_of_cells(3, 12, 5)) + "dump drawn\n" +
+                               click_at(OK_BUTTON) + "wait 10\n" + choose_from_group(FIRST_MACRO) + put_pointer_away +
+                               "dump chosen\n";
+    const ProgramRun run = run_script(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump drawn = read_dump(run, "drawn"), chosen = read_dump(run, "chosen");
+    // The one row of black cells, 2 to 12, on the button: a run of eleven
+    // black pixels in a row, with white around it.
+    int runs = 0;
+    for (int y = TOOL_BAR_Y - 16; y <= TOOL_BAR_Y + 16; y++)
+        for (int x = MACRO_BUTTON - 16; x <= MACRO_BUTTON + 4; x++) {
+            bool run11 = chosen.at(x - 1, y) != 0 && chosen.at(x + 11, y) != 0;
+            for (int k = 0; k < 11 && run11; k++) run11 = chosen.at(x + k, y) == 0;
+            runs += run11 && chosen.at(x, y - 1) != 0 && chosen.at(x, y + 1) != 0;
+        }
+    EXPECT_EQ(drawn.at(cell(12, 5).x, cell(12, 5).y), 0);
+    EXPECT_EQ(runs, 1);
+}
+
 // A stroke takes its colour from its first cell: the swatch's black on a
 // white cell, white on a black one; the grid's last pixel paints cell 15.
 TEST(MacroProgram, IconStrokesTakeTheColourOfTheirFirstCell) {
