@@ -121,9 +121,8 @@ struct ModelHooks {
     void (*format_measure_value_text)(GeomObject* number, uint8_t unit_code);
     // The view's, for macros: the driver and preview every macro kind takes,
     // and the replay's locus, measurement and text steps. Until their
-    // owners install them, place_new_measure_box and move_text_placement
-    // (the measurement and text tools) and calculator_result_unit (the
-    // calculator) are null: a replay stops at a measurement step, places no
+    // owners install them, move_text_placement (the text tools) and
+    // calculator_result_unit (the calculator) are null: a replay places no
     // text below the last, and gives a formula no unit byte.
     DriverOperation macro_driver;
     PreviewOperation macro_preview;
