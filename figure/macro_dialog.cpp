@@ -314,7 +314,8 @@ bool is_cell(int16_t c, int16_t r) { return c >= 0 && c < ICON_CELLS && r >= 0 &
 uint8_t icon_get_cell(const uint8_t* icon, int16_t c, int16_t r) {
     if (!icon || !is_cell(c, r)) return 0;
     int shift = 0;
-    return static_cast<uint8_t>((icon[icon_cell_offset(c, r, &shift)] >> shift) & 0x0F);
+    const int offset = icon_cell_offset(c, r, &shift);
+    return static_cast<uint8_t>((icon[offset] >> shift) & 0x0F);
 }
 
 void icon_set_cell(uint8_t* icon, int16_t c, int16_t r, uint8_t colour) {
