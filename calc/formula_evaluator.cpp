@@ -8,7 +8,7 @@
 #include "calc/checked_math.h"
 #include "calc/formula.h"
 #include "figure/figure.h"
-#include "platform/random.h"
+#include "figure/random.h"
 
 namespace {
 

@@ -50,4 +50,8 @@ void install_value_operations() {
     model_hooks.recompile_formula = recompile_formula;
     model_hooks.object_replaced = follow_edited_formula;
     model_hooks.format_measure_value_text = format_measure_value_text;
+    model_hooks.calculator_insert_text = calculator_insert_text;
+    model_hooks.localise_number_text = localise_number_text;
+    model_hooks.compile_calc_expression = compile_calc_expression;
+    model_hooks.compute_result_units = compute_result_units;
 }

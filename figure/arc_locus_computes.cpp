@@ -276,7 +276,7 @@ int32_t carrier_vertex_count(const GeomObject* locus) {
     if (code != TYPE_TRIANGLE && code != TYPE_POLYGON) return 0;
     if (locus->parents == nullptr || locus->parent_count < 1 || locus->parents[0] == nullptr) return 0;
     const GeomObject* carrier = locus_carrier(locus->parents[0]);
-    return carrier != nullptr && carrier->parent_count > 0 ? carrier->parent_count : 0;
+    return carrier != nullptr ? polygon_vertex_count(carrier) : 0;
 }
 
 // Fresh records, each a missing sample until the locus is computed.

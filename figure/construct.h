@@ -70,6 +70,9 @@ void update_object_flags(GeomObject* object);
 // samples, a locus of lines draws their envelope.
 inline constexpr uint32_t LOCUS_OPTION_JOIN = 0x8000;
 inline constexpr uint32_t LOCUS_OPTION_ENVELOPE = 0x4000;
+// The vertices of a triangle or polygon (regular and star ones included):
+// its records less the one that closes it; 0 for any other object.
+int16_t polygon_vertex_count(const GeomObject* polygon);
 // n samples for a locus (per side, both ends, on a triangle or polygon
 // carrier). False when the count is unchanged or memory failed; the locus
 // then keeps its previous count, or five records when even that failed.

@@ -5,8 +5,6 @@
 // Entries that answer plainly until the part that owns them is built:
 //   copy_selection   writes no clipboard files yet; the key is only taken
 //   paste_clipboard  pastes nothing: no copy keeps figure text yet
-//   define_macro     defines nothing: answers null (no macro)
-//   apply_macro      builds nothing: says so on standard error, answers 0
 #pragma once
 
 #include <array>
@@ -206,6 +204,7 @@ struct AttributeTool {
 #include "figure/store.h"      // figures, objects, lists, selection, deleting, undo
 #include "figure/tables.h"     // object types, tool kinds, methods, attribute tools
 #include "figure/construct.h"  // creating, recomputing, duplicate tests, labels
+#include "figure/macros.h"     // macros recorded, replayed and kept; the composite tools
 
 // The type code of an object; 0 for none and for an object without a type.
 inline int16_t type_code(const GeomObject* object) { return object && object->type ? object->type->code : 0; }
@@ -251,10 +250,3 @@ void cut_selection();
 // Paste: the figure text of the last copy read back into the figure.
 void paste_clipboard();
 
-// Makes a macro of the figure's initial and final objects (a new one, or an
-// extended one); null when none was defined.
-ToolKind* define_macro();
-// Replays method `method` of the current kind, a macro or a composite tool,
-// on the parents in Figure.picked; interactive when the user used the tool.
-// 0 when nothing was built.
-uint8_t apply_macro(int16_t method, uint8_t interactive);

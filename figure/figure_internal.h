@@ -58,6 +58,8 @@ void remove_from_object_list(ObjectList* list, GeomObject* object);
 // Clears object->macro_use, releasing the record when no other object of
 // the current figure shares it.
 void release_macro_use(GeomObject* object);
+// Frees the record with its arrays; no object may still point at it.
+void release_macro_use_record(MacroUse* use);
 
 // Frees the data of every object of figure (count stays).
 void free_all_objects(Figure* figure);
@@ -295,6 +297,9 @@ void compute_point_on_locus(GeomObject* point);
 // keeps its fraction in record 2's z; with clamp it stays between A and B.
 void place_on_straight(const ValueRecord* block, GeomObject* point, uint8_t clamp);
 
+// The angles of an arc's A, B and C seen from its centre: its angle record,
+// or, for an arc of four records, the same angles measured.
+void read_arc_angles(const GeomObject* arc, double angles[3]);
 // An arc of four records (older figures) gets its fifth, the angle record,
 // and is recomputed. Allocates: never called while recomputing.
 void upgrade_arc_records(GeomObject* arc);

@@ -402,13 +402,6 @@ int16_t start_point(GeomObject** reference, const Event* event) {
     const bool has_centre = centre != nullptr && centre != point;
     const PlaceOperation place = place_operation_of(point);
     if (tool_state.pointer_variant != 1 && !has_centre && place == nullptr) return 0;
-    // On a polygon the steps of an animation fall evenly on its sides.
-    if (in_animation() && place == place_point_on_polygon && point->parent_count > 0 &&
-        has_records(point->parents[0], 2)) {
-        const int16_t m = static_cast<int16_t>(point->parents[0]->value_count - 1);
-        const int32_t steps = std::max<int32_t>(2, animation_step.steps / m) * m + 1;
-        if (steps <= INT16_MAX) animation_step.steps = static_cast<int16_t>(steps);
-    }
     const int16_t answer = accept_grab(Grab::POINT, reference, {});
     if (answer) install_drag_cursor();
     return answer;
@@ -700,6 +693,14 @@ int16_t drag_transform_step(GeomObject* object, const Event* event, uint8_t whol
     const int16_t variant = drag_transform.centre_found ? 4 : tool_state.pointer_variant;
     if (variant == 1) return translate(object, points, whole);
     return transform_about_centre(object, points, variant, event);
+}
+
+int16_t animation_steps_on_carrier(const GeomObject* point, int16_t n) {
+    if (!point || place_operation_of(point) != place_point_on_polygon || point->parent_count < 1) return n;
+    const int16_t m = polygon_vertex_count(point->parents[0]);
+    if (m < 1) return n;
+    const int32_t steps = std::max<int32_t>(2, n / m) * m + 1;
+    return steps <= INT16_MAX ? static_cast<int16_t>(steps) : n;
 }
 
 GeomObject* selected_point_as_centre() {

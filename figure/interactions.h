@@ -129,4 +129,10 @@ void reset_drag_transform();
 // on a constructed parent); 255 accepts.
 uint8_t choose_drag_centre(const Event* event);
 
+// The steps of one cycle of an animation of `point` for n asked: on a
+// triangle or polygon (regular and star ones too) max(2, n / m) * m + 1,
+// m its vertex count, so that the steps fall evenly on every side; n
+// otherwise.
+int16_t animation_steps_on_carrier(const GeomObject* point, int16_t n);
+
 // ----------------------------------------- keys of text-like objects

@@ -168,6 +168,11 @@ void release_macro_use(GeomObject* object) {
     object->macro_use = nullptr;
     for (GeomObject* o : figure_objects())
         if (o->macro_use == use) return;
+    release_macro_use_record(use);
+}
+
+void release_macro_use_record(MacroUse* use) {
+    if (!use) return;
     mem_free(&use->initial);
     mem_free(&use->initial_sides);
     mem_free(&use);

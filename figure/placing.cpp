@@ -82,6 +82,14 @@ void recompute_parents(GeomObject* object) {
 
 }  // namespace
 
+int16_t polygon_vertex_count(const GeomObject* polygon) {
+    const int16_t code = type_code(polygon);
+    if ((code != TYPE_TRIANGLE && code != TYPE_POLYGON) || !polygon->values) return 0;
+    // m sides need m + 1 records (the last repeats vertex 0).
+    const int16_t m = polygon->value_count > 1 ? static_cast<int16_t>(polygon->value_count - 1) : 0;
+    return code == TYPE_TRIANGLE && m > 3 ? 3 : m;
+}
+
 PlaceOperation place_operation_of(const GeomObject* point) {
     const ConstructionMethod* method = method_of(point);
     return method != nullptr ? method->place : nullptr;
@@ -117,7 +125,7 @@ void place_point_on_circle(GeomObject* point, int16_t n, double t) {
 }
 
 void place_point_on_arc(GeomObject* point, int16_t n, double t) {
-    GeomObject* arc = carrier_of(point, 5);
+    GeomObject* arc = carrier_of(point, 4);
     if (arc == nullptr || !usable(n, t)) return;
     const ValueRecord* v = arc->values;
     if (v[3].undefined) {
@@ -125,7 +133,9 @@ void place_point_on_arc(GeomObject* point, int16_t n, double t) {
         if (linear_side_code(arc) == 3) move_between(point, v[0], v[2], t / n);
         return;
     }
-    double a0 = v[4].x, am = v[4].y, a1 = v[4].z;
+    double angles[3];
+    read_arc_angles(arc, angles);
+    double a0 = angles[0], am = angles[1], a1 = angles[2];
     bool crosses_zero = (am < a0 && am < a1) || (am > a0 && am > a1);
     double theta;
     if (!crosses_zero) {
@@ -141,9 +151,7 @@ void place_point_on_arc(GeomObject* point, int16_t n, double t) {
 void place_point_on_polygon(GeomObject* point, int16_t n, double t) {
     GeomObject* polygon = carrier_of(point, 2);
     if (polygon == nullptr || !usable(n, t)) return;
-    // m sides need m + 1 records (the last repeats vertex 0).
-    int16_t m = polygon->parent_count < polygon->value_count - 1 ? polygon->parent_count
-                                                                 : static_cast<int16_t>(polygon->value_count - 1);
+    const int16_t m = polygon_vertex_count(polygon);
     if (m < 1) return;
     // Whole steps per side; fewer steps than sides spread over the sides.
     double per_side = n >= m ? static_cast<double>(n / m) : static_cast<double>(n) / m;

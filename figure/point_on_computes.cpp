@@ -200,8 +200,8 @@ uint32_t take_nearest_side(GeomObject* point, const ValueRecord* vertices, int s
 
 // ---------------------------------------------------------------- arcs
 
-// The angles of A, B and C seen from the centre: the arc's angle record,
-// or, for an arc of four records, the same angles measured here.
+}  // namespace
+
 void read_arc_angles(const GeomObject* arc, double angles[3]) {
     const ValueRecord* v = arc->values;
     if (arc->value_count >= 5) {
@@ -212,6 +212,8 @@ void read_arc_angles(const GeomObject* arc, double angles[3]) {
     }
     for (int i = 0; i < 3; i++) angles[i] = std::atan2(v[i].y - v[3].y, v[i].x - v[3].x);
 }
+
+namespace {
 
 // The sweep of a true arc: from angle a, `sense` (+1 or -1) radians by
 // radian, over `span` radians. An arc crosses the angle cut at +-pi when

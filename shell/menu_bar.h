@@ -49,6 +49,11 @@ bool build_trash();
 // bar as it was).
 bool add_tool_to_toolbar(int16_t id, ToolKind* kind, uint8_t gap);
 bool add_tool_to_toolbar_by_field(int16_t id, AttributeTool* tool, uint8_t gap);
+// The macro group of the tool bar.
+inline constexpr int16_t MACRO_GROUP = 134;
+// A macro just defined as the last tool of the macro group, the tool bar
+// drawn again; false when memory ran out.
+bool add_macro_to_tool_bar(ToolKind* macro);
 
 // The neighbouring tool of the tool command `command` (group << 16 | item):
 // dx steps through the tool groups, dy through the items of the group

@@ -11,11 +11,11 @@
 #include "conics/conics.h"
 #include "docs/docs.h"
 #include "figure/figure.h"
+#include "figure/random.h"
 #include "platform/bgi.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host.h"
-#include "platform/random.h"
 #include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
@@ -126,6 +126,7 @@ void install_operations() {
     install_view_operations();
     model_hooks.set_undo_item_text = set_undo_item_text;
     install_calculator_hooks();
+    model_hooks.add_macro_to_tool_bar = add_macro_to_tool_bar;
 }
 
 void start_program(int argc, char** argv) {

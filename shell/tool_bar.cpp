@@ -159,6 +159,15 @@ void free_tool_list() {
 Menu* trash_menu;
 constinit const std::array<uint8_t, 2 * ICON_BYTES> trash_icons = pack_trash_icons();
 
+bool add_macro_to_tool_bar(ToolKind* macro) {
+    if (!add_tool_to_toolbar(MACRO_GROUP, macro, 0)) return false;
+    Port* kept = nullptr;
+    get_port(&kept);  // the bar draws in a port of its own
+    init_menu_bar_tools();
+    set_port(kept);
+    return true;
+}
+
 bool add_tool_to_toolbar(int16_t id, ToolKind* kind, uint8_t gap) {
     return !kind || add_tool(id, kind->icon, kind->name, gap);
 }

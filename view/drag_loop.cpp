@@ -6,6 +6,7 @@
 #include "figure/interactions.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/animation.h"
 #include "view/configure_tool.h"
 #include "view/hit_tests.h"
 #include "view/operations.h"
@@ -122,7 +123,7 @@ Event peek_drag_event() {
 
 // 1 moved, 2 nothing to do, 0 the drag is over.
 int16_t step_grabbed_object(const Event& event) {
-    if (tool_state.mode == ToolMode::multiple_animation) return step_springs();
+    if (tool_state.mode == ToolMode::multiple_animation) return step_springs(&event);
     drag_step_state(&event);
     GeomObject* grabbed = first_moving();
     if (drag_state.box_drag) return text_object_interaction_dispatch(255, &grabbed, &event);

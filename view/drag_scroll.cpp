@@ -4,6 +4,7 @@
 #include "figure/figure.h"
 #include "figure/interactions.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/animation.h"
 #include "view/hover.h"
 #include "view/redraw.h"
 #include "view/view.h"

@@ -7,6 +7,7 @@
 #include "figure/figure.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/attributes.h"
+#include "view/locus_redefine.h"
 #include "view/operations.h"
 #include "view/previews.h"
 #include "view/primitives.h"
@@ -156,4 +157,9 @@ void install_view_operations() {
     model_hooks.init_default_attributes = init_default_attributes;
     model_hooks.apply_default_attributes = apply_default_attributes;
     model_hooks.apply_attributes_to_objects = apply_attributes_to_objects;
+    model_hooks.macro_driver = drive_user_macro;
+    model_hooks.macro_preview = track_cursor_check;
+    model_hooks.mark_dependents_until = mark_dependents_until;
+    model_hooks.text_holding_number = text_holding_number;
+    model_hooks.place_new_measure_box = place_new_measure_box;
 }

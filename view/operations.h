@@ -10,6 +10,7 @@
 
 #include "shell/toolbox/ports.h"
 
+struct ConstructionMethod;
 struct GeomObject;
 
 // Fills the draw and hit-test slots of every object type, the driver and
@@ -75,6 +76,10 @@ uint8_t drive_property_check(int16_t* method, GeomObject** object);
 uint8_t tool_formula(int16_t* method, GeomObject** object);
 uint8_t tool_table(int16_t* method, GeomObject** object);
 uint8_t tool_redefine(int16_t* method, GeomObject** object);
+// Every user macro's.
+uint8_t drive_user_macro(int16_t* method, GeomObject** object);
+// The step list of the method builds a text, number, property or equation.
+uint8_t construction_uses_text_kinds(const ConstructionMethod* method);
 
 // The pointer position, local to the drawing window.
 void track_cursor(Point where);

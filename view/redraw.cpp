@@ -1,6 +1,7 @@
 // The off-screen copy of the drawing window: cleared by a full fill or by
 // erasing the objects one by one, whichever was measured faster, and filled
 // with every object that does not move.
+#include "view/animation.h"
 #include "view/primitives.h"
 #include "view/redraw.h"
 #include "view/view.h"
@@ -80,8 +81,12 @@ void redraw_figure(uint8_t all) {
     raster.temporary = 0;
     raster.target = 2;
     reset_temporary_drawing();
-    if (all) clear_drawing_area();
-    else draw_static_objects();
+    if (all) {
+        clear_drawing_area();
+    } else {
+        draw_static_objects();
+        draw_all_springs();
+    }
     raster.target = 1;
 }
 

@@ -8,15 +8,6 @@
 // previous frame drew and this one did not. Invariant: between drags the
 // off-screen copy shows the figure as it is; code that changes the figure
 // outside a drag calls redraw_figure(0).
-//
-// Entries that answer plainly until the animation with springs is built
-// (the drag loop calls them only in the animation modes 4 and 9):
-//   pull_spring, free_spring_list, draw_all_springs, start_animation,
-//   step_animation     nothing
-//   springs_shown      answers 0: there are no springs
-//   step_springs       answers 0: the animation is over
-//   start_multiple_animation
-//                      answers 0: nothing is animated
 #pragma once
 
 #include <cstdint>
@@ -67,22 +58,7 @@ void update_moving_objects();
 void record_traces();
 // redraw_figure, drag_loop, drag_scroll_view: see view.h.
 
-// --------------------------------------------- animation with springs
-
-void pull_spring(const Event* event);
-void free_spring_list(uint8_t erase);
-void draw_all_springs();
-uint8_t springs_shown();
-// The animation branches of drag_start_state and drag_step_state.
-void start_animation(const Event* event, GeomObject* object);
-void step_animation();
-// Mode 9: every spring steps; the step result (0: the animation is over).
-int16_t step_springs();
-// Mode 9 at a button-down or a key: a spring pulled (the drag loop answers
-// at once and the springs stay), or every spring released with its object's
-// dependents collected (the drag loop runs the animation), or nothing.
-enum : int16_t { ANIMATION_NONE = 0, SPRING_PULLED = 1, SPRINGS_RELEASED = 2 };
-int16_t start_multiple_animation(const Event* event, GeomObject* object);
+// The animation with springs: view/animation.h.
 
 // ------------------------------------------------------- text boxes
 

@@ -8,8 +8,6 @@
 // Entries that answer plainly until the part that owns them is built:
 //   tool_formula
 //                          answer 0 (incomplete) with method 0 and no object
-//   flush_animation_rects  nothing: there is no multiple animation yet
-// and those listed in redraw.h (springs).
 #pragma once
 
 #include <cstdint>
@@ -138,7 +136,8 @@ void apply_attributes_to_objects(GeomObject** objects, int16_t mask, ToolMode mo
 // object (mode 9) runs the multiple animation. The answer of the start:
 // 0 when nothing took place.
 uint8_t drag_loop(const Event* event, GeomObject* object);
-// Empties the list of screen rectangles the multiple animation restores.
+// A change of tool: the springs of the multiple animation leave the screen
+// and their list is freed.
 void flush_animation_rects();
 // Scrolls the view while the button stays down (screen position; jump
 // moves at once).

@@ -252,3 +252,5 @@ void wait_for_event() {
 int mouse_queue_count() { return mouse_queue.count; }
 int key_queue_count() { return key_queue.count; }
 int update_queue_count() { return update_queue.count; }
+
+bool input_can_arrive() { return host.has_input(); }

@@ -150,6 +150,9 @@ int32_t get_tick_count();
 void wait_until_tick(int32_t tick);
 void wait_for_input();
 void wait_for_event();
+// Input can still come: false once a headless script has run out, so that
+// a loop waiting for an answer gives up.
+bool input_can_arrive();
 
 // ----------------------------------------------------- mouse driver services
 

@@ -17,7 +17,7 @@
 #include "figure/figure.h"
 #include "figure/interactions.h"
 #include "platform/keys.h"
-#include "platform/random.h"
+#include "figure/random.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
 

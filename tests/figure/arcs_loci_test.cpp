@@ -641,6 +641,17 @@ TEST_F(ArcsLoci, SampleCountSetsTheRecordsForTheCarrier) {
     }
 }
 
+// A regular polygon holds its further vertices in a generator: five
+// vertices on three parents still give every side its samples.
+TEST_F(ArcsLoci, SampleCountOnAPolygonCountsItsVerticesNotItsParents) {
+    GeomObject* carrier = make(TYPE_POLYGON, kind_with(nullptr), 0, {point(0, 0), point(1, 0), point(2, 0)}, 6);
+    GeomObject* driver = make(TYPE_POINT, kind_with(nullptr, place_between_carrier_records), 0, {carrier}, 3);
+    GeomObject* l = make(TYPE_LOCUS, &tool_kinds[KIND_LOCUS], 0, {driver, point(0, 0)}, 3);
+    l->sides = TYPE_POLYGON;
+    ASSERT_TRUE(set_locus_sample_count(l, 52));
+    EXPECT_EQ(l->value_count, 10 * 5 + 1);
+}
+
 TEST_F(ArcsLoci, SampleCountUnchangedOrImpossibleChangesNothing) {
     Chain ch = chain(TYPE_SEGMENT, TYPE_LINE, compute_stick);
     GeomObject* l = locus(ch, 2, 20);

@@ -461,7 +461,9 @@ TEST_F(Placing, OnAnArcStepsNeverLeaveTheArc) {
     GeomObject* outer = parent(TYPE_ARC, {record(0, 0), record(9, 0), record(4, 0), record(0, 1, 0, 255), record(0, 0)});
     expect_at(placed(place_point_on_arc, outer, 4, 1), -7, -7, "straight, line without the segment");
     GeomObject* old_arc = parent(TYPE_ARC, {record(2, 0), record(0, 2), record(-2, 0), record(0, 0, 2)});
-    expect_at(placed(place_point_on_arc, old_arc, 4, 1), -7, -7, "arc of four records");
+    // An arc of four records, as the arc tool makes it, has its angles
+    // measured: a quarter of the half turn from A.
+    expect_at(placed(place_point_on_arc, old_arc, 4, 1), std::sqrt(2.0), std::sqrt(2.0), "arc of four records");
 }
 
 TEST_F(Placing, OnAPolygonEachSideTakesItsShareOfSteps) {

@@ -1,5 +1,5 @@
 // A linear congruential generator whose high bits give 15-bit numbers.
-#include "platform/random.h"
+#include "figure/random.h"
 
 namespace {
 
