@@ -40,6 +40,11 @@ bool build_text_menus();
 bool build_tool_bar();
 bool build_attribute_buttons();
 bool build_trash();
+// A new, empty Trash at its place on the tool row; null when memory ran out.
+Menu* create_trash_menu();
+// Entry 0 of a Trash: the full icon while it holds a tool, else the empty
+// one; its title stays "Trash". True when the icon changed.
+bool show_trash_icon(Menu* trash);
 
 // Adds one tool to tool-bar button `id`: a missing button is created at the
 // end of the bar with the tool as entry 0 and item 1, `gap` becoming its

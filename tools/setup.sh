@@ -3,7 +3,7 @@
 # every target, or only those named in PLEXO2_TARGETS.
 #   plexo2_setup BUILD_DIR [cmake options...]
 
-PLEXO2_PACKAGES="cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libfreetype-dev xfonts-75dpi locales"
+PLEXO2_PACKAGES="cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libfreetype-dev libsodium-dev pkg-config xfonts-75dpi locales"
 # The fuzz build's compiler and its libFuzzer runtime (./test only).
 PLEXO2_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The locale the number tests run under, to show that numbers ignore it.
