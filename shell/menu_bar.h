@@ -77,11 +77,7 @@ void palette_close();
 extern int16_t preview_item;
 extern uint8_t no_preview;
 
-// ------------------------------------- attribute palette and menu editor
-//
-// Entries that answer plainly until the part that owns them is built:
-//   menuedit_adjust_gap    answers 0 (nothing changed)
-//   menu_editor            says on standard error that the editor is not built yet
+// ------------------------------------------------------ attribute palette
 
 int16_t colour_cell_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
 int16_t icon_choice_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
@@ -111,7 +107,3 @@ void palette_groups(int16_t selector);
 // while the palette is open.
 void select_colour(int16_t cell);
 void select_attribute_item(int16_t menu_index, int16_t item);
-// 255 when the space above `item` (before the button when none) changed.
-uint8_t menuedit_adjust_gap(Menu* menu, int16_t item, uint8_t widen);
-// The tool-bar configuration editor (modal).
-void menu_editor();

@@ -9,6 +9,7 @@
 
 #include "figure/figure.h"
 #include "shell/menu_bar.h"
+#include "shell/menu_editor.h"
 #include "shell/menu_password.h"
 #include "shell/menus_file.h"
 #include "shell/toolbox/toolbox.h"
@@ -24,6 +25,7 @@ class ToolBarFixture : public ::testing::Test {
         clear_menu_password();
     }
     void TearDown() override {
+        leave_editor();
         clear_menu_password();
         free_every_menu();
         for (Window** w : {&tool_bar_window, &side_bar_window}) {
@@ -31,6 +33,20 @@ class ToolBarFixture : public ::testing::Test {
             *w = nullptr;
         }
         set_menu_look(255);
+    }
+
+    // The editor's state as it opens, without its dialog.
+    static void enter_editor() {
+        menu_editor_state = {};
+        menu_editor_state.trash_x = trash_menu->origin_x;
+        menu_editor_state.changed = menu_editor_state.restorable = 255;
+        menu_state.editor_mode = 255;
+        menuedit_append_trash();
+    }
+    static void leave_editor() {
+        menuedit_remove_trash();
+        menu_state.editor_mode = 0;
+        menu_editor_state = {};
     }
 
     static Menu* button(int16_t id) { return menu_by_id(id); }
