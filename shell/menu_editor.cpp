@@ -221,7 +221,8 @@ uint8_t handle_key(Window* dialog, const Event& event) {
     const int32_t key = event.message & 0xFFFF;
     if (s.carried_text) return 255;
     if (key == ESC_KEY_CODE) return 0;
-    type_password_key(dialog, key);
+    // Control keys (the clipboard's among them) never reach the password.
+    if (!(event.modifiers & CTRL_KEY)) type_password_key(dialog, key);
     return 255;
 }
 

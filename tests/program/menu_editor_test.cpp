@@ -98,4 +98,52 @@ TEST(MenuEditorRun, ThePasswordSetInTheEditorIsAskedForAndAWrongWordRefused) {
     EXPECT_EQ(differing(no_lock, after, 0, 0, 590, 160), 0);  // the bar as it was, the Trash gone
 }
 
+// A leading blank and a ninth character are refused, so the word kept is
+// the eight typed; left as it is the lock stays, emptied it goes.
+TEST(MenuEditorRun, ThePasswordFieldKeepsEightCharactersAndOkKeepsOrRemovesTheLock) {
+    const std::string answer = "type clave123\nkey Enter\nwait 20\n";
+    const Dumps d{run_headless(START + OPEN_EDITOR + "dump no_lock\nkey Space\nwait 3\ntype clave123x\nwait 5\n" + OK +
+                               OPEN_EDITOR + "dump asked\n" + answer + "dump kept\n" + OK + OPEN_EDITOR +
+                               "dump asked_again\n" + answer + "key Backspace\nwait 5\n" + OK + OPEN_EDITOR +
+                               "dump free\n" + CANCEL)};
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.output;
+    EXPECT_EQ(d.run.errors.find("inválida"), std::string::npos) << d.run.errors;
+    const ScreenDump no_lock = d.read("no_lock"), asked = d.read("asked"), kept = d.read("kept"),
+                     asked_again = d.read("asked_again"), free = d.read("free");
+    EXPECT_GT(differing(no_lock, asked, 96, 168, 544, 314), 1000);
+    EXPECT_EQ(differing(no_lock, kept, 96, 168, 544, 230), 0);
+    EXPECT_EQ(differing(asked, asked_again, 96, 168, 544, 314), 0);
+    EXPECT_EQ(differing(no_lock, free, 96, 168, 544, 314), 0);
+}
+
+// Space and Backspace reach the editor from an open list: above an item
+// they add and take 3 pixels, on the button 5 pixels before it.
+TEST(MenuEditorRun, SpaceAndBackspaceInAnOpenListStepTheGaps) {
+    const std::string hold_lines = "move 72 34\ndown 72 34\nwait 15\n";
+    const std::string on_item_3 = "move 86 93\nwait 5\n";
+    const Dumps d{run_headless(START + OPEN_EDITOR + hold_lines + on_item_3 + "dump item_before\n" +
+                               "key Space\nwait 5\nkey Space\nwait 5\ndump item_wider\n" +
+                               "key Backspace\nwait 5\nkey Backspace\nwait 5\ndump item_back\n" +
+                               "move 72 34\nwait 5\ndump button_before\nkey Space\nwait 5\ndump button_wider\n" +
+                               "up 72 34\nwait 5\n" + CANCEL)};
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.output;
+    const ScreenDump item_before = d.read("item_before"), item_wider = d.read("item_wider"),
+                     item_back = d.read("item_back"), button_before = d.read("button_before"),
+                     button_wider = d.read("button_wider");
+    EXPECT_EQ(differing(item_before, item_wider, 40, 50, 200, 84), 0);  // the rows above item 3 stay
+    int shifted = 0;  // the rows from item 3 down come 6 pixels lower
+    for (int y = 86; y < 160; y++)
+        for (int x = 62; x < 150; x++) shifted += item_before.at(x, y) != item_wider.at(x, y + 6);
+    EXPECT_EQ(shifted, 0);
+    EXPECT_GT(differing(item_before, item_wider, 62, 86, 150, 160), 100);
+    EXPECT_EQ(differing(item_before, item_back, 0, 0, 640, 480), 0);
+    // The buttons after 130 move 5 pixels right; those before stay.
+    EXPECT_EQ(differing(button_before, button_wider, 0, 20, 60, 49), 0);
+    int moved = 0;
+    for (int y = 22; y < 47; y++)
+        for (int x = 90; x < 300; x++) moved += button_before.at(x, y) != button_wider.at(x + 5, y);
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(differing(button_before, button_wider, 598, 20, 626, 49), 0);  // the Trash stays
+}
+
 }  // namespace
