@@ -114,7 +114,7 @@ bool is_text(const char* p, const char* end) {
 // The used-macro section, up to and over its section word's line.
 bool read_macro_section(LineReader& r, const char* section_word) {
     std::string_view line;
-    r.take(&line);
+    if (!r.take(&line)) return false;
     r.skip_blank_lines();
     if (menus_file_hooks.read_used_macros) {
         const int32_t used = menus_file_hooks.read_used_macros(r.p, static_cast<int32_t>(r.end - r.p), section_word);
@@ -136,7 +136,7 @@ bool read_macro_section(LineReader& r, const char* section_word) {
 
 bool read_password_line(LineReader& r, StagedBar& bar) {
     std::string_view line;
-    r.take(&line);
+    if (!r.take(&line)) return false;
     line.remove_prefix(PASSWORD.size());
     line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
     if (!stage_password_line(line.data(), line.size(), &bar.password)) {
@@ -225,14 +225,16 @@ bool add_staged_tool(int16_t id, const StagedTool& tool) {
 bool build_buttons(const StagedBar& bar, const Menu* trash) {
     int16_t id = 128;
     for (const std::vector<StagedTool>& block : bar.blocks) {
-        if (block.empty()) continue;
+        const auto first = std::find_if(block.begin(), block.end(),
+                                        [trash](const StagedTool& t) { return !placed(trash, t.name()); });
+        if (first == block.end()) continue;
         // Levels count steps of 5 pixels before a button and of 3 above an
         // item; the first button's counts pixels.
         const uint8_t first_max = tool_menu_list ? MAX_LEVEL : MAX_FIRST_LEVEL;
-        const auto gap = std::min(block.front().level, first_max);
-        if (next_button_x(gap) + menu_metrics.button_pitch > trash->origin_x) break;
-        for (StagedTool tool : block) {
-            tool.level = std::min(tool.level, menu_by_id(id) ? MAX_LEVEL : first_max);
+        if (next_button_x(std::min(first->level, first_max)) + menu_metrics.button_pitch > trash->origin_x) break;
+        for (auto t = first; t != block.end(); ++t) {
+            StagedTool tool = *t;
+            tool.level = std::min(tool.level, t == first ? first_max : MAX_LEVEL);
             if (!placed(trash, tool.name()) && !add_staged_tool(id, tool)) return false;
         }
         id++;

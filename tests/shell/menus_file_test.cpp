@@ -97,6 +97,8 @@ TEST_F(MenusFile, ARefusedTextLeavesTheBarTheTrashAndTheLockAsTheyWere) {
         {"a password line of ten characters", lines({"Password: 0123456789", "", "Pointer", ""})},
         {"a password hash that is not one", lines({"Password: $argon2id$garbage", "", "Pointer", ""})},
         {"macros without their end", lines({"Used macro", "", "Pointer", ""})},
+        {"a password line cut short", "Menus PlexoII vers. DOS 1.0\r\rPassword: $argon2id"},
+        {"a macro line cut short", "Menus PlexoII vers. DOS 1.0\r\rUsed macro"},
         {"nothing after the header", lines({})},
     };
     for (const auto& c : cases) {
