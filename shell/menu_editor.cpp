@@ -65,9 +65,13 @@ bool room_before_trash() {
     return !last || s.trash_x - (last->origin_x + pitch) >= 2 * pitch;
 }
 
+// The tool bar drawn again in its own port; the caller's port stays current.
 void redraw_bar() {
+    Port* kept;
+    get_port(&kept);
     init_menu_bar_tools();
     save_restore_screen(2);
+    set_port(kept);
 }
 
 // Buttons from list index `from` on, the Trash apart, move by dx.

@@ -315,7 +315,12 @@ MenusReadResult read_menus_file(const char* text, int32_t length, uint8_t mac_ed
     trash_menu = trash;
     if (bar.password_named) commit_staged_password(bar.password);
     wipe_secret(&bar.password, sizeof bar.password);
-    if (tool_bar_window) init_menu_bar_tools();
+    if (tool_bar_window) {
+        Port* kept;
+        get_port(&kept);
+        init_menu_bar_tools();
+        set_port(kept);
+    }
     return {true, 0, nullptr};
 }
 

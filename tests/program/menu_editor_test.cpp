@@ -98,6 +98,21 @@ TEST(MenuEditorRun, ThePasswordSetInTheEditorIsAskedForAndAWrongWordRefused) {
     EXPECT_EQ(differing(no_lock, after, 0, 0, 590, 160), 0);  // the bar as it was, the Trash gone
 }
 
+// Buttons made after 138 are tool groups: the circle tool on button 139
+// and the segment on 140, taken from them, draw their objects.
+TEST(MenuEditorRun, ToolsOnNewButtons139And140AreTakenFromThemAndDraw) {
+    const std::string make = pick_up(CIRCLES, 1) + drop_at(450, 30) + pick_up(72, 2) + drop_at(450, 30);
+    const std::string circle = "click 318 34\nwait 20\nclick 300 250\nwait 10\nclick 340 250\nwait 10\n";
+    const std::string segment = "click 342 34\nwait 20\nclick 100 400\nwait 10\nclick 200 400\nwait 10\n";
+    const Dumps d{run_headless(START + OPEN_EDITOR + make + OK + "dump bar\n" + circle + "dump circle\n" + segment +
+                               "dump segment\n")};
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.output;
+    const ScreenDump bar = d.read("bar"), circle_drawn = d.read("circle"), segment_drawn = d.read("segment");
+    EXPECT_GT(differing(bar, circle_drawn, 250, 200, 350, 300), 100);  // the circle round (300, 250)
+    EXPECT_EQ(differing(bar, circle_drawn, 90, 390, 210, 410), 0);
+    EXPECT_GT(differing(circle_drawn, segment_drawn, 90, 390, 210, 410), 100);  // the segment along y 400
+}
+
 // A leading blank and a ninth character are refused, so the word kept is
 // the eight typed; left as it is the lock stays, emptied it goes.
 TEST(MenuEditorRun, ThePasswordFieldKeepsEightCharactersAndOkKeepsOrRemovesTheLock) {
