@@ -12,6 +12,7 @@
 #include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
+#include "shell/menu_editor.h"
 #include "shell/shell.h"
 #include "view/view.h"
 

@@ -40,6 +40,11 @@ bool build_text_menus();
 bool build_tool_bar();
 bool build_attribute_buttons();
 bool build_trash();
+// A new, empty Trash at its place on the tool row; null when memory ran out.
+Menu* create_trash_menu();
+// Entry 0 of a Trash: the full icon while it holds a tool, else the empty
+// one; its title stays "Trash". True when the icon changed.
+bool show_trash_icon(Menu* trash);
 
 // Adds one tool to tool-bar button `id`: a missing button is created at the
 // end of the bar with the tool as entry 0 and item 1, `gap` becoming its
@@ -77,11 +82,7 @@ void palette_close();
 extern int16_t preview_item;
 extern uint8_t no_preview;
 
-// ------------------------------------- attribute palette and menu editor
-//
-// Entries that answer plainly until the part that owns them is built:
-//   menuedit_adjust_gap    answers 0 (nothing changed)
-//   menu_editor            says on standard error that the editor is not built yet
+// ------------------------------------------------------ attribute palette
 
 int16_t colour_cell_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
 int16_t icon_choice_menu_proc(Menu* menu, int16_t op, int16_t item, int16_t* result, Point* point);
@@ -111,7 +112,3 @@ void palette_groups(int16_t selector);
 // while the palette is open.
 void select_colour(int16_t cell);
 void select_attribute_item(int16_t menu_index, int16_t item);
-// 255 when the space above `item` (before the button when none) changed.
-uint8_t menuedit_adjust_gap(Menu* menu, int16_t item, uint8_t widen);
-// The tool-bar configuration editor (modal).
-void menu_editor();

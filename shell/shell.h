@@ -2,11 +2,9 @@
 // low-memory stages and the road by which the program ends; what the
 // executable's entry and the tests reach of it. The routines its own
 // sources share stand in shell/application.h, the menu commands in
-// shell/commands.h, the menu bar, tool bar and side bar in shell/menu_bar.h.
-//
-// Entries that answer plainly until the part that owns them is built: those
-// of the tool-bar editor (shell/menu_editor_entries.cpp), listed where the
-// menu tracking declares them (shell/toolbox/menus.h).
+// shell/commands.h, the menu bar, tool bar and side bar in shell/menu_bar.h,
+// the tool-bar editor in shell/menu_editor.h and the menus text file in
+// shell/menus_file.h.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,7 @@ enum class ShellText : uint8_t {
     ABOUT_INFORMATION,
     ABOUT_DISPLAY,
     ABOUT_EDITION,
+    WRONG_PASSWORD,
     COUNT,
 };
 
@@ -32,4 +33,5 @@ inline constexpr MessageTable<ShellText, std::size_t(ShellText::COUNT)> shell_te
     "Geometría dinámica en el plano",
     "VGA 640 x 480, 16 colores",
     "Edición para Linux",
+    "¡Esta clave de paso es inválida, vuelva a intentarlo!",
 }};

@@ -226,10 +226,23 @@ bool build_attribute_buttons() {
 }
 
 // At the right end of the tool row, two icon cells from the edge.
-bool build_trash() {
-    if (trash_menu) return true;
+Menu* create_trash_menu() {
     const MenuMetrics& m = menu_metrics;
     const auto x = static_cast<int16_t>(640 - m.bar_margin - 2 * m.icon_cell);
-    trash_menu = create_menu(TRASH_MENU, trash_icons.data(), "Trash", x, m.tool_row_top, MENU_LIST);
+    return create_menu(TRASH_MENU, trash_icons.data(), "Trash", x, m.tool_row_top, MENU_LIST);
+}
+
+bool show_trash_icon(Menu* trash) {
+    const void** data = trash ? menu_data_array(trash) : nullptr;
+    if (!data) return false;
+    const void* icon = trash_icons.data() + (menu_item_count(trash) > 0 ? ICON_BYTES : 0);
+    const bool changed = data[0] != icon;
+    data[0] = icon;
+    if (trash->item_texts) trash->item_texts[0] = "Trash";
+    return changed;
+}
+
+bool build_trash() {
+    if (!trash_menu) trash_menu = create_trash_menu();
     return trash_menu != nullptr;
 }

@@ -5,6 +5,7 @@
 #include "calc/calc.h"
 #include "figure/figure.h"
 #include "shell/menu_bar.h"
+#include "shell/menu_editor.h"
 #include "shell/shell.h"
 #include "shell/toolbox/windows.h"
 #include "view/view.h"

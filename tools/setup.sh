@@ -3,7 +3,7 @@
 # every target, or only those named in PLEXO2_TARGETS.
 #   plexo2_setup BUILD_DIR [cmake options...]
 
-PLEXO2_PACKAGES="cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libfreetype-dev xfonts-75dpi locales"
+PLEXO2_PACKAGES="cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libfreetype-dev libsodium-dev pkg-config xfonts-75dpi locales"
 # The fuzz build's compiler and its libFuzzer runtime (./test only).
 PLEXO2_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The locale the number tests run under, to show that numbers ignore it.
@@ -55,7 +55,7 @@ plexo2_setup() {
 # committed corpus stays as it is.
 plexo2_fuzz() {
   plexo2_install_packages $PLEXO2_FUZZ_PACKAGES || return 1
-  local targets="formula_fuzz"
+  local targets="formula_fuzz menus_file_fuzz"
   PLEXO2_TARGETS="$targets" plexo2_setup build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPLEXO2_FUZZ=ON \
     -DPLEXO2_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
   local scratch

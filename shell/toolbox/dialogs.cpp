@@ -426,6 +426,8 @@ void edit_field_key(DialogItem* item, int32_t key) {
     redraw_textbox(box);
 }
 
+void type_into_edit_field(DialogItem* item, int32_t key) { edit_field_key(item, key); }
+
 void edit_field_drag(DialogItem* item, Point where, uint8_t from_selection) {
     if (TextBox* box = dialog_item_textbox(item)) drag_select_textbox(where, from_selection, box);
 }

@@ -143,6 +143,9 @@ bool set_edit_field_masked(DialogItem* item);
 // Replaces a field's text (the hidden one of a masked field), caret at the
 // end; does not draw.
 void set_edit_field_text(DialogItem* item, const char* text);
+// A key typed into a field as the dialog types it (a masked field's hidden
+// text takes it too); redraws the field.
+void type_into_edit_field(DialogItem* item, int32_t key);
 // The typed text of a field: for a masked one the hidden text, otherwise the
 // box's own. Code page 437, owned by the item.
 const char* edit_field_text(DialogItem* item);

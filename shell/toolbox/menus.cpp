@@ -245,6 +245,27 @@ void free_menu_list(uint8_t free_data) {
     menu_state.current_tool_menu = nullptr;
 }
 
+HeldMenuList take_tool_menu_list() {
+    const HeldMenuList held = {tool_menu_list, tool_menu_list_capacity};
+    tool_menu_list = nullptr;
+    tool_menu_list_capacity = 0;
+    menu_state.current_tool_menu = nullptr;
+    return held;
+}
+
+void put_back_tool_menu_list(HeldMenuList held) {
+    free_menu_list(0);
+    tool_menu_list = held.menus;
+    tool_menu_list_capacity = held.capacity;
+}
+
+void free_held_menu_list(HeldMenuList held, const Menu* spare) {
+    if (held.menus)
+        for (int16_t i = 0; held.menus[i]; i++)
+            if (held.menus[i] != spare) free_menu(held.menus[i], 0);
+    mem_free(&held.menus);
+}
+
 // The tool groups first, then the attribute buttons.
 Menu* menu_by_id(int16_t id) {
     if (tool_menu_list)

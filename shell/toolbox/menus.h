@@ -139,6 +139,17 @@ void set_menu_item_value(Menu* menu, int16_t n, int16_t value);
 void free_menu(Menu* menu, uint8_t free_data);
 void menu_list_append(Menu* menu);
 void free_menu_list(uint8_t free_data);
+// The tool list taken out whole (the list becomes empty, as before the
+// first append), so that a new list can be built beside a kept one; then
+// either put back, freeing the list built meanwhile, or freed with its
+// menus but `spare` (the Trash, or null).
+struct HeldMenuList {
+    Menu** menus;       // the list, or null
+    int16_t capacity;   // its entries
+};
+HeldMenuList take_tool_menu_list();
+void put_back_tool_menu_list(HeldMenuList held);
+void free_held_menu_list(HeldMenuList held, const Menu* spare);
 Menu* menu_by_id(int16_t id);
 int16_t menu_find_item(Menu* menu);
 // Items of the menu (entries of the texts, else of the data, less the title).

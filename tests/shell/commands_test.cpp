@@ -17,6 +17,7 @@
 #include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
+#include "shell/menu_editor.h"
 #include "shell/shell.h"
 #include "shell/toolbox/toolbox.h"
 #include "view/attributes.h"
@@ -250,7 +251,7 @@ TEST_F(Commands, FileAndOptionsCommandsReachTheirEntries) {
         const char* said;
     } cases[] = {
         {code(1, 2), "cannot be opened"},  {code(1, 3), "*.fig files cannot be saved"},
-        {code(1, 4), "cannot be saved"},   {code(3, 3), "tool-bar editor"},
+        {code(1, 4), "cannot be saved"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
@@ -260,6 +261,32 @@ TEST_F(Commands, FileAndOptionsCommandsReachTheirEntries) {
     EXPECT_EQ(quit_requested, 0);
     dispatch_menu_command(code(1, 9));
     EXPECT_NE(quit_requested, 0);
+}
+
+// Buttons the editor adds after 138 are tool groups like the others.
+TEST_F(Commands, ToolsDroppedOnNewButtons139And140AreChosenFromThemAndBecomeCurrent) {
+    menu_editor_state = {};
+    menu_editor_state.trash_x = trash_menu->origin_x;
+    menu_state.editor_mode = 255;
+    menuedit_append_trash();
+    for (const auto& [from, item] : {std::pair{131, 1}, std::pair{130, 2}}) {
+        menuedit_pick_up(menu_by_id(static_cast<int16_t>(from)), static_cast<int16_t>(item));
+        ASSERT_TRUE(menuedit_drop(nullptr, 0, {450, 30}));
+    }
+    menuedit_remove_trash();
+    menu_state.editor_mode = 0;
+    menu_editor_state = {};
+    const struct {
+        int16_t button;
+        int16_t kind_row;
+    } cases[] = {{139, KIND_CIR}, {140, KIND_SEG}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_NE(menu_by_id(c.button), nullptr);
+        dispatch_menu_command(code(c.button, 1));
+        EXPECT_EQ(current_kind, &tool_kinds[c.kind_row]);
+        EXPECT_EQ(last_tool_command, code(c.button, 1));
+    }
 }
 
 TEST_F(Commands, SelectAllAndDeleteWorkOnTheFigure) {

@@ -15,6 +15,8 @@
 #include "platform/mouse_driver.h"
 #include "figure/figure.h"
 #include "shell/menu_bar.h"
+#include "shell/menu_editor.h"
+#include "shell/menu_password.h"
 #include "shell/toolbox/menus.h"
 #include "shell/toolbox/toolbox.h"
 #include "tests/support/program_screen.h"
@@ -91,6 +93,9 @@ void restore_start_up_state() {
         free_figure(current_figure);
     }
     close_every_window();
+    menuedit_remove_trash();  // a test that left the editor running
+    menu_editor_state = {};
+    clear_menu_password();
     free_every_menu();
     clear_menu_state();
     mouse_driver_set_button(0, false);
