@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "figure/figure.h"
+#include "figure/macros.h"
 #include "platform/host.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_password.h"
@@ -284,7 +285,7 @@ void end_editing(Window* dialog, DialogItem* field, bool ok, Port* kept) {
     menu_state.current_tool_menu = nullptr;
     redraw_bar();
     menu_state.editor_mode = 0;
-    if (ok && menu_editor_hooks.prune_macros) menu_editor_hooks.prune_macros();
+    if (ok) prune_macros();
     if (save && menu_editor_hooks.save_menus_command) menu_editor_hooks.save_menus_command();
 }
 

@@ -18,7 +18,6 @@ struct Window;
 // What the editor asks of others' parts, installed by them; a null entry
 // does nothing.
 struct MenuEditorHooks {
-    void (*prune_macros)();        // drops the user macros no tool names any more
     void (*save_menus_command)();  // saves the menus text through the save command ("*.men")
 };
 extern MenuEditorHooks menu_editor_hooks;
