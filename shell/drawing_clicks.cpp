@@ -92,6 +92,7 @@ bool gets_focus_after_construction(const GeomObject* object) {
 // The construction tools: the driver of the current kind, click by click,
 // until a construction is complete or the click is used up.
 void construction_click(const Event& event, Point p) {
+    driver_state.click = p;
     while (current_kind) {
         int16_t method = 0;
         GeomObject* out = nullptr;

@@ -371,8 +371,9 @@ void drag_text_rectangle() {
     Port* saved = nullptr;
     get_port(&saved);
     if (drawing_window) set_port(&drawing_window->port);
-    Point anchor;
-    get_mouse_position(&anchor);
+    // The rectangle starts at the press, however far the pointer went
+    // while the press was being told from a click.
+    const Point anchor = driver_state.click;
     Rect& r = driver_state.new_box;
     r = Rect{anchor.x, anchor.y, anchor.x, anchor.y};
     raster.target = 1;

@@ -60,6 +60,7 @@ struct DriverState {
     int16_t placement_box_width;    // the box the placement preview centres on the pointer (pixels)
     int16_t placement_box_height;
     Rect new_box;                   // where the next text-like object is placed (drawing-window pixels)
+    Point click;                    // the press the driver is called for (drawing-window pixels)
     // The first axis of an axes construction has been fixed by a click on
     // empty space; the next such click gives the second.
     uint8_t axes_first_direction_set;

@@ -28,9 +28,10 @@ constexpr Spot LENGTH_TEXT{330, 158};
 
 const std::string rest = move_to({600, 460});
 
-// The press waits before the pull, as a hand does, so that the rectangle
-// starts where the button went down.
-std::string drag_table_rectangle() { return grab_at(T, 3) + "wait 12\n" + pull_to({300, 350}) + pull_to(U) + let_go_at(U); }
+// The pull starts at once after the press: the rectangle still starts where
+// the button went down, not where the pointer was when the press was told
+// from a click.
+std::string drag_table_rectangle() { return grab_at(T, 3) + pull_to({300, 350}) + pull_to(U) + let_go_at(U); }
 
 std::string tab_during_drag() {
     std::string script = grab_at(A);
