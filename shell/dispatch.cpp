@@ -10,6 +10,7 @@
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
+#include "view/animation.h"
 #include "view/view.h"
 
 namespace {
@@ -181,6 +182,12 @@ void on_button_down(const Event& event) {
 void on_key_down(const Event& event) {
     const int32_t key = event.message & 0xFFFF;
     const char c = key == DELETE_KEY_CODE ? BACKSPACE : static_cast<char>(key & 0xFF);
+    // Ctrl+C starts the springs of "Animación múltiple", as Enter does,
+    // before it can be "Copiar".
+    if (control_key_command(event) == 'c' && tool_state.mode == ToolMode::multiple_animation && springs_shown()) {
+        drag_loop(&event, nullptr);
+        return;
+    }
     if (int32_t command = shortcut_to_command(event)) {
         dispatch_menu_command(command);
         return;

@@ -162,6 +162,18 @@ TEST(AnimationProgram, MultipleAnimationKeepsOneSpringAPointAndStartsThemAll) {
     EXPECT_EQ(black_in(moving, LEFT, TOP, RIGHT, BOTTOM), 0) << "no spring while they move";
 }
 
+// Ctrl+C starts the springs as Enter does: it is not "Copiar" while they wait.
+TEST(AnimationProgram, CtrlCStartsTheSpringsToo) {
+    const std::string script = two_points_with_multiple_animation() + pull_spring(ON_ARC, {391, 289}) +
+                               pull_spring(ON_ARC_LEFT, {249, 289}) + put_pointer_away +
+                               press_key("Ctrl+C", 1) + "wait 40\ndump moving\n";
+    const ProgramRun run = run_headless(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump moving = read_dump(run, "moving");
+    for (Spot p : {ON_ARC, ON_ARC_LEFT}) EXPECT_NE(moving.at(p.x, p.y), POINT) << p.x;
+    EXPECT_EQ(black_in(moving, LEFT, TOP, RIGHT, BOTTOM), 0) << "no spring while they move";
+}
+
 // Another tool takes the springs off: the drawing is as before the pulls.
 TEST(AnimationProgram, AnotherToolTakesTheSpringsOff) {
     const std::string script = two_points_with_multiple_animation() + pull_spring(ON_ARC, {391, 289}) +
