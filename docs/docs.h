@@ -2,27 +2,75 @@
 // files, the clipboard files, preferences, printing.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   open_file              reads nothing yet: says so on standard error, answers 0
-//   save_command           writes nothing yet: says so on standard error and
-//                          answers 2, as a save the user cancelled
+//   open_file              macro and menus files: alert 130 ("No se puede
+//                          leer"), nothing changed; figures with macros,
+//                          texts, tables, free numbers, formulas or property
+//                          checks are refused the same way
+//   save_command           "*.mac" and "*.men": say so on standard error and
+//                          answer 2, as a save the user cancelled
+//   check_bin_header       answers 0: no file is taken for a binary file of
+//                          the other edition, which is then not readable
 //
 // Printing, its configuration, the page layout and the figure zoom are in
 // docs/printing.h.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Event;
 struct Preferences;
 struct ToolKind;
 struct Window;
 
-// Opens a figure, macro or menu file by its kind (0: decided by the file).
-int16_t open_file(int16_t kind, const char* name);
-// Saves the figure ("*.fig"), the macro ("*.mac") or the tool bar ("*.men");
-// asks for a name when `ask` is set or the figure has none. 2 when the user
-// cancelled (nothing was written).
+// ------------------------------------------------------------ file commands
+
+// The services of the application that the file commands call, installed
+// at start-up; a null hook does nothing (or answers false).
+struct DocumentHooks {
+    // The question before the figure is replaced (to save it, or while
+    // reverting to discard its changes), and the save it asks for; false
+    // when the user cancelled.
+    bool (*settle_figure)();
+    // The tools, the text focus and the calculator let go of the figure
+    // that is about to be freed.
+    void (*release_tools)();
+    // After a new figure became current: the drawing window cleared, the
+    // main windows to update, the axes menu text.
+    void (*show_new_figure)();
+};
+extern DocumentHooks document_hooks;
+
+// File kinds by their first line.
+enum class FileKind : uint8_t { figure, macro, menus, not_readable };
+// The kind of a file's text; *edition 1 for this edition's files, 0 for the
+// other editions' texts; *older 255 for the "vers. 1.0" files. A header
+// is recognised only when the file is longer than it.
+FileKind detect_file_kind(const char* text, int32_t length, uint8_t* edition, uint8_t* older);
+// Where the size field of a binary file's data lies; 0 or less for a file
+// that is not one.
+int32_t check_bin_header(const char* text, int32_t length);
+
+// Opens a file: with a path (the command line) that path, whose directory
+// stays current; otherwise with ask set the file the selector names, and
+// without it the current figure's own file again ("Recuperar"). A figure
+// file replaces the figure only when it was read whole; every failure is
+// alert 130 with the file's name, and the line and reason when it is a
+// figure that could not be read. 1 when a figure was read.
+int16_t open_file(int16_t ask, const char* path);
+// save_command's answers.
+inline constexpr int16_t SAVE_CHOSEN = 1;      // a name was chosen (written or not)
+inline constexpr int16_t SAVE_NOT_CHOSEN = 2;  // the user cancelled: nothing was written
+// Saves the figure ("*.fig"); asks for a name when `ask` is set or the
+// figure has none, and before an existing file is replaced. The file is
+// written beside its old self and takes its place only when all of it was
+// written; only then is the figure named after it and clean. "Error de
+// disco" otherwise, the old file and the figure as they were.
 int16_t save_command(const char* pattern, ToolKind* macro, uint8_t ask);
+// Writes the block as the file of `path` through a temporary file beside it
+// (the name's last character made '$'); false when anything failed, the
+// old file then untouched.
+bool write_file_atomically(const std::string& path, const void* block, int32_t length);
 
 // The printer configuration file plexo2.cfg in the per-user data directory:
 // reading (start-up) takes what the file holds, each field brought within

@@ -120,7 +120,8 @@ int format_pixel_count(int32_t n, std::string* out) {
 int format_real(double value, int16_t factor, std::string* out) {
     const double sign = factor == 0 ? 1.0 : factor;
     if (!std::isfinite(value)) value = std::signbit(value) ? -GEOM_HUGE : GEOM_HUGE;
-    const double v = sign * value;
+    double v = sign * value;
+    if (v == 0) v = 0;  // no "-0"
     const double r = std::floor(v + 0.5);
     const bool exact = file_length_scale() == EXACT_SCALE && std::fabs(r - v) < 1e-9 && std::fabs(v) >= 0.001 &&
                        std::fabs(v) <= 1e6;
@@ -400,7 +401,7 @@ bool read_dash_and_style(TextCursor* c, StyleRecord* style, bool period_needed) 
 bool read_number_style(TextCursor* c, StyleRecord* style) {
     int32_t decimals = 0, type_style = 0;
     if (!skip_to_key(c, "NbD:") || !read_bounded(c, -128, 10, &decimals)) return false;
-    if (decimals < 0 && decimals != -128) return false;
+    if (decimals < -10 && decimals != -128) return false;
     std::string display, unit;
     skip_chars(c, ", ");
     if (!read_word(c, ", \r", KEYWORD_MAX, &display) || (display != "FD" && display != "nFD")) return false;

@@ -1,9 +1,333 @@
-// Opening files.
+// Opening and saving figure files: the file kinds by their first line, the
+// name from the file selector or the command line, the figure read whole
+// into a new figure that replaces the old one only when all of it was read,
+// and every save written beside the old file and put in its place by rename.
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "docs/docs.h"
+#include "docs/docs_texts.h"
+#include "docs/figure_files.h"
+#include "docs/figure_text.h"
+#include "figure/figure.h"
+#include "figure/figure_internal.h"
+#include "platform/dos.h"
+#include "shell/toolbox/dialogs.h"
+#include "shell/toolbox/file_helpers.h"
+#include "shell/toolbox/toolbox.h"
+#include "shell/toolbox/windows.h"
+#include "view/grids.h"
+#include "view/view.h"
 
-int16_t open_file(int16_t, const char* name) {
-    std::fprintf(stderr, "plexo2: %s: files cannot be opened yet\n", name ? name : "(no name)");
-    return 0;
+DocumentHooks document_hooks;
+
+namespace {
+
+// The largest file the readers take.
+constexpr int32_t FILE_SIZE_LIMIT = 16 * 1024 * 1024;
+// The window origin stays well inside 16 bits.
+constexpr double ORIGIN_LIMIT = 16000;
+
+struct FileHeader {
+    const char* text;
+    FileKind kind;
+    uint8_t edition;      // 1 this edition, 0 the other editions' texts
+    uint8_t older;        // 255 for the "vers. 1.0" files
+};
+
+const FileHeader file_headers[] = {
+    {"Figure PlexoII vers. DOS 1.0", FileKind::figure, 1, 0},
+    {"Figure PlexoII vers. 1.0", FileKind::figure, 0, 255},
+    {"Figure PlexoII vers. MacOS 1.1", FileKind::figure, 0, 0},
+    {"Macro PlexoII vers. DOS 1.0", FileKind::macro, 1, 0},
+    {"Macro PlexoII vers. 1.0", FileKind::macro, 0, 255},
+    {"Macro PlexoII vers. MacOS 1.1", FileKind::macro, 0, 0},
+    {"Menus PlexoII vers. DOS 1.0", FileKind::menus, 1, 0},
+    {"Menus PlexoII vers. 1.0", FileKind::menus, 0, 255},
+    {"Menus PlexoII vers. MacOS 1.1", FileKind::menus, 0, 0},
+};
+
+template <typename Hook, typename... Args>
+auto call(Hook hook, Args... args) {
+    using Result = decltype(hook(args...));
+    if (hook) return hook(args...);
+    if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+// The part of a DOS path after its last backslash (or colon).
+const char* name_part(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == ':') name = p + 1;
+    return name;
+}
+
+// Alert 130: "El archivo ", the name, ". No se puede leer." and why.
+void show_cannot_read(const char* name, const std::string& detail) {
+    std::string fourth = detail.empty() ? "" : " " + detail;
+    set_alert_text(docs_texts[DocsText::FILE_PREFIX], name, docs_texts[DocsText::CANNOT_READ], fourth.c_str());
+    run_alert(ALERT_ERROR);
+}
+
+std::string failure_text(const ReadFailure& failure) {
+    return std::string(docs_texts[DocsText::AT_LINE]) + std::to_string(failure.line) + ": " + failure.reason;
+}
+
+// The title of the drawing window: the figure's file name.
+void show_figure_name() {
+    if (!drawing_window) return;
+    drawing_window->title = figure_file_name ? name_part(figure_file_name) : "Figura";
+    draw_window_frame(drawing_window);
+}
+
+bool set_figure_path(const std::string& path) {
+    auto* copy = static_cast<char*>(mem_alloc(static_cast<int32_t>(path.size() + 1)));
+    if (!copy) return false;
+    std::memcpy(copy, path.c_str(), path.size() + 1);
+    mem_free(&figure_file_name);
+    figure_file_name = copy;
+    return true;
+}
+
+// The drawing window's origin that puts the file's centre at its middle.
+void set_origin_from_centre(const FigureReader& reader) {
+    if (!drawing_window) return;
+    Port* saved = nullptr;
+    get_port(&saved);
+    set_port(&drawing_window->port);
+    const Rect r = drawing_window->port.port_rect;
+    const int16_t half_width = static_cast<int16_t>((r.right - r.left) / 2);
+    const int16_t half_height = static_cast<int16_t>((r.bottom - r.top) / 2);
+    const double x = reader.has_centre ? std::fmax(-ORIGIN_LIMIT, std::fmin(ORIGIN_LIMIT, reader.centre_x)) : 0;
+    const double y = reader.has_centre ? std::fmax(-ORIGIN_LIMIT, std::fmin(ORIGIN_LIMIT, reader.centre_y)) : 0;
+    set_origin(static_cast<int16_t>(std::trunc(x) - half_width), static_cast<int16_t>(std::trunc(-y) - half_height));
+    if (saved) set_port(saved);
+}
+
+// The reading flags, set for one read and restored on every way out.
+struct ReadingFlags {
+    uint8_t snap = snap_to_grid_active;
+    uint8_t reading = reading_figure_file;
+    ToolKind* kind = current_kind;
+    int16_t values = global_value_count;
+    ReadingFlags() {
+        snap_to_grid_active = 0;
+        reading_figure_file = 255;
+    }
+    ~ReadingFlags() {
+        snap_to_grid_active = snap;
+        reading_figure_file = reading;
+        current_kind = kind;
+        global_value_count = values;
+    }
+};
+
+// A figure starts with its hidden origin point and its axes.
+bool has_origin_and_axes() {
+    const GeomObject* origin = object_by_number(1);
+    const GeomObject* axes = object_by_number(2);
+    return current_figure->count >= 2 && is_kind(origin, KIND_PT) && type_code(axes) == TYPE_AXES &&
+           current_figure->axes == axes;
+}
+
+// The text after the header line and the carriage returns that follow it.
+const char* after_header(const char* text, int32_t length) {
+    const char* p = text;
+    const char* end = text + length;
+    while (p < end && *p != '\r') ++p;
+    while (p < end && (*p == '\r' || *p == '\n')) ++p;
+    return p;
+}
+
+// ------------------------------------------------------------- saving
+
+// A name for a save: the figure's own when it has one and none is asked
+// for; otherwise from the file selector, asking before an existing file is
+// replaced. Empty when the user cancelled.
+std::string choose_file_for_kind(const char* pattern, bool ask) {
+    if (!ask && figure_file_name && std::strcmp(pattern, "*.fig") == 0) return figure_file_name;
+    for (;;) {
+        char* name = run_file_selector(pattern);
+        if (!name) return {};
+        std::string path = dos_full_path(name);
+        const bool exists = file_exists(name);
+        mem_free(&name);
+        if (path.empty()) return {};
+        if (!exists) return path;
+        set_alert_text(docs_texts[DocsText::FILE_EXISTS], "", "", "");
+        if (run_alert(ALERT_QUESTION) == 1) return path;
+    }
+}
+
+}  // namespace
+
+FileKind detect_file_kind(const char* text, int32_t length, uint8_t* edition, uint8_t* older) {
+    *older = 0;
+    *edition = 1;
+    for (const FileHeader& header : file_headers) {
+        const auto n = static_cast<int32_t>(std::strlen(header.text));
+        if (n < length && std::memcmp(text, header.text, static_cast<std::size_t>(n)) == 0) {
+            *edition = header.edition;
+            *older = header.older;
+            return header.kind;
+        }
+    }
+    return FileKind::not_readable;
+}
+
+bool write_file_atomically(const std::string& path, const void* block, int32_t length) {
+    std::string temporary = path;
+    temporary.back() = '$';
+    const int file = dos_create(temporary.c_str(), DOS_ATTR_NORMAL);
+    if (file < 0) return false;
+    bool ok = write_block_to_file(block, length, file) == length;
+    ok = dos_close(file) == 0 && ok;
+    ok = ok && dos_rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) dos_delete(temporary.c_str());
+    return ok;
+}
+
+int16_t save_command(const char* pattern, ToolKind*, uint8_t ask) {
+    if (!pattern || std::strcmp(pattern, "*.fig") != 0) {
+        std::fprintf(stderr, "plexo2: %s files cannot be saved yet\n", pattern ? pattern : "(none)");
+        return SAVE_NOT_CHOSEN;
+    }
+    const bool named = current_figure && (current_figure->state & FIGURE_HAS_FILE) && figure_file_name;
+    const std::string path = choose_file_for_kind(pattern, ask || !named);
+    if (path.empty()) return SAVE_NOT_CHOSEN;
+    const std::string text = build_figure_text();
+    if (text.empty()) return SAVE_CHOSEN;
+    void* block = mem_alloc(static_cast<int32_t>(text.size()));
+    if (!block) {
+        show_message_box(docs_texts[DocsText::NO_MEMORY_TO_SAVE]);
+        return SAVE_CHOSEN;
+    }
+    std::memcpy(block, text.data(), text.size());
+    const bool written = write_file_atomically(path, block, static_cast<int32_t>(text.size()));
+    mem_free(&block);
+    if (!written) {
+        show_message_box(docs_texts[DocsText::DISK_ERROR]);
+        return SAVE_CHOSEN;
+    }
+    if (figure_file_name != path && !set_figure_path(path)) return SAVE_CHOSEN;
+    current_figure->state = static_cast<uint8_t>((current_figure->state & ~FIGURE_MODIFIED) | FIGURE_HAS_FILE);
+    show_figure_name();
+    return SAVE_CHOSEN;
+}
+
+// ------------------------------------------------------------- opening
+
+bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_edition, ReadFailure* failure) {
+    Figure* old = current_figure;
+    char* old_name = figure_file_name;
+    figure_file_name = nullptr;  // new_figure_record would free it
+    Figure* fresh = new_figure_record();
+    if (!fresh) {
+        figure_file_name = old_name;
+        *failure = ReadFailure{1, docs_texts[DocsText::NO_MEMORY]};
+        return false;
+    }
+    FigureReader reader{};
+    reader.other_edition = other_edition;
+    bool ok = false;
+    {
+        ReadingFlags flags;
+        const char* body = after_header(text, length);
+        ok = read_figure_file(body, static_cast<int32_t>(text + length - body), &reader);
+        if (ok && !has_origin_and_axes()) {
+            reader.failure = ReadFailure{1, docs_texts[DocsText::NOT_A_FIGURE]};
+            ok = false;
+        }
+        if (!ok) {
+            // Line numbers count from the file's first line.
+            for (const char* p = text; p < body; ++p) reader.failure.line += *p == '\r' ? 1 : 0;
+        }
+    }
+    if (!ok) {
+        free_figure(fresh->undo_partner);
+        free_figure(fresh);
+        current_figure = old;
+        figure_file_name = old_name;
+        clear_global_lists();
+        *failure = reader.failure;
+        return false;
+    }
+    current_figure = old;
+    figure_file_name = old_name;
+    call(document_hooks.release_tools);
+    if (old) {
+        free_figure(old->undo_partner);
+        free_figure(old);
+    }
+    current_figure = fresh;
+    clear_global_lists();
+    set_origin_from_centre(reader);
+    reset_undo(0);
+    return true;
+}
+
+int16_t open_file(int16_t ask, const char* path) {
+    std::string full;
+    if (path) {
+        full = dos_full_path(path);
+        const std::string directory = full.substr(0, full.size() - std::strlen(name_part(full.c_str())));
+        if (!full.empty() && directory.size() >= 2) change_drive_and_dir(directory.size() > 3 ? directory.substr(0, directory.size() - 1).c_str() : directory.c_str());
+    } else if (ask) {
+        char* name = run_file_selector(last_pattern ? last_pattern : "*.fig");
+        if (!name) return 0;
+        full = dos_full_path(name);
+        mem_free(&name);
+    } else if (figure_file_name) {
+        full = figure_file_name;
+    } else {
+        return 0;
+    }
+    // A path from the command line is shown whole, a chosen file by its name.
+    const std::string shown = path ? (full.empty() ? std::string(path) : full) : std::string(name_part(full.c_str()));
+    const int file = full.empty() ? -1 : dos_open(full.c_str(), DOS_READ);
+    if (file < 0) {
+        show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_FOUND]);
+        return 0;
+    }
+    const int32_t length = count_file_length(file);
+    if (length > FILE_SIZE_LIMIT) {
+        dos_close(file);
+        show_cannot_read(shown.c_str(), docs_texts[DocsText::TOO_LARGE]);
+        return 0;
+    }
+    char* block = static_cast<char*>(mem_alloc(length + 1));
+    if (!block) {
+        dos_close(file);
+        show_message_box(docs_texts[DocsText::NO_MEMORY_TO_READ]);
+        return 0;
+    }
+    const int32_t read = read_file_into_block(block, length, file);
+    dos_close(file);
+    block[read] = '\0';
+    uint8_t edition = 1, older = 0;
+    const FileKind kind = detect_file_kind(block, read, &edition, &older);
+    int16_t result = 0;
+    if (kind == FileKind::figure) {
+        ReadFailure failure{};
+        if (call(document_hooks.settle_figure)) {
+            if (replace_figure_from_text(block, read, edition == 0 ? 255 : 0, &failure)) {
+                set_figure_path(full);
+                current_figure->state = static_cast<uint8_t>((current_figure->state & ~FIGURE_MODIFIED) | FIGURE_HAS_FILE);
+                show_figure_name();
+                call(document_hooks.show_new_figure);
+                result = 1;
+            } else {
+                show_cannot_read(shown.c_str(), failure_text(failure));
+            }
+        }
+    } else if (kind == FileKind::macro) {
+        show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_YET_MACRO]);
+    } else {
+        show_cannot_read(shown.c_str(), kind == FileKind::menus ? "" : docs_texts[DocsText::NOT_A_FIGURE]);
+    }
+    mem_free(&block);
+    return result;
 }

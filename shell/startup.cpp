@@ -103,19 +103,45 @@ bool save_if_asked(CloseAnswer r) {
     return save_command("*.fig", nullptr, r == SAVE_UNDER_NEW_NAME ? 255 : 0) != SAVE_CANCELLED;
 }
 
-// The figure and its undo copy freed, the pointer tool (or the calculator)
-// brought back and the text focus taken off; the current figure is none.
-void release_figure() {
+// The figure is about to be freed: the pointer tool (or the calculator)
+// back and the text focus taken off, as release_figure does.
+void release_figure_tools() {
     if (current_kind == &tool_kinds[KIND_FORMULA]) {
         if (calculator_object) calculator_show();
     } else {
         dispatch_menu_command(0);
     }
     set_text_focus(nullptr);
+}
+
+// The figure and its undo copy freed, the pointer tool (or the calculator)
+// brought back and the text focus taken off; the current figure is none.
+void release_figure() {
+    release_figure_tools();
     if (current_figure) {
         free_figure(current_figure->undo_partner);
         free_figure(current_figure);
     }
+}
+
+// The file commands' question before a figure is replaced: while
+// reverting, "OK" to discard the changes; otherwise the save question and
+// the save it asks for.
+bool settle_figure_before_replace() {
+    const CloseAnswer r = closing_answer(0, false);
+    if (r == CANCEL) return false;
+    if (reverting) return r == SAVE || r == SAVE_UNDER_NEW_NAME || r == DISCARD;
+    return save_if_asked(r);
+}
+
+void show_new_figure() {
+    if (drawing_window) {
+        set_port(&drawing_window->port);
+        fill_rect(COORD_LOCAL, drawing_window->port.port_rect, 0);
+        draw_window_frame(drawing_window);
+    }
+    invalidate_main_windows();
+    update_axes_menu_text();
 }
 
 }  // namespace
@@ -127,6 +153,7 @@ void install_operations() {
     model_hooks.set_undo_item_text = set_undo_item_text;
     install_calculator_hooks();
     model_hooks.add_macro_to_tool_bar = add_macro_to_tool_bar;
+    document_hooks = DocumentHooks{settle_figure_before_replace, release_figure_tools, show_new_figure};
 }
 
 void start_program(int argc, char** argv) {

@@ -191,6 +191,7 @@ TEST(StyleLines, WrittenLinesReadBackAndBadWordsAreRefused) {
     EXPECT_FALSE(read_style("W, W, NbD:11, FD, cm, GT:0, V, nSt", TYPE_NUMBER, &r));
     EXPECT_FALSE(read_style("W, W, NbD:2, FD, parsec, GT:0, V, nSt", TYPE_NUMBER, &r));
     EXPECT_TRUE(read_style("W, W, NbD:-128, nFD, WU, GT:0, V, nSt", TYPE_NUMBER, &r));
+    EXPECT_FALSE(read_style("W, W, NbD:-11, nFD, WU, GT:0, V, nSt", TYPE_NUMBER, &r));
 }
 
 }  // namespace

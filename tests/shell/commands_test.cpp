@@ -235,35 +235,26 @@ TEST_F(Commands, RevertRereadsOnlyAModifiedFigureThatHasAFile) {
         bool reads;
     } cases[] = {{0, false}, {FIGURE_MODIFIED, false}, {FIGURE_HAS_FILE, false},
                  {FIGURE_MODIFIED | FIGURE_HAS_FILE, true}};
+    // The figure's own file, which is missing: a revert says it cannot be read.
+    char* name = static_cast<char*>(mem_alloc(16));
+    std::strcpy(name, "C:\\NONE.FIG");
+    figure_file_name = name;
     for (const Case& c : cases) {
         current_figure->state = c.state;
         testing::internal::CaptureStderr();
         dispatch_menu_command(code(1, 5));
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said.find("cannot be opened") != std::string::npos, c.reads) << int{c.state};
+        EXPECT_EQ(said.find("No se puede leer") != std::string::npos, c.reads) << int{c.state} << said;
         EXPECT_EQ(reverting, 0);
     }
 }
 
-TEST_F(Commands, FileAndOptionsCommandsReachTheirEntries) {
-    struct Case {
-        int32_t command;
-        const char* said;
-    } cases[] = {
-        {code(1, 2), "cannot be opened"},  {code(1, 3), "*.fig files cannot be saved"},
-        {code(1, 4), "cannot be saved"},
-    };
-    for (const Case& c : cases) {
-        testing::internal::CaptureStderr();
-        dispatch_menu_command(c.command);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.said), std::string::npos) << c.said;
-    }
+TEST_F(Commands, TheQuitCommandAsksTheProgramToEnd) {
     EXPECT_EQ(quit_requested, 0);
     dispatch_menu_command(code(1, 9));
     EXPECT_NE(quit_requested, 0);
 }
 
-// Buttons the editor adds after 138 are tool groups like the others.
 TEST_F(Commands, ToolsDroppedOnNewButtons139And140AreChosenFromThemAndBecomeCurrent) {
     menu_editor_state = {};
     menu_editor_state.trash_x = trash_menu->origin_x;

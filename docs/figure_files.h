@@ -1,0 +1,74 @@
+// Figure texts: one record per object, the whole file built in memory, and
+// the reader that rebuilds a figure from a file, whole or not at all.
+//
+// A record refers to other objects by their numbers, always to objects
+// stored before it; the reader checks every number, count, selector, word
+// and attribute against what it names before it uses it (a file is outside
+// input). What each object type writes after its style and value fields,
+// and whether the reader can build it, is one row of the record table
+// (figure_records.cpp): the rows of the texts, tables, free numbers,
+// formulas, property checks and macro instances are named entries that
+// refuse to read until they are built.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct GeomObject;
+struct TextCursor;
+struct ToolKind;
+
+// The file's first line for figures of this edition.
+inline constexpr const char* FIGURE_HEADER = "Figure PlexoII vers. DOS 1.0";
+
+// ----------------------------------------------------------------- writing
+
+// One object record, blank line included; appended to out (null: counted).
+int write_figure_object(const GeomObject* object, std::string* out);
+// The whole figure file: header, window centre and every record; empty
+// when the figure has no objects.
+std::string build_figure_text();
+
+// ----------------------------------------------------------------- reading
+
+// Why a figure file was refused: the line (from 1, counting carriage
+// returns) and the reason, in code page 437.
+struct ReadFailure {
+    int32_t line;
+    std::string reason;
+};
+
+// The figure reader's state while one text is read: the text, the paste
+// numbering (parent numbers shifted by the base while pasting) and the
+// window centre found, applied by the caller when the read succeeds.
+struct FigureReader {
+    const char* text;        // start of the whole text (for line numbers)
+    int16_t paste_base;      // objects before the first record
+    uint8_t other_edition;   // texts are Mac OS Roman
+    uint8_t has_centre;      // "Window center x:" was read
+    double centre_x, centre_y;  // pixels, y as the file has it (up)
+    ReadFailure failure;
+};
+
+// The construction method of `kind` that these parents fit, found as the
+// tools find it; the "Int" and "Lgth" kinds with a third parent match on
+// the first two (a third parent of an intersection is its second root).
+// -1 when none fits.
+int16_t match_method_for_parents(ToolKind* kind, GeomObject** parents, int16_t count);
+
+// Reads one record at the cursor into the current figure; false with the
+// reason in reader->failure (the figure may then hold part of the record's
+// work: the caller drops the figure).
+bool read_figure_record(TextCursor* c, FigureReader* reader);
+// Reads the text after the header line into the current figure, which must
+// be empty, and recomputes every object in storage order; false with the
+// failure filled in. snap_to_grid_active and reading_figure_file are
+// restored on every exit.
+bool read_figure_file(const char* text, int32_t length, FigureReader* reader);
+
+// The figure file of `text` (its whole bytes) read into a new figure; on
+// success the new figure is current, the old one and its undo partner
+// freed, and the drawing window's origin set from the file's centre; on
+// failure the old figure is current again, untouched, and *failure tells
+// why. The header is checked by the caller.
+bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_edition, ReadFailure* failure);

@@ -1,0 +1,568 @@
+// Figure records: writing one object, and reading one back through the
+// construction engine with every reference, count and attribute checked.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "docs/docs_texts.h"
+#include "docs/figure_files.h"
+#include "docs/figure_text.h"
+#include "figure/figure.h"
+#include "figure/figure_internal.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/drivers.h"
+#include "view/locus_redefine.h"
+
+namespace {
+
+constexpr std::size_t NAME_MAX_LENGTH = 32;
+constexpr int16_t MAX_PARENTS = 127;
+constexpr int16_t MAX_LOCUS_SAMPLES = 4000;
+constexpr double TURN = 6.283185307179586;
+
+std::string printed(const char* format, long a, long b = 0, long c = 0, long d = 0) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
+    return buffer;
+}
+
+// ------------------------------------------------------------ the header
+
+// What the header and parent lines of one ordinary record say.
+struct RecordHeader {
+    ToolKind* kind;
+    uint32_t selectors;
+    int16_t parent_count;   // as written: 2 for a locus
+    int16_t value_count;    // "VN:"
+    int16_t method;
+    GeomObject* parents[MAX_PARENTS];
+};
+
+// ------------------------------------------------------ the record table
+//
+// One rule per kind whose record differs from the plain one: the value
+// count it may have, what the reader finishes after create_object, and,
+// for the kinds whose objects cannot be read yet, why.
+
+using CountRule = bool (*)(const RecordHeader& header);
+using FinishRule = bool (*)(GeomObject* object, const RecordHeader& header);
+
+struct KindRecordRule {
+    int16_t kind;
+    CountRule counts;   // null: VN is the kind's fixed count
+    FinishRule finish;  // null: nothing more
+    DocsText refused;   // DocsText::COUNT: readable
+};
+
+bool polygon_counts(const RecordHeader& h) {
+    return h.parent_count >= 3 && h.value_count == h.parent_count + 1;
+}
+
+bool regular_point_counts(const RecordHeader& h) {
+    if (h.method == 0) return h.value_count == 1 && h.parent_count == 1;
+    const uint32_t sides = h.selectors >> 16, density = h.selectors & 0xFFFF;
+    return h.parent_count == 2 && sides >= 3 && sides <= 30 && density >= 1 && 2 * density < sides &&
+           h.value_count == static_cast<int16_t>(sides);
+}
+
+bool transfer_counts(const RecordHeader& h) { return h.value_count == (h.method == 2 ? 2 : 1); }
+
+bool locus_counts(const RecordHeader& h) { return h.value_count >= 5 && h.value_count <= 2 * MAX_LOCUS_SAMPLES; }
+
+// A vertex of a regular polygon shares record `selectors` of its generator;
+// the generator's records start after the two of its centre and vertex.
+bool finish_regular_point(GeomObject* o, const RecordHeader& h) {
+    if (o->method == 0) {
+        GeomObject* generator = o->parents[0];
+        if (!is_kind(generator, KIND_PREG) || generator->method != 1 || !generator->values ||
+            h.selectors >= static_cast<uint32_t>(generator->value_count))
+            return false;
+        o->values = generator->values + h.selectors;
+        o->value_count = 1;
+        return true;
+    }
+    o->values += 2;
+    o->value_count = h.value_count;
+    const double sides = h.selectors >> 16, density = h.selectors & 0xFFFF;
+    o->values[-1].z = density * TURN / sides;
+    return true;
+}
+
+bool finish_locus(GeomObject* o, const RecordHeader& h) {
+    o->sides = h.selectors;
+    const bool one_record = o->method == 0 || (o->method == 1 && (h.selectors & LOCUS_OPTION_ENVELOPE));
+    const int16_t samples = static_cast<int16_t>(one_record ? h.value_count : h.value_count / 2);
+    if (o->value_count != h.value_count) set_locus_sample_count(o, samples);
+    return o->value_count == h.value_count;
+}
+
+// A length between two points of one polygon keeps the polygon third.
+bool finish_length(GeomObject* o, const RecordHeader& h) {
+    if (h.parent_count != 3) return true;
+    auto** parents = static_cast<GeomObject**>(mem_alloc(3 * sizeof(GeomObject*)));
+    if (!parents) return false;
+    for (int i = 0; i < 3; ++i) parents[i] = h.parents[i];
+    mem_free(&o->parents);
+    o->parents = parents;
+    o->parent_count = 3;
+    return true;
+}
+
+constexpr DocsText READABLE = DocsText::COUNT;
+
+const KindRecordRule kind_record_rules[] = {
+    {KIND_PREG, regular_point_counts, finish_regular_point, READABLE},
+    {KIND_POL, polygon_counts, nullptr, READABLE},
+    {KIND_POLREG, polygon_counts, nullptr, READABLE},
+    {KIND_TRANSF, transfer_counts, nullptr, READABLE},
+    {KIND_LOCUS, locus_counts, finish_locus, READABLE},
+    {KIND_LGTH, nullptr, finish_length, READABLE},
+    // Rows to fill as their objects get boxes, texts and formulas.
+    {KIND_TEXT, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_NUM, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_FORMULA, nullptr, nullptr, DocsText::NOT_YET_FORMULA},
+    {KIND_TABLE, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_COL_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_PAR_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_PERP_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_EQUI_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_ISON_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+};
+
+const KindRecordRule* rule_of(const ToolKind* kind) {
+    for (const KindRecordRule& rule : kind_record_rules)
+        if (kind == &tool_kinds[rule.kind]) return &rule;
+    return nullptr;
+}
+
+int16_t object_count_of(const GeomObject* object) { return object ? object->parent_count : 0; }
+
+// ------------------------------------------------------------- writing
+
+void write_data_line(const GeomObject* o, std::string* line) {
+    const bool locus = is_kind(o, KIND_LOCUS);
+    if (o->parent_count > 0 && o->parents) {
+        *line += "Const:";
+        if (locus) {
+            *line += printed(" %ld", o->parents[0]->number);
+            *line += printed(" %ld", o->parents[o->parent_count - 1]->number);
+        } else {
+            for (int16_t i = 0; i < o->parent_count; ++i) *line += printed(" %ld", o->parents[i]->number);
+        }
+    }
+    uint8_t fields[5];
+    if (o->value_count > 0 && o->values && kind_write_class(o->kind, o->method, fields)) {
+        if (!line->empty()) *line += ", ";
+        *line += "Val:";
+        bool first = true;
+        for (int i = 0; i < 5 && i < o->value_count; ++i) {
+            if (!fields[i]) continue;
+            if (!first) *line += ",";
+            first = false;
+            const ValueRecord& v = o->values[i];
+            if (fields[i] & 1) format_real(v.x, 1, line);
+            if (fields[i] & 2) format_real(v.y, -1, line);
+            if (fields[i] & 4) {
+                if (is_kind(o, KIND_ANGLE)) {
+                    char buffer[40];
+                    std::snprintf(buffer, sizeof buffer, " %.2G", std::isfinite(v.z) ? v.z : 0.0);
+                    *line += buffer;
+                } else {
+                    format_real(v.z, 0, line);
+                }
+            }
+        }
+    }
+    if (o->value_count > 0 && o->values && is_text_kind(o->kind)) {
+        if (!line->empty()) *line += ", ";
+        const TextBox* box = o->text_box;
+        const long left = box ? box->left : static_cast<long>(std::trunc(std::fmax(-32768, std::fmin(32767, o->values[0].x))));
+        const long top = box ? box->top : static_cast<long>(std::trunc(std::fmax(-32768, std::fmin(32767, o->values[0].y))));
+        double z = o->values[0].z;
+        if (!std::isfinite(z) || std::fabs(z) >= GEOM_HUGE) z = 0;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " %G, ", z);
+        *line += printed("Val: %ld %ld", left, top);
+        *line += buffer;
+        *line += (o->flags2 & 0x02) ? "nA, " : "A, ";
+        *line += (o->flags2 & 0x04) ? "P" : "nP";
+    }
+}
+
+}  // namespace
+
+int write_figure_object(const GeomObject* o, std::string* out) {
+    std::string s;
+    const int16_t type = type_code(o);
+    const TextBox* box = o->text_box;
+    const bool text_like = type >= TYPE_TEXT && type <= TYPE_TABLE;
+    if (!text_like && box && box->length > 0 && box->text) {
+        write_quoted_string(std::string(box->text, static_cast<std::size_t>(box->length)), &s);
+        s += printed(", NP: %ld, %ld, NS: %ld, %ld\r", box->left, box->top, box->width, box->height);
+    }
+    const int16_t parents = is_kind(o, KIND_LOCUS) ? 2 : o->parent_count;
+    s += printed("%ld: ", o->number);
+    s += o->kind && o->kind->short_name ? o->kind->short_name : "";
+    s += printed(", %lu, CN:%ld", static_cast<long>(o->sides), parents);
+    s += printed(", VN:%ld\r", o->value_count);
+    write_style_fields(style_of(o), type, &s);
+    s += '\r';
+    std::string data;
+    write_data_line(o, &data);
+    if (!data.empty()) s += data + '\r';
+    if (box && type != TYPE_PROPERTY) {
+        write_text_style(box, &s);
+        s += '\r';
+    }
+    s += '\r';
+    if (out) *out += s;
+    return static_cast<int>(s.size());
+}
+
+std::string build_figure_text() {
+    if (!current_figure || current_figure->count == 0) return {};
+    std::string text = FIGURE_HEADER;
+    text += "\r\r";
+    Port* port = nullptr;
+    get_port(&port);
+    const Rect r = port ? port->port_rect : Rect{};
+    text += "Window center x:";
+    format_real(r.left + (r.right - r.left) / 2, 1, &text);
+    text += " y:";
+    format_real(r.top + (r.bottom - r.top) / 2, -1, &text);
+    text += "\r\r";
+    for (GeomObject* o : figure_objects()) write_figure_object(o, &text);
+    return text;
+}
+
+// ------------------------------------------------------------- reading
+
+namespace {
+
+bool fail(FigureReader* reader, const TextCursor& c, std::string reason) {
+    int32_t line = 1;
+    for (const char* p = reader->text; p < c.at; ++p) line += *p == '\r' ? 1 : 0;
+    reader->failure = ReadFailure{line, std::move(reason)};
+    return false;
+}
+
+bool fail_text(FigureReader* reader, const TextCursor& c, DocsText id, const std::string& detail = "") {
+    std::string reason = docs_texts[id];
+    if (!detail.empty()) reason += " " + detail;
+    return fail(reader, c, reason);
+}
+
+ToolKind* find_tool_by_short_name(const std::string& name) {
+    for (ToolKind** k = tool_registry; k && *k; ++k)
+        if ((*k)->short_name && name == (*k)->short_name) return *k;
+    return nullptr;
+}
+
+bool read_unsigned(TextCursor* c, uint32_t* value) {
+    int32_t dummy = 0;
+    const char* before = c->at;
+    if (!read_line_integer(c, &dummy)) return false;
+    if (*before == '-' || dummy < 0) {
+        // read again as unsigned: selectors are 32-bit words
+        uint64_t wide = 0;
+        const char* p = before;
+        while (p < c->end && !(*p >= '0' && *p <= '9')) ++p;
+        for (; p < c->at && *p >= '0' && *p <= '9'; ++p) wide = wide * 10 + static_cast<uint64_t>(*p - '0');
+        if (wide > 0xFFFFFFFFu) return false;
+        *value = static_cast<uint32_t>(wide);
+        return true;
+    }
+    *value = static_cast<uint32_t>(dummy);
+    return true;
+}
+
+// A selector byte names a part its parent has: a side of a triangle or a
+// polygon, an axis, a branch or root of a curve.
+bool selectors_fit(const RecordHeader& h, int16_t count) {
+    if (h.kind == &tool_kinds[KIND_LOCUS] || h.kind == &tool_kinds[KIND_PREG]) return true;
+    for (int j = 0; j < 4 && j < count; ++j) {
+        const uint32_t byte = (h.selectors >> (8 * j)) & 0x7F;
+        const GeomObject* p = h.parents[j];
+        switch (type_code(p)) {
+        case TYPE_TRIANGLE:
+        case TYPE_POLYGON:
+            if (byte >= static_cast<uint32_t>(object_count_of(p))) return false;
+            break;
+        case TYPE_AXES:
+            if (byte > 2) return false;
+            break;
+        case TYPE_CIRCLE:
+        case TYPE_ARC:
+        case TYPE_CONIC:
+            if (byte > 3) return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int16_t match_method_for_parents(ToolKind* kind, GeomObject** parents, int16_t count) {
+    if (kind == &tool_kinds[KIND_TABLE] || kind == &tool_kinds[KIND_TEXT]) return 0;
+    if (kind == &tool_kinds[KIND_LOCUS]) {
+        const int16_t last = type_code(parents[count - 1]);
+        return last == TYPE_POINT ? 0 : (last == TYPE_LINE ? 1 : 2);
+    }
+    const bool pair = count == 3 && (kind == &tool_kinds[KIND_INT] || kind == &tool_kinds[KIND_LGTH]);
+    const int16_t n = pair ? 2 : count;
+    const uint8_t first_only =
+        kind == &tool_kinds[KIND_LINE] || kind == &tool_kinds[KIND_RAY] || kind == &tool_kinds[KIND_CIR] ? 0 : 255;
+    clear_variant_type_marks(kind);
+    int16_t method = n == 0 ? 0 : -1;
+    for (int16_t i = 0; i < n; ++i) method = match_construction_args(kind, parents[i], first_only);
+    clear_variant_type_marks(kind);
+    if (pair && kind == &tool_kinds[KIND_INT] && method >= 0) ++method;
+    return method;
+}
+
+namespace {
+
+bool read_label(TextCursor* c, std::string* label, int16_t rect[4], FigureReader* reader) {
+    if (!parse_quoted_string(c, label)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    if (reader->other_edition) other_edition_text_to_local(label);
+    for (int i = 0; i < 4; ++i) {
+        int32_t v = 0;
+        if (!read_line_integer(c, &v) || v < -32768 || v > 32767) return fail_text(reader, *c, DocsText::BAD_LABEL);
+        rect[i] = static_cast<int16_t>(v);
+    }
+    if (label->size() > 5 || rect[2] < 0 || rect[3] < 0 || rect[3] > 100)
+        return fail_text(reader, *c, DocsText::BAD_LABEL);
+    skip_line(c);
+    return true;
+}
+
+bool read_header(TextCursor* c, RecordHeader* h, FigureReader* reader) {
+    int32_t number = 0;
+    if (!read_line_integer(c, &number)) return fail_text(reader, *c, DocsText::BAD_RECORD);
+    if (number != current_figure->count - reader->paste_base + 1)
+        return fail_text(reader, *c, DocsText::BAD_NUMBER, printed("%ld", number));
+    skip_chars(c, ": ");
+    if (cursor_starts_with(*c, "Ma:") || cursor_starts_with(*c, "Ma R"))
+        return fail_text(reader, *c, DocsText::NOT_YET_MACRO);
+    std::string name;
+    if (!read_word(c, ", ", NAME_MAX_LENGTH, &name)) return fail_text(reader, *c, DocsText::BAD_RECORD);
+    if (reader->other_edition) other_edition_text_to_local(&name);
+    h->kind = find_tool_by_short_name(name);
+    if (!h->kind) return fail_text(reader, *c, DocsText::UNKNOWN_KIND, "'" + name + "'");
+    int32_t parents = 0, values = 0;
+    if (!read_unsigned(c, &h->selectors) || !read_line_integer(c, &parents) || !read_line_integer(c, &values))
+        return fail_text(reader, *c, DocsText::BAD_RECORD);
+    if (parents < 0 || parents > MAX_PARENTS || values < 0 || values > 2 * MAX_LOCUS_SAMPLES)
+        return fail_text(reader, *c, DocsText::BAD_COUNT);
+    h->parent_count = static_cast<int16_t>(parents);
+    h->value_count = static_cast<int16_t>(values);
+    skip_line(c);
+    return true;
+}
+
+bool read_parents(TextCursor* c, RecordHeader* h, FigureReader* reader) {
+    if (h->parent_count == 0) return true;
+    TextCursor probe = *c;
+    const char* stop = line_end(probe);
+    const char* key = nullptr;
+    for (const char* p = c->at; p + 6 <= stop && !key; ++p)
+        if (std::memcmp(p, "Const:", 6) == 0) key = p + 6;
+    if (!key) return fail_text(reader, *c, DocsText::BAD_RECORD);
+    c->at = key;
+    for (int16_t i = 0; i < h->parent_count; ++i) {
+        int32_t n = 0;
+        if (!read_line_integer(c, &n)) return fail_text(reader, *c, DocsText::BAD_COUNT);
+        const int32_t at = n + reader->paste_base;
+        if (n < 1 || at > current_figure->count) return fail_text(reader, *c, DocsText::BAD_REFERENCE, printed("%ld", n));
+        h->parents[i] = object_by_number(static_cast<int16_t>(at));
+    }
+    return true;
+}
+
+// The values after "Val:" into the construction block.
+bool read_values(TextCursor* c, const RecordHeader& h, FigureReader* reader) {
+    for (int i = 0; i < CONSTRUCTION_BLOCK_SIZE; ++i) construction_block[i] = ValueRecord{};
+    if (h.value_count == 0) return true;
+    uint8_t fields[5];
+    const bool plain = kind_write_class(h.kind, h.method, fields);
+    if (!plain && !is_text_kind(h.kind)) return true;
+    const char* stop = line_end(*c);
+    const char* key = nullptr;
+    for (const char* p = c->at; p + 4 <= stop && !key; ++p)
+        if (std::memcmp(p, "Val:", 4) == 0) key = p + 4;
+    if (!key) return fail_text(reader, *c, DocsText::BAD_VALUES);
+    c->at = key;
+    if (plain) {
+        for (int i = 0; i < 5 && i < h.value_count; ++i) {
+            ValueRecord& v = construction_block[i];
+            if ((fields[i] & 1) && !parse_number_field(&v.x, c)) return fail_text(reader, *c, DocsText::BAD_VALUES);
+            if ((fields[i] & 2) && !parse_number_field(&v.y, c)) return fail_text(reader, *c, DocsText::BAD_VALUES);
+            if (fields[i] & 2) v.y = -v.y;
+            if (fields[i] & 4) {
+                if (!parse_number_field(&v.z, c)) return fail_text(reader, *c, DocsText::BAD_VALUES);
+                if (h.kind == &tool_kinds[KIND_ANGLE]) v.z /= file_length_scale();
+            }
+        }
+        return true;
+    }
+    int32_t left = 0, top = 0;
+    double z = 0;
+    if (!read_line_integer(c, &left) || !read_line_integer(c, &top) || !parse_number_field(&z, c))
+        return fail_text(reader, *c, DocsText::BAD_VALUES);
+    construction_block[0] = ValueRecord{static_cast<double>(left), static_cast<double>(top), z / file_length_scale(), 0};
+    return true;
+}
+
+// "A"/"nA" and "P"/"nP" after the text values: value flags 0x02 and 0x04.
+bool read_value_flags(TextCursor* c, uint8_t* flags, FigureReader* reader) {
+    std::string keep, inside;
+    skip_chars(c, ", ");
+    if (!read_word(c, ", \r", 4, &keep) || (keep != "A" && keep != "nA")) return fail_text(reader, *c, DocsText::BAD_VALUES);
+    skip_chars(c, ", ");
+    if (!read_word(c, ", \r", 4, &inside) || (inside != "P" && inside != "nP"))
+        return fail_text(reader, *c, DocsText::BAD_VALUES);
+    *flags = static_cast<uint8_t>((keep == "nA" ? 0x02 : 0) | (inside == "P" ? 0x04 : 0));
+    return true;
+}
+
+// The value count fits the kind's layout: its fixed count, or the rule of a
+// kind whose count varies.
+bool counts_fit(const RecordHeader& h) {
+    const KindRecordRule* rule = rule_of(h.kind);
+    if (rule && rule->counts) return rule->counts(h);
+    return h.kind->count < 0 || h.value_count == h.kind->count;
+}
+
+// Builds the object of the header's kind from its parents.
+GeomObject* create_from_header(RecordHeader* h) {
+    ObjectList* picked = current_figure->picked;
+    object_list_clear(picked);
+    const bool locus = h->kind == &tool_kinds[KIND_LOCUS];
+    int16_t picks = h->parent_count;
+    if (locus) {
+        picks = mark_dependents_until(h->parents[0], h->parents[1]);
+        if (picks == 0) return nullptr;
+    } else {
+        if (h->kind == &tool_kinds[KIND_LGTH] && picks == 3) picks = 2;
+        for (int16_t i = 0; i < picks; ++i)
+            if (!object_list_append(picked, h->parents[i], static_cast<uint8_t>((h->selectors >> (8 * (i % 4))) & 0x7F)))
+                return nullptr;
+    }
+    h->method = match_method_for_parents(h->kind, picked->objects, picks);
+    if (h->method < 0) return nullptr;
+    ToolKind* saved = current_kind;
+    current_kind = h->kind;
+    global_value_count = h->value_count;
+    if (h->kind == &tool_kinds[KIND_PREG]) global_value_count = static_cast<int16_t>(h->method == 1 ? h->value_count + 2 : 0);
+    if (locus) global_value_count = 5;
+    GeomObject* object = create_object(h->method, nullptr, 0, 1, 255);
+    current_kind = saved;
+    return object;
+}
+
+void dress_object(GeomObject* o, const StyleRecord& style, const RecordHeader& h) {
+    o->colour = style.colour;
+    o->thickness = static_cast<uint8_t>(style.thickness);
+    o->dash = static_cast<int16_t>(style.dash[1] << 8 | style.dash[0]);
+    o->style = style.type_style;
+    o->flags = static_cast<uint8_t>((o->flags & ~(OBJ_SHOWN | OBJ_FIXED)) | style.state);
+    if (!is_kind(o, KIND_PREG) && !is_kind(o, KIND_LOCUS)) o->sides = h.selectors;
+    if (is_kind(o, KIND_ANGLE) && o->value_count >= 2) {
+        o->values[0].z = construction_block[0].z;
+        o->values[1].z = construction_block[1].z;
+    }
+}
+
+bool attach_label(GeomObject* o, const std::string& label, const int16_t rect[4]) {
+    TextBox* box = create_textbox(rect[0], rect[1], rect[2], rect[3], static_cast<int16_t>(label.size() + 1));
+    if (!box) return false;
+    std::memcpy(box->text, label.c_str(), label.size() + 1);
+    box->length = static_cast<int16_t>(label.size());
+    layout_textbox(box, 255);
+    box->left = rect[0];
+    box->top = rect[1];
+    box->width = rect[2];
+    box->height = rect[3];
+    o->text_box = box;
+    return true;
+}
+
+}  // namespace
+
+bool read_figure_record(TextCursor* c, FigureReader* reader) {
+    std::string label;
+    int16_t label_rect[4] = {};
+    const bool has_label = !cursor_done(*c) && *c->at == '"';
+    if (has_label && !read_label(c, &label, label_rect, reader)) return false;
+    RecordHeader h{};
+    const TextCursor header_at = *c;
+    if (!read_header(c, &h, reader)) return false;
+    const KindRecordRule* rule = rule_of(h.kind);
+    if (rule && rule->refused != READABLE) return fail_text(reader, header_at, rule->refused, "'" + std::string(h.kind->short_name) + "'");
+    StyleRecord style{};
+    if (!parse_style_fields(c, h.kind->type->code, &style)) return fail_text(reader, *c, DocsText::BAD_STYLE);
+    const bool locus = h.kind == &tool_kinds[KIND_LOCUS];
+    if (locus && h.parent_count != 2) return fail_text(reader, header_at, DocsText::BAD_COUNT);
+    if (!read_parents(c, &h, reader)) return false;
+    if (!selectors_fit(h, h.parent_count)) return fail_text(reader, header_at, DocsText::BAD_SELECTOR);
+    // The method decides which values the record holds: found first on the
+    // parents alone, then the values read, then the object built.
+    {
+        h.method = match_method_for_parents(h.kind, h.parents, h.parent_count);
+        if (h.method < 0) return fail_text(reader, header_at, DocsText::NO_METHOD);
+    }
+    if (!counts_fit(h)) return fail_text(reader, header_at, DocsText::BAD_COUNT);
+    if (!read_values(c, h, reader)) return false;
+    uint8_t value_flags = 0;
+    if (h.value_count > 0 && is_text_kind(h.kind) && !read_value_flags(c, &value_flags, reader)) return false;
+    if (h.parent_count > 0 || h.value_count > 0) {
+        if (line_end(*c) != c->at) skip_chars(c, " ,");
+        if (!cursor_done(*c) && *c->at != '\r') return fail_text(reader, *c, DocsText::BAD_RECORD);
+    }
+    skip_line_ends(c, false);
+    GeomObject* o = create_from_header(&h);
+    object_list_clear(current_figure->picked);
+    clear_object_flag_all(0x0F);
+    if (!o) return fail_text(reader, header_at, DocsText::NO_METHOD);
+    if (rule && rule->finish && !rule->finish(o, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
+    dress_object(o, style, h);
+    if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
+    if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    if (!cursor_done(*c) && cursor_starts_with(*c, "p:")) {
+        int16_t font = 0, colour = 0;
+        if (!o->text_box || !parse_text_style_line(c, &font, &colour)) return fail_text(reader, *c, DocsText::BAD_STYLE);
+        o->text_box->font = 1;
+        o->text_box->style = static_cast<int16_t>((o->text_box->style & ~0x0F) | colour);
+        skip_line_ends(c, false);
+    }
+    return true;
+}
+
+bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
+    TextCursor c{text, text + length};
+    reader->text = text;
+    reader->has_centre = 0;
+    skip_line_ends(&c, true);
+    if (cursor_starts_with(c, "Used macro")) return fail_text(reader, c, DocsText::NOT_YET_MACRO);
+    if (cursor_starts_with(c, "Window center x:")) {
+        double x = 0, y = 0;
+        c.at += std::strlen("Window center x:");
+        if (!parse_number_field(&x, &c) || !parse_number_field(&y, &c)) return fail_text(reader, c, DocsText::BAD_RECORD);
+        reader->has_centre = 1;
+        reader->centre_x = x;
+        reader->centre_y = y;
+        skip_line(&c);
+    }
+    while (!cursor_done(c)) {
+        if (!read_figure_record(&c, reader)) return false;
+        skip_line_ends(&c, true);
+    }
+    for (GeomObject* o : figure_objects())
+        if (type_code(o) != TYPE_TABLE) update_object_flags(o);
+    clear_object_flag_all(0x0F);
+    return true;
+}

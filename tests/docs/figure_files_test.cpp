@@ -1,0 +1,318 @@
+// Figure files: a figure of every object type that can be read saved,
+// read back into a new figure and saved again to the same bytes and the
+// same values; malformed files, each refused whole with its line and the
+// figure as it was; labels and the window centre.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "docs/docs.h"
+#include "docs/figure_files.h"
+#include "docs/figure_text.h"
+#include "figure/figure.h"
+#include "figure/interactions.h"
+#include "shell/shell.h"
+#include "shell/toolbox/text_boxes.h"
+#include "shell/toolbox/toolbox.h"
+#include "view/locus_redefine.h"
+#include "view/view.h"
+
+namespace {
+
+using Pick = std::pair<GeomObject*, uint8_t>;
+
+class FigureFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        install_operations();
+        document_hooks = DocumentHooks{};  // no screen or tools here
+        init_tool_table();
+        ASSERT_TRUE(init_global_lists());
+        if (current_figure) {
+            free_figure(current_figure->undo_partner);
+            free_figure(current_figure);
+        }
+        ASSERT_NE(new_figure_record(), nullptr);
+        ASSERT_EQ(create_origin_and_axes(), 0);
+        length_scale = 30;
+        input.last_modifiers = 0;
+    }
+    void TearDown() override { memory_reserve.reserve_spent = 0; }
+
+    // An object of the kind on the picks, by the method the picks fit.
+    GeomObject* build(int16_t kind_row, std::initializer_list<Pick> picks, int16_t values = -1,
+                      std::initializer_list<ValueRecord> block = {}) {
+        ToolKind* kind = &tool_kinds[kind_row];
+        std::vector<GeomObject*> parents;
+        object_list_clear(current_figure->picked);
+        for (const Pick& p : picks) {
+            parents.push_back(p.first);
+            object_list_append(current_figure->picked, p.first, p.second);
+        }
+        const int16_t method = match_method_for_parents(kind, parents.data(), static_cast<int16_t>(parents.size()));
+        EXPECT_GE(method, 0) << kind->short_name;
+        if (method < 0) return nullptr;
+        int i = 0;
+        for (const ValueRecord& v : block) construction_block[i++] = v;
+        current_kind = kind;
+        if (values >= 0) global_value_count = values;
+        GeomObject* o = create_object(method, nullptr, 255, 1, 255);
+        object_list_clear(current_figure->picked);
+        clear_object_flag_all(0x0F);
+        EXPECT_NE(o, nullptr) << kind->short_name;
+        return o;
+    }
+    GeomObject* point(double x, double y) { return build(KIND_PT, {}, -1, {{x, y, 0, 0}}); }
+
+    // A figure of every kind the reader builds.
+    void build_every_type() {
+        GeomObject* a = point(31, -45);
+        GeomObject* b = point(32, 90);
+        GeomObject* c = point(-120, 61.25);
+        GeomObject* d = point(100, 100);
+        GeomObject* e = point(-60, -90);
+        b->flags &= ~OBJ_SHOWN;
+        b->colour = 0x34;
+        b->thickness = 2;
+        b->dash = 0x0603;
+        GeomObject* seg = build(KIND_SEG, {{a, 0}, {b, 0}});
+        GeomObject* vec = build(KIND_VEC, {{c, 0}, {d, 0}});
+        GeomObject* tri = build(KIND_TR, {{a, 0}, {c, 0}, {e, 0}});
+        GeomObject* pol = build(KIND_POL, {{a, 0}, {b, 0}, {d, 0}, {e, 0}}, 5);
+        GeomObject* line = build(KIND_LINE, {{a, 0}, {d, 0}});
+        GeomObject* free_line = build(KIND_LINE, {{c, 0}}, -1, {{0, 0, 0, 0}, {3, -7.5, 0, 0}});
+        GeomObject* ray = build(KIND_RAY, {{e, 0}, {b, 0}});
+        GeomObject* circle = build(KIND_CIR, {{a, 0}, {c, 0}});
+        GeomObject* fixed_circle = build(KIND_CIR, {{d, 0}}, -1, {{0, 0, 0, 0}, {0, 0, 47, 0}});
+        GeomObject* arc = build(KIND_ARC, {{a, 0}, {d, 0}, {e, 0}});
+        GeomObject* conic = build(KIND_CON, {{a, 0}, {b, 0}, {c, 0}, {d, 0}, {e, 0}});
+        build(KIND_ANGLE, {{a, 0}, {d, 0}, {e, 0}});
+        GeomObject* mid = build(KIND_MID, {{a, 0}, {b, 0}});
+        build(KIND_MID, {{tri, 2}});
+        build(KIND_PBISS, {{c, 0}, {d, 0}});
+        build(KIND_PAR, {{mid, 0}, {line, 0}});
+        build(KIND_PERP, {{e, 0}, {seg, 0}});
+        build(KIND_BISS, {{a, 0}, {c, 0}, {e, 0}});
+        GeomObject* on_line = build(KIND_PT_ON, {{line, 0}}, -1, {{10, 20, 0, 0}});
+        build(KIND_PT_ON, {{pol, 3}}, -1, {{40, 40, 0, 0}});
+        build(KIND_PT_ON, {{circle, 0}}, -1, {{0, 0, 0, 0}});
+        build(KIND_INT, {{line, 0}, {free_line, 0}});
+        GeomObject* first = build(KIND_INT, {{line, 0}, {circle, 0}});
+        build(KIND_INT, {{line, 0}, {circle, 0}, {first, 0}});
+        build(KIND_INT, {{circle, 0}, {fixed_circle, 0}});
+        build(KIND_INT, {{ray, 0}, {conic, 0}});
+        build(KIND_TRAN, {{tri, 0}, {vec, 0}});
+        build(KIND_REFL, {{c, 0}, {line, 0}});
+        build(KIND_SYM, {{circle, 0}, {e, 0}});
+        build(KIND_INV, {{d, 0}, {circle, 0}});
+        GeomObject* length = build(KIND_LGTH, {{seg, 0}});
+        length->thickness = 2;
+        length->dash = 0x2101;
+        build(KIND_LGTH, {{c, 0}, {line, 0}});
+        build(KIND_AREA, {{pol, 0}});
+        build(KIND_SLO, {{ray, 0}});
+        build(KIND_ANGVAL, {{a, 0}, {c, 0}, {d, 0}});
+        build(KIND_EQCO, {{a, 0}, {object_by_number(2), 1}});
+        build(KIND_EQCO, {{circle, 0}, {object_by_number(2), 0}});
+        build(KIND_ROT, {{seg, 0}, {d, 0}, {length, 0}});
+        build(KIND_DIL, {{a, 0}, {e, 0}, {length, 0}});
+        build(KIND_TRANSF, {{on_line, 0}, {length, 0}}, 2, {{0, 0, 0, 0}, {10, 30, 0, 0}});
+        build(KIND_GRID, {{object_by_number(2), 0}});
+        build(KIND_AXES, {{e, 0}, {a, 0}, {d, 0}});
+        GeomObject* traced = build(KIND_MID, {{on_line, 0}, {c, 0}});
+        current_kind = &tool_kinds[KIND_LOCUS];
+        global_value_count = 20;
+        ASSERT_EQ(mark_dependents_until(on_line, traced), 2);
+        GeomObject* locus = create_object(0, nullptr, 255, 1, 255);
+        ASSERT_NE(locus, nullptr);
+        EXPECT_EQ(locus->value_count, 20);
+        object_list_clear(current_figure->picked);
+    }
+};
+
+// The figure of the text read into a new figure, saved again.
+std::string read_and_write(const std::string& text, ReadFailure* failure = nullptr) {
+    ReadFailure ignored{};
+    if (!replace_figure_from_text(text.data(), static_cast<int32_t>(text.size()), 0, failure ? failure : &ignored))
+        return {};
+    return build_figure_text();
+}
+
+TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
+    build_every_type();
+    const int16_t count = current_figure->count;
+    std::vector<ValueRecord> before;
+    for (GeomObject* o : figure_objects())
+        for (int16_t i = 0; i < o->value_count && o->values; ++i) before.push_back(o->values[i]);
+    const std::string text = build_figure_text();
+    ASSERT_EQ(text.rfind(FIGURE_HEADER, 0), 0u);
+    ASSERT_EQ(text.find('\n'), std::string::npos);
+    ReadFailure failure{};
+    const std::string again = read_and_write(text, &failure);
+    if (again.empty()) {
+        int line = 1;
+        std::size_t at = 0;
+        while (line < failure.line - 3 && (at = text.find('\r', at) + 1) != 0) ++line;
+        std::string near = text.substr(at, 300);
+        for (char& ch : near) if (ch == '\r') ch = '\n';
+        ADD_FAILURE() << near;
+    }
+    ASSERT_FALSE(again.empty()) << failure.line << ": " << failure.reason;
+    EXPECT_EQ(again, text);
+    ASSERT_EQ(current_figure->count, count);
+    std::size_t k = 0;
+    for (GeomObject* o : figure_objects())
+        for (int16_t i = 0; i < o->value_count && o->values && k < before.size(); ++i, ++k) {
+            // What a point on an object or a coordinates number keeps past
+            // its first record is what the construction block last held.
+            if (i > 0 && (is_kind(o, KIND_PT_ON) || is_kind(o, KIND_EQCO))) continue;
+            EXPECT_NEAR(o->values[i].x, before[k].x, 1e-6 * (1 + std::fabs(before[k].x))) << o->number << "." << i;
+            EXPECT_NEAR(o->values[i].y, before[k].y, 1e-6 * (1 + std::fabs(before[k].y))) << o->number << "." << i;
+        }
+    EXPECT_EQ(k, before.size());
+    // Free points come back exactly; the hidden one hidden, its style kept.
+    EXPECT_EQ(object_by_number(3)->values[0].x, 31);
+    EXPECT_EQ(object_by_number(3)->values[0].y, -45);
+    EXPECT_NEAR(object_by_number(5)->values[0].y, 61.25, 1e-12);  // fifteen digits
+    GeomObject* hidden = object_by_number(4);
+    EXPECT_FALSE(hidden->flags & OBJ_SHOWN);
+    EXPECT_EQ(hidden->colour, 0x34);
+    EXPECT_EQ(hidden->dash, 0x0603);
+    EXPECT_EQ(current_figure->axes, object_by_number(2));
+}
+
+TEST_F(FigureFiles, RecordsAreWrittenAsTheFormatSays) {
+    GeomObject* a = point(31, -45);
+    point(32, 90);
+    const std::string text = build_figure_text();
+    std::string record;
+    write_figure_object(a, &record);
+    EXPECT_EQ(record, "3: Pt, 0, CN:0, VN:1\rR, W, t, DS:1 1, GT:1, V, nSt\rVal: 1.03_ 1.5\r\r")
+        << "the default attributes of points";
+    EXPECT_NE(text.find("Window center x:"), std::string::npos);
+    EXPECT_NE(text.find("4: Pt, 0, CN:0, VN:1\r"), std::string::npos);
+    EXPECT_NE(text.find("Val: 1.06_ -3\r"), std::string::npos);
+}
+
+TEST_F(FigureFiles, AFigureWithLabelsKeepsThem) {
+    GeomObject* a = point(31, -45);
+    TextBox* box = create_textbox(40, -60, 12, 14, 6);
+    ASSERT_NE(box, nullptr);
+    std::strcpy(box->text, "A\"1");
+    box->length = 3;
+    box->style = 4;
+    a->text_box = box;
+    const std::string text = build_figure_text();
+    EXPECT_NE(text.find("\"A\"\"1\", NP: 40, -60, NS: 12, 14\r3: Pt"), std::string::npos);
+    EXPECT_NE(text.find("p: 0, Geneva, S: 12 C: 4 Fa: 0\r"), std::string::npos);
+    const std::string again = read_and_write(text);
+    ASSERT_FALSE(again.empty());
+    const TextBox* back = object_by_number(3)->text_box;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(back->text, back->length), "A\"1");
+    EXPECT_EQ(back->style & 0x0F, 4);
+}
+
+// ------------------------------------------------------- malformed files
+
+class MalformedFiles : public FigureFiles {
+  protected:
+    void SetUp() override {
+        FigureFiles::SetUp();
+        GeomObject* a = point(31, -45);
+        GeomObject* b = point(32, 90);
+        GeomObject* seg = build(KIND_SEG, {{a, 0}, {b, 0}});
+        GeomObject* pol = build(KIND_POL, {{a, 0}, {b, 0}, {object_by_number(1), 0}}, 4);
+        build(KIND_MID, {{seg, 0}});
+        build(KIND_PT_ON, {{pol, 2}}, -1, {{1, 1, 0, 0}});
+        current_figure->state |= FIGURE_MODIFIED;
+        good = build_figure_text();
+        before_figure = current_figure;
+    }
+    // The good text with one piece replaced.
+    std::string with(const std::string& from, const std::string& to) const {
+        std::string t = good;
+        const std::size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) t.replace(at, from.size(), to);
+        return t;
+    }
+    void expect_refused(const std::string& text, int32_t line, const char* what) {
+        ReadFailure failure{};
+        EXPECT_FALSE(replace_figure_from_text(text.data(), static_cast<int32_t>(text.size()), 0, &failure)) << what;
+        if (line > 0) EXPECT_EQ(failure.line, line) << what << ": " << failure.reason;
+        EXPECT_FALSE(failure.reason.empty()) << what;
+        EXPECT_EQ(current_figure, before_figure) << what;
+        EXPECT_EQ(build_figure_text(), good) << what;
+        EXPECT_TRUE(current_figure->state & FIGURE_MODIFIED) << what;
+    }
+    std::string good;
+    Figure* before_figure = nullptr;
+};
+
+TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
+    // Lines: 1 header, 3 centre, records of four lines from 5 (the origin)
+    // and 9 (the axes); 13 point 3, 17 point 4, 21 the segment, 25 the
+    // polygon, 29 the midpoint, 33 the point on the polygon.
+    const struct {
+        const char* from;
+        const char* to;
+        int32_t line;
+        const char* what;
+    } cases[] = {
+        {"5: Seg", "5: Segment", 21, "unknown construction"},
+        {"Const: 3 4\r", "Const: 3 99\r", 23, "parent beyond the figure"},
+        {"Const: 3 4\r", "Const: 0 4\r", 23, "parent 0"},
+        {"Const: 3 4\r", "Const: 3 -4\r", 23, "negative parent"},
+        {"Const: 3 4\r", "Const: 5 4\r", 23, "parent not before the record"},
+        {"Const: 3 4\r", "Const: 3\r", 23, "too few parents"},
+        {"5: Seg", "6: Seg", 21, "record number out of sequence"},
+        {"3: Pt, 0, CN:0, VN:1", "3: Pt, 0, CN:0, VN:0", 13, "VN 0 on a point"},
+        {"4: Pt, 0, CN:0, VN:1", "4: Pt, 0, CN:0, VN:30000", 17, "VN far too large"},
+        {"6: Pol, 0, CN:3, VN:4", "6: Pol, 0, CN:3, VN:3", 25, "a polygon with too few records"},
+        {"8: Pt/, 1,", "8: Pt/, 7,", 33, "a side beyond the polygon's"},
+        {"5: Seg, 0, CN:2", "5: Seg, 0, CN:1", 21, "a segment on one point"},
+        {"5: Seg, 0, CN:2, VN:2\rV, W, t, DS:1 1", "5: Seg, 0, CN:2, VN:2\rV, W, t, DS:5 0", 22, "dash period 0"},
+        {"Val: 1.03_ 1.5", "Val: 1.03_", 15, "a coordinate missing"},
+        {"Val: 1.03_ 1.5", "Val: x y", 15, "no number"},
+        {"R, W, t, DS:1 1, GT:1, V, nSt\rVal: 1.03_",
+         "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR, W, t, DS:1 1, GT:1, V, nSt\rVal: 1.03_", 14,
+         "a long word in a style line"},
+        {"7: Mid", "7: Ma R, F No1", 29, "a macro record"},
+        {"Window center x:", "Used macro\r\rWindow center x:", 3, "a used-macro section"},
+    };
+    for (const auto& k : cases) expect_refused(with(k.from, k.to), k.line, k.what);
+    expect_refused(with("1: Pt", "1: Text"), 5, "a text record");
+}
+
+TEST_F(MalformedFiles, AFileCutAtAnyLineIsRefusedOrReadWhole) {
+    for (std::size_t at = good.find('\r'); at != std::string::npos; at = good.find('\r', at + 1)) {
+        const std::string cut = good.substr(0, at + 1);
+        ReadFailure failure{};
+        const bool read = replace_figure_from_text(cut.data(), static_cast<int32_t>(cut.size()), 0, &failure);
+        if (!read) {
+            EXPECT_EQ(current_figure, before_figure);
+            EXPECT_EQ(build_figure_text(), good);
+            continue;
+        }
+        // Only a cut between two records reads, and then as the records before it.
+        const std::string again = build_figure_text();
+        EXPECT_EQ(good.compare(0, again.size(), again), 0) << at;
+        ASSERT_TRUE(replace_figure_from_text(good.data(), static_cast<int32_t>(good.size()), 0, &failure));
+        before_figure = current_figure;
+        current_figure->state |= FIGURE_MODIFIED;
+    }
+}
+
+TEST_F(MalformedFiles, AFigureWithoutItsOriginAndAxesIsNoFigure) {
+    expect_refused(good.substr(0, good.find("1: Pt")), 3, "no records at all");
+    // The origin and the axes exchanged cannot be: the axes need the point.
+    expect_refused(with("1: Pt, 0, CN:0", "1: Seg, 0, CN:0"), 5, "a segment first");
+}
+
+}  // namespace
