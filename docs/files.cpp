@@ -212,7 +212,7 @@ int16_t save_command(const char* pattern, ToolKind*, uint8_t ask) {
         show_message_box(docs_texts[DocsText::DISK_ERROR]);
         return SAVE_CHOSEN;
     }
-    if (figure_file_name != path && !set_figure_path(path)) return SAVE_CHOSEN;
+    if ((!figure_file_name || path != figure_file_name) && !set_figure_path(path)) return SAVE_CHOSEN;
     current_figure->state = static_cast<uint8_t>((current_figure->state & ~FIGURE_MODIFIED) | FIGURE_HAS_FILE);
     show_figure_name();
     return SAVE_CHOSEN;
