@@ -5,17 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "docs/docs.h"
 #include "docs/figure_files.h"
 #include "docs/figure_text.h"
 #include "figure/figure.h"
 #include "figure/interactions.h"
+#include "platform/dos.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
@@ -313,6 +320,94 @@ TEST_F(MalformedFiles, AFigureWithoutItsOriginAndAxesIsNoFigure) {
     expect_refused(good.substr(0, good.find("1: Pt")), 3, "no records at all");
     // The origin and the axes exchanged cannot be: the axes need the point.
     expect_refused(with("1: Pt, 0, CN:0", "1: Seg, 0, CN:0"), 5, "a segment first");
+}
+
+// ------------------------------------------------------------- saving
+
+class FigureSaves : public FigureFiles {
+  protected:
+    void SetUp() override {
+        FigureFiles::SetUp();
+        std::string pattern = "/tmp/plexo2-saves-XXXXXX";
+        folder = mkdtemp(pattern.data());
+        setenv("PLEXO2_DRIVES", ("C=/;D=" + folder).c_str(), 1);
+        dos_reset();
+        std::ofstream(folder + "/a.fig") << "old";
+        char* name = static_cast<char*>(mem_alloc(16));
+        std::strcpy(name, "D:\\A.FIG");
+        figure_file_name = name;
+        point(31, -45);
+        current_figure->state = FIGURE_HAS_FILE | FIGURE_MODIFIED;
+        document_hooks.settle_figure = [] { return true; };
+    }
+    void TearDown() override {
+        dos_fail_call(0);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(folder);
+        unsetenv("PLEXO2_DRIVES");
+        dos_reset();
+        FigureFiles::TearDown();
+    }
+    std::string contents(const char* name = "a.fig") const {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    int files() const {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) n += entry.is_regular_file();
+        return n;
+    }
+    std::string folder;
+};
+
+// The save's calls in order: create the temporary file, write, close, rename.
+TEST_F(FigureSaves, AFailingFileCallLeavesTheOldFileAndTheFigureAsTheyWere) {
+    for (int call = 1; call <= 4; ++call) {
+        SCOPED_TRACE(call);
+        dos_fail_call(call);
+        EXPECT_EQ(save_command("*.fig", nullptr, 0), SAVE_CHOSEN);
+        dos_fail_call(0);
+        EXPECT_EQ(contents(), "old");
+        EXPECT_EQ(files(), 1) << "no temporary file is left";
+        EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE | FIGURE_MODIFIED);
+    }
+    EXPECT_EQ(save_command("*.fig", nullptr, 0), SAVE_CHOSEN);
+    EXPECT_EQ(contents(), build_figure_text());
+    EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE);
+    EXPECT_EQ(files(), 1);
+}
+
+TEST_F(FigureSaves, AReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(save_command("*.fig", nullptr, 0), SAVE_CHOSEN);
+    EXPECT_EQ(contents(), "old");
+    EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE | FIGURE_MODIFIED);
+}
+
+TEST_F(FigureSaves, AnOpenReadsTheSavedFileAndAFailedOneKeepsTheFigure) {
+    ASSERT_EQ(save_command("*.fig", nullptr, 0), SAVE_CHOSEN);
+    const std::string saved = contents();
+    point(90, 90);
+    current_figure->state |= FIGURE_MODIFIED;
+    const std::string changed = build_figure_text();
+    std::ofstream(folder + "/broken.fig") << saved.substr(0, saved.size() - 20);
+    Figure* before = current_figure;
+    EXPECT_EQ(open_file(0, (folder + "/broken.fig").c_str()), 0);
+    EXPECT_EQ(current_figure, before);
+    EXPECT_EQ(build_figure_text(), changed);
+    EXPECT_STREQ(figure_file_name, "D:\\A.FIG");
+    EXPECT_TRUE(current_figure->state & FIGURE_MODIFIED);
+    // Revert: the figure's own file again, named and clean, once the
+    // question lets it.
+    document_hooks.settle_figure = [] { return false; };
+    EXPECT_EQ(open_file(0, nullptr), 0);
+    EXPECT_EQ(build_figure_text(), changed);
+    document_hooks.settle_figure = [] { return true; };
+    EXPECT_EQ(open_file(0, nullptr), 1);
+    EXPECT_EQ(build_figure_text(), saved);
+    EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE);
+    EXPECT_STREQ(figure_file_name, "D:\\A.FIG");
 }
 
 }  // namespace
