@@ -1,5 +1,6 @@
 // Figure records: writing one object, and reading one back through the
 // construction engine with every reference, count and attribute checked.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "shell/toolbox/toolbox.h"
 #include "view/drivers.h"
 #include "view/locus_redefine.h"
+#include "view/view.h"
 
 namespace {
 
@@ -136,7 +138,8 @@ const KindRecordRule* rule_of(const ToolKind* kind) {
     return nullptr;
 }
 
-int16_t object_count_of(const GeomObject* object) { return object ? object->parent_count : 0; }
+// The sides of a triangle or polygon: one per vertex parent.
+int16_t side_count(const GeomObject* polygon) { return polygon ? polygon->parent_count : 0; }
 
 // ------------------------------------------------------------- writing
 
@@ -226,6 +229,7 @@ std::string build_figure_text() {
     text += "\r\r";
     Port* port = nullptr;
     get_port(&port);
+    if (drawing_window) port = &drawing_window->port;
     const Rect r = port ? port->port_rect : Rect{};
     text += "Window center x:";
     format_real(r.left + (r.right - r.left) / 2, 1, &text);
@@ -259,21 +263,15 @@ ToolKind* find_tool_by_short_name(const std::string& name) {
     return nullptr;
 }
 
+// A 32-bit word of selectors: the digits after the next ones of the line.
 bool read_unsigned(TextCursor* c, uint32_t* value) {
-    int32_t dummy = 0;
-    const char* before = c->at;
-    if (!read_line_integer(c, &dummy)) return false;
-    if (*before == '-' || dummy < 0) {
-        // read again as unsigned: selectors are 32-bit words
-        uint64_t wide = 0;
-        const char* p = before;
-        while (p < c->end && !(*p >= '0' && *p <= '9')) ++p;
-        for (; p < c->at && *p >= '0' && *p <= '9'; ++p) wide = wide * 10 + static_cast<uint64_t>(*p - '0');
-        if (wide > 0xFFFFFFFFu) return false;
-        *value = static_cast<uint32_t>(wide);
-        return true;
-    }
-    *value = static_cast<uint32_t>(dummy);
+    const char* stop = line_end(*c);
+    const char* p = c->at;
+    while (p < stop && !(*p >= '0' && *p <= '9') && *p != '-') ++p;
+    if (p == stop || *p == '-') return false;
+    auto [next, error] = std::from_chars(p, stop, *value);
+    if (error != std::errc{}) return false;
+    c->at = next;
     return true;
 }
 
@@ -287,7 +285,7 @@ bool selectors_fit(const RecordHeader& h, int16_t count) {
         switch (type_code(p)) {
         case TYPE_TRIANGLE:
         case TYPE_POLYGON:
-            if (byte >= static_cast<uint32_t>(object_count_of(p))) return false;
+            if (byte >= static_cast<uint32_t>(side_count(p))) return false;
             break;
         case TYPE_AXES:
             if (byte > 2) return false;
@@ -496,6 +494,7 @@ bool attach_label(GeomObject* o, const std::string& label, const int16_t rect[4]
 bool read_figure_record(TextCursor* c, FigureReader* reader) {
     std::string label;
     int16_t label_rect[4] = {};
+    const TextCursor record_at = *c;
     const bool has_label = !cursor_done(*c) && *c->at == '"';
     if (has_label && !read_label(c, &label, label_rect, reader)) return false;
     RecordHeader h{};
@@ -507,6 +506,7 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (!parse_style_fields(c, h.kind->type->code, &style)) return fail_text(reader, *c, DocsText::BAD_STYLE);
     const bool locus = h.kind == &tool_kinds[KIND_LOCUS];
     if (locus && h.parent_count != 2) return fail_text(reader, header_at, DocsText::BAD_COUNT);
+    const char* data_start = c->at;
     if (!read_parents(c, &h, reader)) return false;
     if (!selectors_fit(h, h.parent_count)) return fail_text(reader, header_at, DocsText::BAD_SELECTOR);
     // The method decides which values the record holds: found first on the
@@ -519,8 +519,9 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (!read_values(c, h, reader)) return false;
     uint8_t value_flags = 0;
     if (h.value_count > 0 && is_text_kind(h.kind) && !read_value_flags(c, &value_flags, reader)) return false;
-    if (h.parent_count > 0 || h.value_count > 0) {
-        if (line_end(*c) != c->at) skip_chars(c, " ,");
+    // A data line read holds nothing more.
+    if (c->at != data_start) {
+        skip_chars(c, " ,");
         if (!cursor_done(*c) && *c->at != '\r') return fail_text(reader, *c, DocsText::BAD_RECORD);
     }
     skip_line_ends(c, false);
@@ -531,13 +532,22 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (rule && rule->finish && !rule->finish(o, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
     dress_object(o, style, h);
     if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
+    if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
     if (!cursor_done(*c) && cursor_starts_with(*c, "p:")) {
-        int16_t font = 0, colour = 0;
-        if (!o->text_box || !parse_text_style_line(c, &font, &colour)) return fail_text(reader, *c, DocsText::BAD_STYLE);
-        o->text_box->font = 1;
+        int16_t colour = 0;
+        if (!o->text_box || !parse_text_style_line(c, nullptr, &colour)) return fail_text(reader, *c, DocsText::BAD_STYLE);
+        // Boxes read are in Helvetica, whatever the line names.
+        o->text_box->font = (o->text_box->font & ~0xFFFF) | 1;
         o->text_box->style = static_cast<int16_t>((o->text_box->style & ~0x0F) | colour);
         skip_line_ends(c, false);
+    }
+    if (has_label) {
+        // The label keeps its place from the object as it now stands.
+        update_object_flags(o);
+        o->text_box->left = label_rect[0];
+        o->text_box->top = label_rect[1];
+        place_object_label(o, 255);
     }
     return true;
 }

@@ -485,9 +485,9 @@ bool parse_text_style_line(TextCursor* c, int16_t* font, int16_t* colour) {
     if (!skip_to_key(c, "S:") || !read_line_integer(c, &size) || !skip_to_key(c, "C:") ||
         !read_bounded(c, 0, 15, &value))
         return false;
-    *font = 0;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; font && i < 3; ++i)
         if (name == file_font_names[i]) *font = static_cast<int16_t>(i);
+    if (font && name != file_font_names[*font]) *font = 0;
     *colour = static_cast<int16_t>(value == 0 ? 15 : value);
     c->at = line_end(*c);
     return true;

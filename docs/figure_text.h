@@ -142,7 +142,8 @@ bool parse_box_rect(TextCursor* c, int16_t rect[4]);
 // "p: 0, <font>, S: 12 C: <colour> Fa: 0".
 int write_text_style(const TextBox* box, std::string* out);
 // Reads the groups of a text style line up to its carriage return (not
-// consumed); the first group gives the font and the colour (0 meaning 15).
+// consumed); the first group gives the font (0 when no name matches; font
+// may be null) and the colour (0 meaning 15).
 bool parse_text_style_line(TextCursor* c, int16_t* font, int16_t* colour);
 // A property check's two answers: "Tr: " (true) or "Fa: " (false), the
 // box rectangle, the quoted text and its text style line.

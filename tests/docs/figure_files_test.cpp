@@ -21,6 +21,7 @@
 #include "docs/figure_files.h"
 #include "docs/figure_text.h"
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
 #include "figure/interactions.h"
 #include "platform/dos.h"
 #include "shell/shell.h"
@@ -213,12 +214,21 @@ TEST_F(FigureFiles, AFigureWithLabelsKeepsThem) {
     std::strcpy(box->text, "A\"1");
     box->length = 3;
     box->style = 4;
+    box->font = 1;
     a->text_box = box;
+    place_object_label(a, 255);  // where the label tool leaves it
     const std::string text = build_figure_text();
-    EXPECT_NE(text.find("\"A\"\"1\", NP: 40, -60, NS: 12, 14\r3: Pt"), std::string::npos);
-    EXPECT_NE(text.find("p: 0, Geneva, S: 12 C: 4 Fa: 0\r"), std::string::npos);
+    EXPECT_NE(text.find("\"A\"\"1\", NP: "), std::string::npos);
+    EXPECT_NE(text.find(", NS: 12, 14\r3: Pt"), std::string::npos);
+    EXPECT_NE(text.find("p: 0, Helvetica, S: 12 C: 4 Fa: 0\r"), std::string::npos);
     const std::string again = read_and_write(text);
-    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again, text);
+    // A label on an object that takes none is refused.
+    ReadFailure failure{};
+    std::string on_axes = text;
+    on_axes.insert(on_axes.find("2: Axes"), "\"X\", NP: 0, 0, NS: 6, 12\r");
+    EXPECT_TRUE(read_and_write(on_axes, &failure).empty());
+    EXPECT_EQ(failure.line, 9);
     const TextBox* back = object_by_number(3)->text_box;
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(std::string(back->text, back->length), "A\"1");
