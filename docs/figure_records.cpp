@@ -75,6 +75,7 @@ bool locus_counts(const RecordHeader& h) { return h.value_count >= 5 && h.value_
 // A vertex of a regular polygon shares record `selectors` of its generator;
 // the generator's records start after the two of its centre and vertex.
 bool finish_regular_point(GeomObject* o, const RecordHeader& h) {
+    o->sides = h.selectors;
     if (o->method == 0) {
         GeomObject* generator = o->parents[0];
         if (!is_kind(generator, KIND_PREG) || generator->method != 1 || !generator->values ||
@@ -468,7 +469,7 @@ void dress_object(GeomObject* o, const StyleRecord& style, const RecordHeader& h
     o->dash = static_cast<int16_t>(style.dash[1] << 8 | style.dash[0]);
     o->style = style.type_style;
     o->flags = static_cast<uint8_t>((o->flags & ~(OBJ_SHOWN | OBJ_FIXED)) | style.state);
-    if (!is_kind(o, KIND_PREG) && !is_kind(o, KIND_LOCUS)) o->sides = h.selectors;
+    o->sides = h.selectors;
     if (is_kind(o, KIND_ANGLE) && o->value_count >= 2) {
         o->values[0].z = construction_block[0].z;
         o->values[1].z = construction_block[1].z;

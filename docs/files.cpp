@@ -175,8 +175,13 @@ FileKind detect_file_kind(const char* text, int32_t length, uint8_t* edition, ui
             return header.kind;
         }
     }
+    // The other edition's binary files: their header tells where their
+    // data's size is; none is recognised until they can be read.
+    if (length > 72 && check_bin_header(text, length) > 0) return FileKind::not_readable;
     return FileKind::not_readable;
 }
+
+int32_t check_bin_header(const char*, int32_t) { return 0; }
 
 bool write_file_atomically(const std::string& path, const void* block, int32_t length) {
     std::string temporary = path;

@@ -77,6 +77,47 @@ class FigureFiles : public ::testing::Test {
     }
     GeomObject* point(double x, double y) { return build(KIND_PT, {}, -1, {{x, y, 0, 0}}); }
 
+    // A regular pentagon as its tool builds it: the generator on the centre
+    // and the first vertex holds the records of the further vertices, three
+    // points share them, and the polygon runs through all five.
+    void regular_pentagon(GeomObject* centre, GeomObject* vertex) {
+        const int16_t sides = 5;
+        ValueRecord* block = construction_block;
+        block[0] = ValueRecord{centre->values[0].x, centre->values[0].y, 0, 0};
+        block[1] = ValueRecord{vertex->values[0].x, vertex->values[0].y, 6.283185307179586 / sides, 0};
+        // Made without its compute, which reads the block before the records.
+        current_kind = &tool_kinds[KIND_PREG];
+        object_list_clear(current_figure->picked);
+        object_list_append(current_figure->picked, centre, 0);
+        object_list_append(current_figure->picked, vertex, 0);
+        global_value_count = sides + 2;
+        GeomObject* generator = create_object(1, nullptr, 0, 1, 255);
+        ASSERT_NE(generator, nullptr);
+        generator->values[0] = block[0];
+        generator->values[1] = block[1];
+        generator->values[0].z = std::hypot(block[1].x - block[0].x, block[1].y - block[0].y);
+        regular_polygon_vertex(sides, generator->values);
+        generator->values += 2;
+        generator->value_count = sides;
+        generator->sides = static_cast<uint32_t>(sides) << 16 | 1;
+        update_object_flags(generator);
+        std::vector<Pick> corners = {{vertex, 0}, {generator, 0}};
+        for (int16_t k = 1; k <= sides - 2; ++k) {
+            GeomObject* corner = build(KIND_PREG, {{generator, 0}}, 0);
+            ASSERT_NE(corner, nullptr);
+            corner->values = generator->values + k;
+            corner->value_count = 1;
+            corner->sides = static_cast<uint32_t>(k);
+            corners.push_back({corner, 0});
+        }
+        current_kind = &tool_kinds[KIND_POLREG];
+        object_list_clear(current_figure->picked);
+        for (const Pick& p : corners) object_list_append(current_figure->picked, p.first, 0);
+        global_value_count = sides + 1;
+        ASSERT_NE(create_object(0, nullptr, 255, 1, 255), nullptr);
+        object_list_clear(current_figure->picked);
+    }
+
     // A figure of every kind the reader builds.
     void build_every_type() {
         GeomObject* a = point(31, -45);
@@ -97,7 +138,7 @@ class FigureFiles : public ::testing::Test {
         GeomObject* ray = build(KIND_RAY, {{e, 0}, {b, 0}});
         GeomObject* circle = build(KIND_CIR, {{a, 0}, {c, 0}});
         GeomObject* fixed_circle = build(KIND_CIR, {{d, 0}}, -1, {{0, 0, 0, 0}, {0, 0, 47, 0}});
-        GeomObject* arc = build(KIND_ARC, {{a, 0}, {d, 0}, {e, 0}});
+        build(KIND_ARC, {{a, 0}, {d, 0}, {e, 0}});
         GeomObject* conic = build(KIND_CON, {{a, 0}, {b, 0}, {c, 0}, {d, 0}, {e, 0}});
         build(KIND_ANGLE, {{a, 0}, {d, 0}, {e, 0}});
         GeomObject* mid = build(KIND_MID, {{a, 0}, {b, 0}});
@@ -131,6 +172,7 @@ class FigureFiles : public ::testing::Test {
         build(KIND_DIL, {{a, 0}, {e, 0}, {length, 0}});
         build(KIND_TRANSF, {{on_line, 0}, {length, 0}}, 2, {{0, 0, 0, 0}, {10, 30, 0, 0}});
         build(KIND_GRID, {{object_by_number(2), 0}});
+        regular_pentagon(c, d);
         build(KIND_AXES, {{e, 0}, {a, 0}, {d, 0}});
         GeomObject* traced = build(KIND_MID, {{on_line, 0}, {c, 0}});
         current_kind = &tool_kinds[KIND_LOCUS];
@@ -153,6 +195,7 @@ std::string read_and_write(const std::string& text, ReadFailure* failure = nullp
 
 TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
     build_every_type();
+    for (GeomObject* o : figure_objects()) update_object_flags(o);  // as any redraw leaves them
     const int16_t count = current_figure->count;
     std::vector<ValueRecord> before;
     for (GeomObject* o : figure_objects())
@@ -192,6 +235,18 @@ TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
     EXPECT_EQ(hidden->colour, 0x34);
     EXPECT_EQ(hidden->dash, 0x0603);
     EXPECT_EQ(current_figure->axes, object_by_number(2));
+}
+
+// A point on an arc is placed again from the position read: its last
+// digits may move, nothing more.
+TEST_F(FigureFiles, APointOnAnArcComesBackToItsPlace) {
+    GeomObject* arc = build(KIND_ARC, {{point(31, -45), 0}, {point(100, 100), 0}, {point(-60, -90), 0}});
+    GeomObject* on_arc = build(KIND_PT_ON, {{arc, 0}}, -1, {{20, 0, 0, 0}});
+    const ValueRecord at = on_arc->values[0];
+    ASSERT_FALSE(read_and_write(build_figure_text()).empty());
+    const ValueRecord back = object_by_number(current_figure->count)->values[0];
+    EXPECT_NEAR(back.x, at.x, 1e-9);
+    EXPECT_NEAR(back.y, at.y, 1e-9);
 }
 
 TEST_F(FigureFiles, RecordsAreWrittenAsTheFormatSays) {
@@ -262,7 +317,9 @@ class MalformedFiles : public FigureFiles {
     void expect_refused(const std::string& text, int32_t line, const char* what) {
         ReadFailure failure{};
         EXPECT_FALSE(replace_figure_from_text(text.data(), static_cast<int32_t>(text.size()), 0, &failure)) << what;
-        if (line > 0) EXPECT_EQ(failure.line, line) << what << ": " << failure.reason;
+        if (line > 0) {
+            EXPECT_EQ(failure.line, line) << what << ": " << failure.reason;
+        }
         EXPECT_FALSE(failure.reason.empty()) << what;
         EXPECT_EQ(current_figure, before_figure) << what;
         EXPECT_EQ(build_figure_text(), good) << what;
