@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct GeomObject;
 struct TextCursor;
@@ -47,6 +49,10 @@ struct FigureReader {
     uint8_t other_edition;   // texts are Mac OS Roman
     uint8_t has_centre;      // "Window center x:" was read
     double centre_x, centre_y;  // pixels, y as the file has it (up)
+    // The positions read for points on objects, by object number: the
+    // recompute that places them again on their objects keeps them where
+    // it agrees with them to 1e-9, so that the figure writes back the same.
+    std::vector<std::pair<int16_t, std::pair<double, double>>> placed;
     ReadFailure failure;
 };
 

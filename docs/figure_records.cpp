@@ -490,6 +490,23 @@ bool attach_label(GeomObject* o, const std::string& label, const int16_t rect[4]
     return true;
 }
 
+// A point on an object placed again where the file put it, when the
+// recompute moved it by no more than the file's fifteen digits; it then
+// counts as not moved, its place on the object kept.
+void keep_read_positions(const FigureReader& reader) {
+    for (const auto& [number, at] : reader.placed) {
+        GeomObject* o = object_by_number(number);
+        if (!o || !o->values || o->value_count < 2 || (o->flags & (OBJ_MISSING | OBJ_INFINITE))) continue;
+        ValueRecord& v = o->values[0];
+        const double tolerance = 1e-9 * (1 + std::fabs(at.first) + std::fabs(at.second));
+        if (std::fabs(v.x - at.first) > tolerance || std::fabs(v.y - at.second) > tolerance) continue;
+        v.x = at.first;
+        v.y = at.second;
+        o->values[1].x = v.x;
+        o->values[1].y = v.y;
+    }
+}
+
 }  // namespace
 
 bool read_figure_record(TextCursor* c, FigureReader* reader) {
@@ -532,6 +549,8 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (!o) return fail_text(reader, header_at, DocsText::NO_METHOD);
     if (rule && rule->finish && !rule->finish(o, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
     dress_object(o, style, h);
+    if (is_kind(o, KIND_PT_ON) && o->value_count >= 2)
+        reader->placed.push_back({o->number, {o->values[0].x, o->values[0].y}});
     if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
@@ -574,6 +593,7 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
     }
     for (GeomObject* o : figure_objects())
         if (type_code(o) != TYPE_TABLE) update_object_flags(o);
+    keep_read_positions(*reader);
     clear_object_flag_all(0x0F);
     return true;
 }

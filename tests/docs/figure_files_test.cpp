@@ -36,6 +36,7 @@ using Pick = std::pair<GeomObject*, uint8_t>;
 
 class FigureFiles : public ::testing::Test {
   protected:
+    static constexpr double start_places[5][2] = {{31, -45}, {32, 90}, {-120, 61.25}, {100, 100}, {-60, -90}};
     void SetUp() override {
         install_operations();
         document_hooks = DocumentHooks{};  // no screen or tools here
@@ -118,13 +119,14 @@ class FigureFiles : public ::testing::Test {
         object_list_clear(current_figure->picked);
     }
 
-    // A figure of every kind the reader builds.
-    void build_every_type() {
-        GeomObject* a = point(31, -45);
-        GeomObject* b = point(32, 90);
-        GeomObject* c = point(-120, 61.25);
-        GeomObject* d = point(100, 100);
-        GeomObject* e = point(-60, -90);
+    // A figure of every kind the reader builds, on five points (the
+    // first ones at the places the other tests read back).
+    void build_every_type(const double (&at)[5][2] = start_places) {
+        GeomObject* a = point(at[0][0], at[0][1]);
+        GeomObject* b = point(at[1][0], at[1][1]);
+        GeomObject* c = point(at[2][0], at[2][1]);
+        GeomObject* d = point(at[3][0], at[3][1]);
+        GeomObject* e = point(at[4][0], at[4][1]);
         b->flags &= ~OBJ_SHOWN;
         b->colour = 0x34;
         b->thickness = 2;
@@ -138,7 +140,7 @@ class FigureFiles : public ::testing::Test {
         GeomObject* ray = build(KIND_RAY, {{e, 0}, {b, 0}});
         GeomObject* circle = build(KIND_CIR, {{a, 0}, {c, 0}});
         GeomObject* fixed_circle = build(KIND_CIR, {{d, 0}}, -1, {{0, 0, 0, 0}, {0, 0, 47, 0}});
-        build(KIND_ARC, {{a, 0}, {d, 0}, {e, 0}});
+        GeomObject* arc = build(KIND_ARC, {{a, 0}, {d, 0}, {e, 0}});
         GeomObject* conic = build(KIND_CON, {{a, 0}, {b, 0}, {c, 0}, {d, 0}, {e, 0}});
         build(KIND_ANGLE, {{a, 0}, {d, 0}, {e, 0}});
         GeomObject* mid = build(KIND_MID, {{a, 0}, {b, 0}});
@@ -150,6 +152,7 @@ class FigureFiles : public ::testing::Test {
         GeomObject* on_line = build(KIND_PT_ON, {{line, 0}}, -1, {{10, 20, 0, 0}});
         build(KIND_PT_ON, {{pol, 3}}, -1, {{40, 40, 0, 0}});
         build(KIND_PT_ON, {{circle, 0}}, -1, {{0, 0, 0, 0}});
+        build(KIND_PT_ON, {{arc, 0}}, -1, {{20, 0, 0, 0}});
         build(KIND_INT, {{line, 0}, {free_line, 0}});
         GeomObject* first = build(KIND_INT, {{line, 0}, {circle, 0}});
         build(KIND_INT, {{line, 0}, {circle, 0}, {first, 0}});
@@ -184,6 +187,17 @@ class FigureFiles : public ::testing::Test {
         object_list_clear(current_figure->picked);
     }
 };
+
+// The first record where two figure texts differ, both forms; "" when none.
+std::string first_difference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    if (at == a.size() && at == b.size()) return "";
+    const std::size_t start = a.rfind("\r\r", at) == std::string::npos ? 0 : a.rfind("\r\r", at) + 2;
+    std::string shown = a.substr(start, a.find("\r\r", at) - start) + "  |  " + b.substr(start, b.find("\r\r", at) - start);
+    for (char& ch : shown) ch = ch == '\r' ? '/' : ch;
+    return shown;
+}
 
 // The figure of the text read into a new figure, saved again.
 std::string read_and_write(const std::string& text, ReadFailure* failure = nullptr) {
@@ -237,16 +251,27 @@ TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
     EXPECT_EQ(current_figure->axes, object_by_number(2));
 }
 
-// A point on an arc is placed again from the position read: its last
-// digits may move, nothing more.
-TEST_F(FigureFiles, APointOnAnArcComesBackToItsPlace) {
-    GeomObject* arc = build(KIND_ARC, {{point(31, -45), 0}, {point(100, 100), 0}, {point(-60, -90), 0}});
-    GeomObject* on_arc = build(KIND_PT_ON, {{arc, 0}}, -1, {{20, 0, 0, 0}});
-    const ValueRecord at = on_arc->values[0];
-    ASSERT_FALSE(read_and_write(build_figure_text()).empty());
-    const ValueRecord back = object_by_number(current_figure->count)->values[0];
-    EXPECT_NEAR(back.x, at.x, 1e-9);
-    EXPECT_NEAR(back.y, at.y, 1e-9);
+// Points on objects are placed on them again when read: on points from a
+// seed, off the pixels or on them, they stay where they were written.
+TEST_F(FigureFiles, FiguresOnPointsFromASeedComeBackToTheSameBytes) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 200000) / 100.0 - 1000.0;  // hundredths of a pixel
+    };
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        SetUp();
+        double at[5][2];
+        for (auto& p : at) p[0] = next(), p[1] = next();
+        if (run % 2) for (auto& p : at) p[0] = std::round(p[0]), p[1] = std::round(p[1]);
+        build_every_type(at);
+        for (GeomObject* o : figure_objects()) update_object_flags(o);
+        const std::string text = build_figure_text();
+        ReadFailure failure{};
+        const std::string again = read_and_write(text, &failure);
+        EXPECT_EQ(first_difference(again, text), "") << failure.line << ": " << failure.reason;
+    }
 }
 
 TEST_F(FigureFiles, RecordsAreWrittenAsTheFormatSays) {
