@@ -486,6 +486,9 @@ bool attach_label(GeomObject* o, const std::string& label, const int16_t rect[4]
     box->top = rect[1];
     box->width = rect[2];
     box->height = rect[3];
+    // As a text style line would leave it: Helvetica, colour 15.
+    box->font = (box->font & ~0xFFFF) | 1;
+    box->style = static_cast<int16_t>((box->style & ~0x0F) | 15);
     o->text_box = box;
     return true;
 }

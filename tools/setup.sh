@@ -55,7 +55,7 @@ plexo2_setup() {
 # committed corpus stays as it is.
 plexo2_fuzz() {
   plexo2_install_packages $PLEXO2_FUZZ_PACKAGES || return 1
-  local targets="formula_fuzz menus_file_fuzz"
+  local targets="formula_fuzz menus_file_fuzz figure_fuzz"
   PLEXO2_TARGETS="$targets" plexo2_setup build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPLEXO2_FUZZ=ON \
     -DPLEXO2_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
   local scratch

@@ -1,0 +1,56 @@
+// Fuzz target of the figure reader. Input: the bytes of a figure file. It
+// is read into a new figure: when refused, the figure must be as it was
+// and the failure's line within the text; when read, the figure written
+// again must read back. (Byte-equal round trips are the tests' golden
+// figures: a point on a degenerate carrier found here may move when it is
+// placed on it again.)
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "docs/docs.h"
+#include "docs/figure_files.h"
+#include "figure/figure.h"
+#include "shell/shell.h"
+
+namespace {
+
+[[noreturn]] void fault(const char* what) {
+    std::fprintf(stderr, "figure fuzz: %s\n", what);
+    std::abort();
+}
+
+int32_t line_count(const std::string& text) {
+    int32_t lines = 1;
+    for (char ch : text) lines += ch == '\r' ? 1 : 0;
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        install_operations();
+        document_hooks = DocumentHooks{};  // no screen, no tools
+        init_tool_table();
+        return init_global_lists() && current_figure && create_origin_and_axes() == 0;
+    }();
+    if (!ready) fault("no figure to start from");
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string before = build_figure_text();
+    const Figure* figure = current_figure;
+    ReadFailure failure{};
+    if (!replace_figure_from_text(text.data(), static_cast<int32_t>(text.size()), 0, &failure)) {
+        if (current_figure != figure || build_figure_text() != before) fault("a refused file changed the figure");
+        if (failure.line < 1 || failure.line > line_count(text)) fault("a failure outside the text");
+        if (failure.reason.empty()) fault("a failure without a reason");
+        return 0;
+    }
+    const std::string written = build_figure_text();
+    if (!replace_figure_from_text(written.data(), static_cast<int32_t>(written.size()), 0, &failure)) {
+        std::fprintf(stderr, "line %d: %s\n", failure.line, failure.reason.c_str());
+        fault("a figure read does not read again");
+    }
+    return 0;
+}
