@@ -274,65 +274,89 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
     return true;
 }
 
-int16_t open_file(int16_t ask, const char* path) {
-    std::string full;
+namespace {
+
+// The DOS path of the file to open: the command line's (whose directory
+// becomes current), the selector's, or the figure's own; empty when none.
+std::string choose_file_to_open(int16_t ask, const char* path) {
     if (path) {
-        full = dos_full_path(path);
-        const std::string directory = full.substr(0, full.size() - std::strlen(name_part(full.c_str())));
-        if (!full.empty() && directory.size() >= 2) change_drive_and_dir(directory.size() > 3 ? directory.substr(0, directory.size() - 1).c_str() : directory.c_str());
-    } else if (ask) {
-        char* name = run_file_selector(last_pattern ? last_pattern : "*.fig");
-        if (!name) return 0;
-        full = dos_full_path(name);
-        mem_free(&name);
-    } else if (figure_file_name) {
-        full = figure_file_name;
-    } else {
-        return 0;
+        std::string full = dos_full_path(path);
+        std::string directory = full.substr(0, full.size() - std::strlen(name_part(full.c_str())));
+        if (directory.size() > 3) directory.pop_back();  // "C:\FIGS\" -> "C:\FIGS"; "C:\" stays
+        if (!full.empty() && directory.size() >= 2) change_drive_and_dir(directory.c_str());
+        return full;
     }
-    // A path from the command line is shown whole, a chosen file by its name.
-    const std::string shown = path ? (full.empty() ? std::string(path) : full) : std::string(name_part(full.c_str()));
+    if (ask) {
+        char* name = run_file_selector(last_pattern ? last_pattern : "*.fig");
+        if (!name) return {};
+        std::string full = dos_full_path(name);
+        mem_free(&name);
+        return full;
+    }
+    return figure_file_name ? figure_file_name : "";
+}
+
+// The whole file in a new block (mem_alloc, a NUL after its bytes), its
+// length in *length; null, with the alert or message shown, when it cannot
+// be read.
+char* read_whole_file(const std::string& full, const std::string& shown, int32_t* length) {
     const int file = full.empty() ? -1 : dos_open(full.c_str(), DOS_READ);
     if (file < 0) {
         show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_FOUND]);
-        return 0;
+        return nullptr;
     }
-    const int32_t length = count_file_length(file);
-    if (length > FILE_SIZE_LIMIT) {
+    const int32_t size = count_file_length(file);
+    if (size < 0 || size > FILE_SIZE_LIMIT) {
         dos_close(file);
         show_cannot_read(shown.c_str(), docs_texts[DocsText::TOO_LARGE]);
-        return 0;
+        return nullptr;
     }
-    char* block = static_cast<char*>(mem_alloc(length + 1));
+    char* block = static_cast<char*>(mem_alloc(size + 1));
     if (!block) {
         dos_close(file);
         show_message_box(docs_texts[DocsText::NO_MEMORY_TO_READ]);
+        return nullptr;
+    }
+    *length = read_file_into_block(block, size, file);
+    dos_close(file);
+    block[*length] = '\0';
+    return block;
+}
+
+// A figure file's text, once the question before the figure is replaced
+// allowed it: the new figure named after the file and clean, or the alert
+// with the line and the reason. 1 when it was read.
+int16_t open_figure_text(const char* text, int32_t length, uint8_t edition, const std::string& full,
+                         const std::string& shown) {
+    if (!call(document_hooks.settle_figure)) return 0;
+    ReadFailure failure{};
+    if (!replace_figure_from_text(text, length, edition == 0 ? 255 : 0, &failure)) {
+        show_cannot_read(shown.c_str(), failure_text(failure));
         return 0;
     }
-    const int32_t read = read_file_into_block(block, length, file);
-    dos_close(file);
-    block[read] = '\0';
+    set_figure_path(full);
+    current_figure->state = static_cast<uint8_t>((current_figure->state & ~FIGURE_MODIFIED) | FIGURE_HAS_FILE);
+    show_figure_name();
+    call(document_hooks.show_new_figure);
+    return 1;
+}
+
+}  // namespace
+
+int16_t open_file(int16_t ask, const char* path) {
+    const std::string full = choose_file_to_open(ask, path);
+    if (full.empty() && !path) return 0;
+    // A path from the command line is shown whole, a chosen file by its name.
+    const std::string shown = path ? (full.empty() ? std::string(path) : full) : std::string(name_part(full.c_str()));
+    int32_t read = 0;
+    char* block = read_whole_file(full, shown, &read);
+    if (!block) return 0;
     uint8_t edition = 1, older = 0;
     const FileKind kind = detect_file_kind(block, read, &edition, &older);
     int16_t result = 0;
-    if (kind == FileKind::figure) {
-        ReadFailure failure{};
-        if (call(document_hooks.settle_figure)) {
-            if (replace_figure_from_text(block, read, edition == 0 ? 255 : 0, &failure)) {
-                set_figure_path(full);
-                current_figure->state = static_cast<uint8_t>((current_figure->state & ~FIGURE_MODIFIED) | FIGURE_HAS_FILE);
-                show_figure_name();
-                call(document_hooks.show_new_figure);
-                result = 1;
-            } else {
-                show_cannot_read(shown.c_str(), failure_text(failure));
-            }
-        }
-    } else if (kind == FileKind::macro) {
-        show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_YET_MACRO]);
-    } else {
-        show_cannot_read(shown.c_str(), kind == FileKind::menus ? "" : docs_texts[DocsText::NOT_A_FIGURE]);
-    }
+    if (kind == FileKind::figure) result = open_figure_text(block, read, edition, full, shown);
+    else if (kind == FileKind::macro) show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_YET_MACRO]);
+    else show_cannot_read(shown.c_str(), kind == FileKind::menus ? "" : docs_texts[DocsText::NOT_A_FIGURE]);
     mem_free(&block);
     return result;
 }

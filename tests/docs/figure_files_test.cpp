@@ -502,4 +502,14 @@ TEST_F(FigureSaves, AnOpenReadsTheSavedFileAndAFailedOneKeepsTheFigure) {
     EXPECT_STREQ(figure_file_name, "D:\\A.FIG");
 }
 
+TEST_F(FigureSaves, ACommandLinePathLeavesItsDirectoryCurrent) {
+    ASSERT_EQ(save_command("*.fig", nullptr, 0), SAVE_CHOSEN);
+    std::filesystem::create_directory(folder + "/sub");
+    std::filesystem::copy_file(folder + "/a.fig", folder + "/sub/b.fig");
+    EXPECT_EQ(open_file(0, "D:\\SUB\\B.FIG"), 1);
+    EXPECT_EQ(dos_full_path("."), "D:\\sub");  // names as they are on disk
+    EXPECT_STREQ(figure_file_name, "D:\\sub\\b.fig");
+    EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE);
+}
+
 }  // namespace
