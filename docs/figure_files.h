@@ -52,7 +52,10 @@ struct FigureReader {
     // The positions read for points on objects, by object number: the
     // recompute that places them again on their objects keeps them where
     // it agrees with them to 1e-9, so that the figure writes back the same.
-    std::vector<std::pair<int16_t, std::pair<double, double>>> placed;
+    std::vector<std::pair<GeomObject*, std::pair<double, double>>> placed;
+    // The figure's objects by number (entry n - 1), kept as records are
+    // read: parents are looked up here.
+    std::vector<GeomObject*> objects;
     ReadFailure failure;
 };
 

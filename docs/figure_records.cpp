@@ -376,8 +376,8 @@ bool read_parents(TextCursor* c, RecordHeader* h, FigureReader* reader) {
         int32_t n = 0;
         if (!read_line_integer(c, &n)) return fail_text(reader, *c, DocsText::BAD_COUNT);
         const int32_t at = n + reader->paste_base;
-        if (n < 1 || at > current_figure->count) return fail_text(reader, *c, DocsText::BAD_REFERENCE, printed("%ld", n));
-        h->parents[i] = object_by_number(static_cast<int16_t>(at));
+        if (n < 1 || at > static_cast<int32_t>(reader->objects.size())) return fail_text(reader, *c, DocsText::BAD_REFERENCE, printed("%ld", n));
+        h->parents[i] = reader->objects[static_cast<std::size_t>(at - 1)];
     }
     return true;
 }
@@ -497,9 +497,8 @@ bool attach_label(GeomObject* o, const std::string& label, const int16_t rect[4]
 // recompute moved it by no more than the file's fifteen digits; it then
 // counts as not moved, its place on the object kept.
 void keep_read_positions(const FigureReader& reader) {
-    for (const auto& [number, at] : reader.placed) {
-        GeomObject* o = object_by_number(number);
-        if (!o || !o->values || o->value_count < 2 || (o->flags & (OBJ_MISSING | OBJ_INFINITE))) continue;
+    for (const auto& [o, at] : reader.placed) {
+        if (!o->values || o->value_count < 2 || (o->flags & (OBJ_MISSING | OBJ_INFINITE))) continue;
         ValueRecord& v = o->values[0];
         const double tolerance = 1e-9 * (1 + std::fabs(at.first) + std::fabs(at.second));
         if (std::fabs(v.x - at.first) > tolerance || std::fabs(v.y - at.second) > tolerance) continue;
@@ -548,12 +547,11 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     skip_line_ends(c, false);
     GeomObject* o = create_from_header(&h);
     object_list_clear(current_figure->picked);
-    clear_object_flag_all(0x0F);
     if (!o) return fail_text(reader, header_at, DocsText::NO_METHOD);
     if (rule && rule->finish && !rule->finish(o, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
     dress_object(o, style, h);
-    if (is_kind(o, KIND_PT_ON) && o->value_count >= 2)
-        reader->placed.push_back({o->number, {o->values[0].x, o->values[0].y}});
+    reader->objects.push_back(o);
+    if (is_kind(o, KIND_PT_ON) && o->value_count >= 2) reader->placed.push_back({o, {o->values[0].x, o->values[0].y}});
     if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
@@ -579,6 +577,8 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
     TextCursor c{text, text + length};
     reader->text = text;
     reader->has_centre = 0;
+    reader->objects.clear();
+    for (GeomObject* o : figure_objects()) reader->objects.push_back(o);
     skip_line_ends(&c, true);
     if (cursor_starts_with(c, "Used macro")) return fail_text(reader, c, DocsText::NOT_YET_MACRO);
     if (cursor_starts_with(c, "Window center x:")) {
@@ -594,7 +594,7 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
         if (!read_figure_record(&c, reader)) return false;
         skip_line_ends(&c, true);
     }
-    for (GeomObject* o : figure_objects())
+    for (GeomObject* o : reader->objects)
         if (type_code(o) != TYPE_TABLE) update_object_flags(o);
     keep_read_positions(*reader);
     clear_object_flag_all(0x0F);
