@@ -41,12 +41,11 @@ class FigureFiles : public ::testing::Test {
         install_operations();
         document_hooks = DocumentHooks{};  // no screen or tools here
         init_tool_table();
-        ASSERT_TRUE(init_global_lists());
         if (current_figure) {
             free_figure(current_figure->undo_partner);
             free_figure(current_figure);
         }
-        ASSERT_NE(new_figure_record(), nullptr);
+        ASSERT_TRUE(init_global_lists());  // with a new, empty figure
         ASSERT_EQ(create_origin_and_axes(), 0);
         length_scale = 30;
         input.last_modifiers = 0;
