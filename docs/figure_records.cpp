@@ -555,6 +555,10 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    // A number or an equation shows its value in a box of its own (the
+    // coordinates kind becomes a number only once made).
+    const int16_t type = type_code(o);
+    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) make_text_box(o);
     if (!cursor_done(*c) && cursor_starts_with(*c, "p:")) {
         int16_t colour = 0;
         if (!o->text_box || !parse_text_style_line(c, nullptr, &colour)) return fail_text(reader, *c, DocsText::BAD_STYLE);

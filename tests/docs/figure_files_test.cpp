@@ -235,6 +235,12 @@ TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
             // What a point on an object or a coordinates number keeps past
             // its first record is what the construction block last held.
             if (i > 0 && (is_kind(o, KIND_PT_ON) || is_kind(o, KIND_EQCO))) continue;
+            // A number's first record holds its box's place, which the
+            // text compares; its value is the third double.
+            if (is_text_kind(o->kind)) {
+                EXPECT_NEAR(o->values[i].z, before[k].z, 1e-5 * (1 + std::fabs(before[k].z))) << o->number;
+                continue;
+            }
             EXPECT_NEAR(o->values[i].x, before[k].x, 1e-6 * (1 + std::fabs(before[k].x))) << o->number << "." << i;
             EXPECT_NEAR(o->values[i].y, before[k].y, 1e-6 * (1 + std::fabs(before[k].y))) << o->number << "." << i;
         }
