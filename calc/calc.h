@@ -76,6 +76,19 @@ bool letter_is_used(const char* text, int16_t length, int16_t n);
 int16_t map_error_position(int16_t position, const char* text, int16_t length);
 // With a result shown: its placement as a new formula object is pending.
 void start_result_placement();
+// 255 while the calculator shows the report of an error (until the next
+// evaluation or edit).
+uint8_t calculator_error_shown();
+// The unit code and the result kind of the result shown.
+uint8_t calculator_result_unit();
+uint8_t calculator_result_kind();
+// The shown result's text and compiled list handed to formula_text and
+// formula_compiled, which the next formula object create_object makes
+// takes; false when there is no result shown.
+bool calculator_take_result_formula();
+// Letter number n (1 for "a") inserted at the caret of the expression, a
+// selection first given up; the expression redrawn and the result cleared.
+void calculator_insert_letter(int16_t n);
 
 // ------------------------------------------------------------------ units
 

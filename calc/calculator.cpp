@@ -277,6 +277,7 @@ void calculator_reset() {
 
 void calculator_clear_result() {
     calculator_state.result_shown = 0;
+    calculator_state.error_shown = 0;
     if (!calculator_window || result_box()->length == 0) return;
     set_box_text(result_box(), "");
     with_calculator_port(redraw_result);
@@ -306,6 +307,34 @@ void calculator_load_formula(GeomObject* formula) {
 void start_result_placement() {
     if (calculator_state.result_shown && calculator_hooks.set_result_placement)
         calculator_hooks.set_result_placement(255);
+}
+
+uint8_t calculator_error_shown() { return calculator_state.error_shown; }
+uint8_t calculator_result_unit() { return calculator_state.result_unit_code; }
+uint8_t calculator_result_kind() { return calculator_state.result_kind; }
+
+bool calculator_take_result_formula() {
+    if (!calculator_state.result_shown || !calculator_state.last_text || !calculator_state.last_compiled) return false;
+    mem_free(&formula_text);
+    mem_free(&formula_compiled);
+    formula_text = calculator_state.last_text;
+    formula_compiled = calculator_state.last_compiled;
+    calculator_state.last_text = nullptr;
+    calculator_state.last_compiled = nullptr;
+    return true;
+}
+
+void calculator_insert_letter(int16_t n) {
+    TextBox* box = expression_box();
+    if (!calculator_window || !box || n < 1 || n > 26) return;
+    if (box->sel_start != box->sel_end) {
+        box->sel_start = box->sel_end;
+        with_calculator_port(redraw_expression);
+    }
+    const char letter = static_cast<char>('a' + n - 1);
+    insert_into_textbox(&letter, 1, box);
+    with_calculator_port(redraw_expression);
+    calculator_clear_result();
 }
 
 void handle_calculator_event(const Event& event) {

@@ -192,6 +192,7 @@ const char* error_message(int16_t code) {
 
 // The caret at the error, and its report.
 void report_error(int16_t code, int16_t position) {
+    calculator_state.error_shown = 255;
     TextBox* box = calculator_fields[0];
     const int16_t caret = std::min(map_error_position(position, box->text, box->length), box->length);
     box->sel_start = box->sel_end = caret;
@@ -293,6 +294,7 @@ void evaluate_calculator_expression() {
     if (!calculator_window || !calculator_state.open || !box || box->length == 0) return;
     mem_free(&calculator_state.last_text);
     mem_free(&calculator_state.last_compiled);
+    calculator_state.error_shown = 0;
     const int16_t missing = missing_parentheses(box);
     std::string text = calculator_compile_text(box->text, box->length, missing);
     int16_t position = 0;

@@ -14,6 +14,7 @@ struct CalculatorState {
     uint8_t result_kind;        // of the shown result (1 its unit, 2 display units)
     uint8_t open;               // 255 while the calculator is open
     uint8_t closes_silently;    // 255 once the user let missing ")" be closed
+    uint8_t error_shown;        // 255 from an error's report to the next evaluation or edit
     char* last_text;            // the last evaluation's text, as typed with its ")" (mem_alloc)
     void* last_compiled;        // and its compiled list (mem_alloc)
 };

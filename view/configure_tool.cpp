@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "calc/calc.h"
 #include "figure/figure.h"
@@ -311,9 +313,30 @@ uint8_t pick_filter_measure_transfer(GeomObject* object, Point where) {
     return !circle || lies_on_by_construction(object, circle) ? answer : 0;
 }
 
+namespace {
+
+// Whether the object is built on the ancestor, through any chain of
+// parents; the figure's dependency order bounds the walk, as a parent never
+// comes after its child, and each object is visited once.
+bool built_on(const GeomObject* object, const GeomObject* ancestor) {
+    std::vector<const GeomObject*> pending{object};
+    std::unordered_set<const GeomObject*> seen{object};
+    while (!pending.empty()) {
+        const GeomObject* o = pending.back();
+        pending.pop_back();
+        if (o == ancestor) return true;
+        if (!o->parents || o->number < ancestor->number) continue;
+        for (int16_t i = 0; i < o->parent_count; ++i)
+            if (o->parents[i] && seen.insert(o->parents[i]).second) pending.push_back(o->parents[i]);
+    }
+    return false;
+}
+
+}  // namespace
+
 uint8_t pick_filter_formula(GeomObject* object, Point where) {
     const GeomObject* edited = calculator_object;
-    if (edited && (object == edited || has_any_parent(object, edited))) return 0;
+    if (edited && built_on(object, edited)) return 0;
     return pick_filter_default(object, where);
 }
 

@@ -322,8 +322,20 @@ void draw_arc_through_points(const ValueRecord& a, const ValueRecord& b, const V
 
 void track_cursor(Point where) { store_pointer(where); }
 
-// The placement box of a pending placement click is not drawn yet.
-void track_cursor_check(Point where) { store_pointer(where); }
+void track_cursor_check(Point where) {
+    store_pointer(where);
+    if (!driver_state.placement_pending || !current_port) return;
+    const int16_t width = driver_state.placement_box_width, height = driver_state.placement_box_height;
+    const Rect& clip = current_port->port_rect;
+    int16_t left = static_cast<int16_t>(where.x - width / 2), top = static_cast<int16_t>(where.y - height / 2);
+    left = std::max(left, clip.left);
+    left = std::min<int16_t>(left, static_cast<int16_t>(clip.right - 1 - width));
+    top = std::max(top, clip.top);
+    top = std::min<int16_t>(top, static_cast<int16_t>(clip.bottom - 1 - height));
+    Rect& box = driver_state.new_box;
+    box = Rect{left, top, static_cast<int16_t>(left + width), static_cast<int16_t>(top + height)};
+    draw_frame_box(box.left, box.top, box.right, box.bottom, 15, 0);
+}
 
 void preview_segment(Point where) { preview_from_point(where, PREVIEW_SEGMENT); }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "calc/calc.h"
 #include "figure/figure.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
@@ -27,6 +28,9 @@ constexpr uint8_t TEXT_BOX_PART = HIT_BOX;
 constexpr int16_t DISTANCE_METHOD = 1;
 constexpr char MEASURE_TEXT[] = "\a";
 constexpr char COORDINATES_TEXT[] = "(\a, \a)";
+constexpr char RESULT_TEXT[] = "Resultado : \a";
+// A formula names at most this many objects, the letters a to z.
+constexpr int16_t LETTER_COUNT = 26;
 
 int16_t truncated(double v) {
     if (!(v == v)) return 0;
@@ -323,4 +327,88 @@ uint8_t tool_text(int16_t* method, GeomObject** object) {
         remove_empty_text_objects();
     }
     return 255;
+}
+
+// ------------------------------------------------------------ calculation
+
+namespace {
+
+// The letter number of the object in picked, or the first one free (the
+// object appended with it); 0 when all the letters are taken.
+int16_t letter_of(GeomObject* object) {
+    ObjectList* picked = current_figure->picked;
+    const int16_t count = object_list_count(picked);
+    if (const int16_t at = object_list_find(picked, object); at >= 0) return picked->flags[at];
+    for (int16_t n = 1; n <= LETTER_COUNT; ++n) {
+        bool used = false;
+        for (int16_t i = 0; i < count && !used; ++i) used = picked->flags[i] == n;
+        if (!used) return object_list_append(picked, object, static_cast<uint8_t>(n)) ? n : 0;
+    }
+    return 0;
+}
+
+// A formula clicked while the expression is one character it would be the
+// first letter of: it is opened for editing instead.
+bool opens_for_editing(const GeomObject* object) {
+    const TextBox* box = calculator_fields[0];
+    const ObjectList* picked = current_figure->picked;
+    const int16_t count = object_list_count(picked);
+    return box->length == 1 && is_kind(object, KIND_FORMULA) && (count == 0 || (count == 1 && picked->objects[0] == object));
+}
+
+void take_clicked_object(GeomObject* object) {
+    if (opens_for_editing(object)) {
+        calculator_load_formula(object);
+        calculator_show();
+        calculator_redraw();
+        return;
+    }
+    if (const int16_t n = letter_of(object)) calculator_insert_letter(n);
+}
+
+// The shown result placed in new_box as a formula object, inside a text
+// "Resultado : " that embeds it.
+void place_result() {
+    ToolKind* kind = current_kind;
+    if (!calculator_take_result_formula()) return;
+    uint8_t created = 0;
+    GeomObject* formula = create_object(0, &created, 0, 1, 0);
+    if (formula && created) {
+        formula->flags2 |= NUMBER_IN_TEXT;
+        formula->dash = static_cast<int16_t>((formula->dash & 0x00FF) | (calculator_result_unit() << 8));
+        formula->sides = calculator_result_kind();
+        update_object_flags(formula);
+    }
+    calculator_reset();
+    if (formula && created && object_list_append(current_figure->picked, formula, 0)) {
+        GeomObject* text = make_wrapper_text(RESULT_TEXT, formula);
+        update_object_flags(text);
+        update_object_flags(formula);
+        formula->flags2 &= static_cast<uint8_t>(~VALUE_OWN_PLACE);
+        update_object_flags(text);
+        redraw_object(text);
+    }
+    finish_construction(kind);
+}
+
+}  // namespace
+
+uint8_t tool_formula(int16_t* method, GeomObject** object) {
+    *method = 0;
+    *object = nullptr;
+    if (!calculator_fields[0] || !current_figure) return 0;
+    if (!driver_state.placement_pending || first_candidate()) {
+        driver_state.placement_pending = 0;
+        allow_implicit_points();
+        GeomObject* implicit = nullptr;
+        if (take_click_parent(&implicit) != ClickParent::candidate) return 0;
+        // The clicked number stays out of the text focus: the keys go on
+        // to the calculator.
+        take_clicked_object(candidates->objects[0]);
+        return 0;
+    }
+    reset_undo(0);
+    driver_state.placement_pending = 0;
+    if (!calculator_error_shown()) place_result();
+    return 0;
 }

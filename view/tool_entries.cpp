@@ -1,19 +1,11 @@
-// The drivers that complete on one more click, anywhere (the measurement
-// transfer's direction, the place of a property check's answer), and the
-// named entries of the construction drivers of the tool kinds until their
-// tools are built: such a driver never completes a construction.
+// The drivers that complete on one more click, anywhere: the measurement
+// transfer's direction and the place of a property check's answer.
 #include "figure/figure.h"
 #include "view/configure_tool.h"
 #include "view/operations.h"
 #include "view/view.h"
 
 namespace {
-
-uint8_t incomplete(int16_t* method, GeomObject** object) {
-    if (method) *method = 0;
-    if (object) *object = nullptr;
-    return 0;
-}
 
 // The transfer's method that carries the number from a point in a
 // direction the next click shows.
@@ -64,5 +56,4 @@ uint8_t drive_property_check(int16_t* method, GeomObject** object) {
     driver_state.placement_box_height = ANSWER_BOX_HEIGHT;
     return 0;
 }
-uint8_t tool_formula(int16_t* method, GeomObject** object) { return incomplete(method, object); }
 
