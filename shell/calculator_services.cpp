@@ -45,7 +45,10 @@ void update_figure() {
     sort_objects_by_dependency();
     for (GeomObject* o : figure_objects()) update_object_flags(o);
     redraw_figure(0);
-    post_update_event(drawing_window);
+    // Drawn afresh as "Regenerar dibujo" draws it: the old texts of the
+    // boxes were as wide as their old values.
+    show_window(drawing_window);
+    invalidate_main_windows();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The calculator as a user meets it: "Calcular" from the measurement tools
 // opens it at the bottom of the screen; typed expressions are evaluated
-// with Enter, and their errors reported.
+// with Enter, and their errors reported; measurements clicked into it are
+// added, the result placed in the drawing follows its measurements, goes
+// and comes back with undo, and is edited again with Ctrl+R.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,12 +12,15 @@
 
 namespace {
 
-constexpr uint8_t BLACK = 0, FACE = 7;  // device colours of the dumps
+constexpr uint8_t BLACK = 0, FACE = 7, WHITE = 15;  // device colours of the dumps
 constexpr int MEASUREMENT_BUTTON = 236;
 constexpr GroupItem CALCULATE_TOOL{MEASUREMENT_BUTTON, 148};
 // The calculator's result box and its "Cancelar" key, as it opens.
 constexpr int RESULT_LEFT = 488, RESULT_TOP = 425, RESULT_RIGHT = 566, RESULT_BOTTOM = 442;
 constexpr Spot CANCEL_KEY{125, 432}, OFF_KEY{79, 432};
+constexpr Spot PLUS_KEY{450, 459}, EQUALS_KEY{464, 434}, RESULT_BOX{520, 433};
+// The drawing window's inside, above the calculator.
+constexpr int DRAWING_LEFT = 2, DRAWING_TOP = 70, DRAWING_RIGHT = 638, DRAWING_BOTTOM = 414;
 
 int black_in(const ScreenDump& d, int left, int top, int right, int bottom) {
     int n = 0;
@@ -28,6 +33,26 @@ int occurrences(const std::string& text, const std::string& part) {
     int n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
+}
+
+int inked(const ScreenDump& d, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++) n += d.at(x, y) != WHITE;
+    return n;
+}
+
+int pixels_changed_in_drawing(const ScreenDump& a, const ScreenDump& b) {
+    int n = 0;
+    for (int y = DRAWING_TOP; y < DRAWING_BOTTOM; y++)
+        for (int x = DRAWING_LEFT; x < DRAWING_RIGHT; x++) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
+    ScreenDump dump{};
+    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
+    return dump;
 }
 
 TEST(CalculatorWindow, EvaluatesTypedExpressionsAndReportsTheirErrors) {
@@ -75,6 +100,82 @@ TEST(CalculatorWindow, RandomDrawsRepeatInHeadlessRuns) {
     ASSERT_TRUE(read_screen_dump(second, "drawn", &b));
     EXPECT_GT(black_in(a, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 10);
     EXPECT_EQ(a.pixels, b.pixels) << "the generator starts from one seed when headless";
+}
+
+// ------------------------------------------------- a result placed
+
+// Two segments measured: AB 200 pixels (6,67 cm) with its text below AB's
+// middle, CD 60 pixels (2,00 cm).
+constexpr Spot A{200, 200}, B{400, 200}, C{200, 380}, D{260, 380}, B_MOVED{440, 300};
+constexpr Spot AB_LENGTH{320, 209}, CD_LENGTH{245, 389};
+// Where the result is placed, and the text "Resultado : 8,67 cm" made there.
+constexpr Spot PLACE{310, 300};
+constexpr int PLACED_LEFT = 290, PLACED_TOP = 294, PLACED_RIGHT = 420, PLACED_BOTTOM = 312;
+constexpr GroupItem SEGMENT{72, 76};
+const std::string put_pointer_away = move_to({620, 460});
+
+std::string measured_segments() {
+    return dismiss_about_box() + choose_from_group(SEGMENT) + click_at(A) + click_at(B) + click_at(C) + click_at(D) +
+           choose_quick(MEASUREMENT_BUTTON) + click_at({300, 200}) + click_at({230, 380}) + put_pointer_away;
+}
+
+// a + b in the calculator from the two measurements, evaluated, and the
+// result clicked and brought over the drawing.
+std::string sum_brought_to_place() {
+    return choose_from_group(CALCULATE_TOOL) + "wait 5\n" + click_at(AB_LENGTH) + click_at(PLUS_KEY) +
+           click_at(CD_LENGTH) + "dump picked\n" + click_at(EQUALS_KEY) + "wait 5\ndump result\n" +
+           click_at(RESULT_BOX) + move_to({PLACE.x - 10, PLACE.y}) + move_to(PLACE, 20) + "dump placing\n";
+}
+
+std::string drag_b() {
+    return move_to(B) + press_at(B, 25) + move_to(halfway(B, B_MOVED)) + move_to(B_MOVED) + release_at(B_MOVED) +
+           put_pointer_away;
+}
+
+// The framed box follows the pointer; the click makes "Resultado : 8,67
+// cm"; undo takes it away and brings it back, and it still computes: B
+// dragged, the sum follows as "Regenerar dibujo" draws it.
+TEST(CalculatorResult, APlacedSumFollowsItsMeasurementsAndUndoTakesItAwayAndBack) {
+    ProgramRun run = run_headless(measured_segments() + sum_brought_to_place() + "click 310 300\nwait 5\n" +
+                                  put_pointer_away + "dump placed\n" + escape_to_pointer() + undo() +
+                                  put_pointer_away + "dump undone\n" + undo() + put_pointer_away + "dump redone\n" +
+                                  drag_b() + "dump dragged\n" + regenerate_drawing() + "dump regenerated\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_GT(black_in(read_dump(run, "result"), RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 20)
+        << "8,67 cm shown";
+    const ScreenDump placing = read_dump(run, "placing");
+    // The 30 x 12 frame centred on the pointer, in the drawing's
+    // coordinates: its top edge runs through the pointer's column.
+    EXPECT_NE(placing.at(PLACE.x, PLACE.y - 6), WHITE);
+    EXPECT_NE(placing.at(PLACE.x - 15, PLACE.y), WHITE);
+    EXPECT_EQ(placing.at(PLACE.x, PLACE.y), WHITE);
+    const ScreenDump placed = read_dump(run, "placed");
+    EXPECT_GT(inked(placed, PLACED_LEFT, PLACED_TOP, PLACED_RIGHT, PLACED_BOTTOM), 100) << "Resultado : 8,67 cm";
+    EXPECT_EQ(inked(read_dump(run, "undone"), PLACED_LEFT, PLACED_TOP, PLACED_RIGHT, PLACED_BOTTOM), 0);
+    const ScreenDump redone = read_dump(run, "redone");
+    EXPECT_EQ(pixels_changed_in_drawing(placed, redone), 0);
+    const ScreenDump dragged = read_dump(run, "dragged");
+    EXPECT_GT(pixels_changed_in_drawing(redone, dragged), 0);
+    EXPECT_NE(inked(dragged, PLACED_LEFT, PLACED_TOP, PLACED_RIGHT, PLACED_BOTTOM),
+              inked(redone, PLACED_LEFT, PLACED_TOP, PLACED_RIGHT, PLACED_BOTTOM))
+        << "10,67 cm now";
+    EXPECT_EQ(pixels_changed_in_drawing(dragged, read_dump(run, "regenerated")), 0);
+}
+
+// The placed formula's text focused, Ctrl+R loads "a + b" with the caret
+// first; "2 * " typed and Enter replace the formula: the text shows 15,33
+// cm, as "Regenerar dibujo" draws it.
+TEST(CalculatorResult, CtrlROnTheTextEditsItsFormula) {
+    ProgramRun run = run_headless(measured_segments() + sum_brought_to_place() + "click 310 300\nwait 5\n" +
+                                  put_pointer_away + "dump placed\n" + escape_to_pointer() + move_to({380, 302}) +
+                                  "click 380 302\nwait 30\nclick 380 302\nwait 30\n" + press_key("Ctrl+R", 5) +
+                                  "type 2 * \nwait 3\n" + press_key("Enter", 5) + put_pointer_away + "dump replaced\n" +
+                                  regenerate_drawing() + "dump regenerated\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump placed = read_dump(run, "placed"), replaced = read_dump(run, "replaced");
+    EXPECT_GT(pixels_changed_in_drawing(placed, replaced), 0);
+    EXPECT_GT(black_in(replaced, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 20) << "15,33 cm shown";
+    EXPECT_EQ(pixels_changed_in_drawing(replaced, read_dump(run, "regenerated")), 0);
 }
 
 }  // namespace
