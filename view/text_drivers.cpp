@@ -383,9 +383,6 @@ void place_result() {
     if (formula && created && object_list_append(current_figure->picked, formula, 0)) {
         GeomObject* text = make_wrapper_text(RESULT_TEXT, formula);
         update_object_flags(text);
-        update_object_flags(formula);
-        formula->flags2 &= static_cast<uint8_t>(~VALUE_OWN_PLACE);
-        update_object_flags(text);
         redraw_object(text);
     }
     finish_construction(kind);
