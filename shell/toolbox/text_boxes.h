@@ -1,10 +1,6 @@
 // Editable texts laid out in a rectangle: word wrap, drawing, the caret, the
 // keyboard and mouse editing, the text clipboard, and the message window at
 // the bottom of the screen. Text is code page 437 bytes.
-//
-// Entries that answer plainly until the part that owns them is built:
-//   redraw_textbox          resets the save-under after every box: the
-//                           calculator's two fields are not kept yet
 #pragma once
 
 #include <cstdint>
@@ -110,7 +106,10 @@ void draw_textbox_text(TextBox* box, int16_t mode);
 // Fills from..to line by line in the selection colour (text_size), or white
 // when erase is set.
 void draw_textbox_selection(TextBox* box, int16_t from, int16_t to, uint8_t erase);
-// Clears the rectangle and draws selection and text as one temporary frame.
+// Clears the rectangle and draws selection and text as one temporary frame,
+// then forgets what the frame saved, the calculator's fields as every box:
+// a frame kept would put the drawing's copy back over them at the next
+// flush.
 void redraw_textbox(TextBox* box);
 
 // Blinks the caret at idle time (only without a selection).

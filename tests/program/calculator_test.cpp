@@ -17,6 +17,7 @@ constexpr int MEASUREMENT_BUTTON = 236;
 constexpr GroupItem CALCULATE_TOOL{MEASUREMENT_BUTTON, 148};
 // The calculator's result box and its "Cancelar" key, as it opens.
 constexpr int RESULT_LEFT = 488, RESULT_TOP = 425, RESULT_RIGHT = 566, RESULT_BOTTOM = 442;
+constexpr int EXPRESSION_LEFT = 162, EXPRESSION_RIGHT = 438;
 constexpr Spot CANCEL_KEY{125, 432}, OFF_KEY{79, 432};
 constexpr Spot PLUS_KEY{450, 459}, EQUALS_KEY{464, 434}, RESULT_BOX{520, 433};
 // The drawing window's inside, above the calculator.
@@ -141,8 +142,10 @@ TEST(CalculatorResult, APlacedSumFollowsItsMeasurementsAndUndoTakesItAwayAndBack
                                   put_pointer_away + "dump undone\n" + undo() + put_pointer_away + "dump redone\n" +
                                   drag_b() + "dump dragged\n" + regenerate_drawing() + "dump regenerated\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_GT(black_in(read_dump(run, "result"), RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 20)
-        << "8,67 cm shown";
+    const ScreenDump result = read_dump(run, "result");
+    EXPECT_GT(black_in(result, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 20) << "8,67 cm shown";
+    EXPECT_GT(black_in(result, EXPRESSION_LEFT, RESULT_TOP, EXPRESSION_RIGHT, RESULT_BOTTOM), 20)
+        << "a + b stays shown through the frames that follow its edits";
     const ScreenDump placing = read_dump(run, "placing");
     // The 30 x 12 frame centred on the pointer, in the drawing's
     // coordinates: its top edge runs through the pointer's column.
