@@ -4,10 +4,6 @@
 // focus and the attribute records the palette edits. The draw, hit, driver
 // and preview operations that the model's tables call are in
 // view/operations.h; the rest of the folder's headers are its own.
-//
-// Entries that answer plainly until the part that owns them is built:
-//   tool_formula
-//                          answer 0 (incomplete) with method 0 and no object
 #pragma once
 
 #include <cstdint>
