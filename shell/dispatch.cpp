@@ -204,9 +204,10 @@ void on_key_down(const Event& event) {
         return;
     }
     if (!current_figure || figure_takes_key(event, c)) return;
-    if (calculator_entry_focus && key != ESC_KEY_CODE) {
+    if (calculator_entry_focus) {
+        // Esc empties the calculator, then gives the tool up as anywhere.
         handle_calculator_event(event);
-        return;
+        if (key != ESC_KEY_CODE) return;
     }
     if (c == BACKSPACE) {
         backspace_key();

@@ -90,6 +90,16 @@ TEST(CalculatorWindow, MissingParenthesesAreAskedForOnceThenClosedSilently) {
     EXPECT_GT(black_in(again, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 10) << "1,00 shown";
 }
 
+// Esc empties the expression and gives the tool up for the pointer.
+TEST(CalculatorWindow, EscEmptiesTheExpression) {
+    ProgramRun run = run_headless(dismiss_about_box() + choose_from_group(CALCULATE_TOOL) + "wait 5\n" +
+                                  "type 2+3\n" + "wait 3\ndump typed\n" + press_key("Esc", 5) + "dump escaped\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_GT(black_in(read_dump(run, "typed"), EXPRESSION_LEFT, RESULT_TOP, EXPRESSION_RIGHT, RESULT_BOTTOM), 20);
+    const ScreenDump escaped = read_dump(run, "escaped");
+    EXPECT_LT(black_in(escaped, EXPRESSION_LEFT, RESULT_TOP, EXPRESSION_RIGHT, RESULT_BOTTOM), 15) << "a caret at most";
+}
+
 TEST(CalculatorWindow, RandomDrawsRepeatInHeadlessRuns) {
     const std::string script = dismiss_about_box() + choose_from_group(CALCULATE_TOOL) + "wait 5\n" +
                                "type rand()*1000\n" + press_key("Enter", 5) + "dump drawn\n";
