@@ -88,15 +88,17 @@ bool draw_picked_side(GeomObject* object, uint8_t flag) {
     return false;
 }
 
-// The letter of a number's place among the values of a formula being entered.
-void draw_selection_letter(const GeomObject* object, int index) {
-    if (type_code(object) != TYPE_NUMBER || current_kind != &tool_kinds[KIND_FORMULA] || index >= 26) return;
-    char letter[2] = {static_cast<char>('a' + index), 0};
+// The letter of a number among the values of a formula being entered: its
+// pick's flag, 1 for "a" (the letters keep their gaps when the expression
+// drops one).
+void draw_selection_letter(const GeomObject* object, uint8_t flag) {
+    if (type_code(object) != TYPE_NUMBER || current_kind != &tool_kinds[KIND_FORMULA] || flag < 1 || flag > 26) return;
+    char letter[2] = {static_cast<char>('a' + flag - 1), 0};
     select_font(0, 15);
     draw_text(COORD_LOCAL, object->text_box->left, object->text_box->top - 2, letter);
 }
 
-void blink_object(GeomObject* object, uint8_t flag, int index) {
+void blink_object(GeomObject* object, uint8_t flag) {
     object->blink_phase = static_cast<uint8_t>((object->blink_phase + 1) % blink_period(object));
     uint8_t colour = object->colour;
     if (type_code(object) == TYPE_POINT && (object->blink_phase & 1))
@@ -106,7 +108,7 @@ void blink_object(GeomObject* object, uint8_t flag, int index) {
     if (box != nullptr) {
         raster.dash_phase = selection_dash.phase;
         frame_box(box, 15, 1);
-        draw_selection_letter(object, index);
+        draw_selection_letter(object, flag);
         box_hidden = !(current_kind == &tool_kinds[KIND_LABEL] && flag > 100);
     }
     // A text-like object is its box: with the box hidden only the frame blinks.
@@ -180,7 +182,7 @@ uint8_t blink_selection() {
         GeomObject* object = selection->objects[i];
         if (!(object->flags & OBJ_SHOWN)) continue;
         if (is_intermediate(object) && !show_intermediate_objects) continue;
-        blink_object(object, selection->flags[i], i);
+        blink_object(object, selection->flags[i]);
     }
     selection_blinking = 0;
     tool_state.fills_enabled = 255;
