@@ -393,9 +393,11 @@ TEST_F(ToolConfiguration, TheFormulaBeingEditedAndWhatDependsOnItAreRefused) {
     GeomObject* a = point(100, 100);
     GeomObject* b = point(200, 100);
     GeomObject* s = make_object(KIND_SEG, 0, {a, b}, {at(100, 100), at(200, 100)});
+    GeomObject* m = make_object(KIND_MID, 1, {s}, {at(150, 100)});  // built on a through s
     calculator_object = a;
     EXPECT_EQ(pick_filter_formula(a, at_point(100, 100)), 0);
     EXPECT_EQ(pick_filter_formula(s, at_point(150, 100)), 0);
+    EXPECT_EQ(pick_filter_formula(m, at_point(150, 100)), 0);
     EXPECT_NE(pick_filter_formula(b, at_point(200, 100)), 0);
     calculator_object = nullptr;
     EXPECT_NE(pick_filter_formula(s, at_point(150, 100)), 0);
