@@ -2,8 +2,7 @@
 // and hit-test operations of the types, the construction drivers and
 // rubber-band previews of the tool kinds and the compute of a point on a
 // grid node, which install_view_operations puts in the tables at start-up
-// with the model's hooks the view serves. Which of them answer plainly for
-// now is listed in view.h.
+// with the model's hooks the view serves.
 #pragma once
 
 #include <cstdint>
