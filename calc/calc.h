@@ -154,6 +154,11 @@ uint8_t compute_result_units();
 extern uint8_t formula_unit_code;
 extern uint8_t formula_result_kind;
 
+// Compiles a formula object's kept text again, silently, at the present
+// length_scale (its constants with units are folded in pixels), in place of
+// the list it holds; a text that no longer compiles keeps the old list.
+void rebuild_formula(GeomObject* formula);
+
 // ---------------------------------------------- points placed by a number
 
 // A number's value as the pixels a transfer carries it: an area over

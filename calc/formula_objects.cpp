@@ -119,3 +119,15 @@ void* recompile_formula(const char* text, GeomObject* copy) {
     formula_questions_silent = saved_silent;
     return compiled;
 }
+
+void rebuild_formula(GeomObject* formula) {
+    if (!formula || !formula->parents) return;
+    GeomObject** kept = formula->parents + formula->parent_count;
+    const char* text = reinterpret_cast<const char*>(kept[0]);
+    if (!text || !kept[1]) return;
+    void* compiled = recompile_formula(text, formula);
+    if (!compiled) return;
+    void* old = kept[1];
+    mem_free(&old);
+    kept[1] = static_cast<GeomObject*>(compiled);
+}

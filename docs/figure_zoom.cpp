@@ -9,13 +9,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "calc/calc.h"
 #include "docs/printing.h"
 #include "figure/figure.h"
 #include "figure/interactions.h"
 #include "figure/method_operations.h"
 #include "shell/toolbox/toolbox.h"
-
-void (*rebuild_formula_hook)(GeomObject* formula);
 
 namespace {
 
@@ -92,9 +91,8 @@ void scale_values(GeomObject* o, double e) {
 }
 
 void rebuild_formulas() {
-    if (!rebuild_formula_hook) return;
     for (GeomObject* o : figure_objects())
-        if (is_kind(o, KIND_FORMULA)) rebuild_formula_hook(o);
+        if (is_kind(o, KIND_FORMULA)) rebuild_formula(o);
 }
 
 // Everything but axes and grids computed again in storage order, the mark

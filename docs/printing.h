@@ -127,11 +127,6 @@ private:
 // Whether a zoom is in force (the rescaled state).
 bool figure_zoomed();
 
-// The calculator's slot: rebuilds a formula object's compiled form from
-// its kept text; null until the calculator installs it, when formulas keep
-// the compiled form they have.
-extern void (*rebuild_formula_hook)(GeomObject* formula);
-
 // ---------------------------------------------------------------- the job
 
 // What the job works out of the configuration (begin_print_job).

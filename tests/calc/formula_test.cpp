@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <numbers>
 #include <string>
@@ -527,6 +528,28 @@ TEST_F(Formula, ACopiedFormulaCompilesFromItsLettersSilently) {
     EXPECT_EQ(formula_questions_silent, 0);
     mem_free(&list);
     EXPECT_EQ(recompile_formula("a + c", copy), nullptr) << "c names no parent of the copy";
+}
+
+// The zoom compiles a formula again at the new length_scale (the constant
+// taken in its neighbour's unit is folded in pixels); a text that no longer
+// compiles keeps the list it had.
+TEST_F(Formula, ARebuiltFormulaFoldsItsUnitsAtThePresentScale) {
+    GeomObject* f = board.formula({board.number(60, CM)});
+    char text[] = "a + 1";
+    GeomObject** kept = f->parents + f->parent_count;
+    kept[0] = reinterpret_cast<GeomObject*>(text);
+    kept[1] = static_cast<GeomObject*>(recompile_formula(text, f));
+    ASSERT_NE(kept[1], nullptr);
+    EXPECT_EQ(describe(compiled_tokens(kept[1])), "#1 30 +");
+    const double scale = length_scale;
+    length_scale = 60;
+    rebuild_formula(f);
+    EXPECT_EQ(describe(compiled_tokens(kept[1])), "#1 60 +");
+    length_scale = scale;
+    std::strcpy(text, "a + c");
+    const void* before = kept[1];
+    rebuild_formula(f);
+    EXPECT_EQ(kept[1], before);
 }
 
 }  // namespace
