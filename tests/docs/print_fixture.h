@@ -12,7 +12,9 @@
 #include "docs/printing.h"
 #include "platform/printer.h"
 #include "tests/support/program_screen.h"
+#include "shell/toolbox/text_boxes.h"
 #include "tests/view/figure_builder.h"
+#include "view/view.h"
 
 namespace print_fixture {
 
@@ -32,7 +34,8 @@ struct PageDots {
     }
 };
 
-// Every pen, dash, fill and colour, a circle, an angle mark; about the
+// Every pen, dash, fill and colour, a circle, an angle mark and a framed
+// comment on a background (painted on colour printers only); about the
 // origin, within the start page.
 inline void build_small_figure() {
     using namespace figure_builder;
@@ -59,6 +62,12 @@ inline void build_small_figure() {
     ray_object->colour = 3;
     ray_object->thickness = 1;
     ray_object->dash = 0x0402;
+    driver_state.new_box = Rect{-270, -20, -140, 20};
+    GeomObject* note = make_object(KIND_TEXT, 0, {}, {at(-270, -20)});
+    note->style = 3;        // background and frame
+    note->colour = 0x7F;    // background colour 7
+    set_textbox_style(note->text_box, 3, 10);  // an ink of its own over the background on every printer
+    insert_into_textbox("Tri\xA0ngulo ABC", 13, note->text_box);  // with an accent of code page 437
 }
 
 // The pass about to be cut, copied from the band bitmaps into `page`.

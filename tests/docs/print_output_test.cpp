@@ -4,7 +4,7 @@
 // in its bands, and its digest must equal the golden one reviewed by hand
 // (fixtures/print_goldens.txt; a missing table is written, and the test
 // fails, for a person to review; PLEXO2_PRINT_DUMPS=DIR writes the streams
-// there).
+// there, with each decoded page as a picture).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -92,6 +92,7 @@ TEST_F(PrintOutput, EveryModelResolutionAndOrientationDecodesToThePageTheJobDrew
                     std::string file = name;
                     for (char& ch : file) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                     std::ofstream(std::string(dir) + "/" + file + ".prn", std::ios::binary) << bytes;
+                    write_page_picture(printed, std::string(dir) + "/" + file + ".ppm");
                 }
                 auto golden = goldens.find(name);
                 if (golden != goldens.end()) {
