@@ -5,6 +5,7 @@
 // and comes back with undo, and is edited again with Ctrl+R.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/program/headless.h"
@@ -75,6 +76,57 @@ TEST(CalculatorWindow, EvaluatesTypedExpressionsAndReportsTheirErrors) {
     EXPECT_NE(run.errors.find("Existe una división por cero."), std::string::npos) << run.errors;
     EXPECT_NE(off.at(320, 440), FACE) << "Off closes it";
     EXPECT_EQ(off.at(320, 478), BLACK) << "with the drawing window's frame drawn again under it";
+}
+
+// The left column of the caret in the expression box: the first column
+// black in the caret's top and bottom rows, which glyphs never reach (the
+// caret inverts what it covers); -1 when there is none.
+constexpr int CARET_TOP = 428, CARET_BOTTOM = 439;
+int caret_column(const ScreenDump& d) {
+    for (int x = EXPRESSION_LEFT + 2; x < EXPRESSION_RIGHT; x++)
+        if (d.at(x, CARET_TOP) == BLACK && d.at(x, CARET_BOTTOM) == BLACK) return x;
+    return -1;
+}
+
+// Each error is reported and leaves the caret where it stands after the
+// text up to the error is typed: after the zero divisor, after the root of
+// the negative constant, before the unexpected "x".
+TEST(CalculatorWindow, ErrorsLeaveTheCaretAtTheirPlace) {
+    struct Case {
+        const char *before, *after, *report;
+    };
+    const Case cases[] = {{"1/0", "+5", "Existe una división por cero."},
+                          {"sqrt(-4)", "+1", "Error de dominio para √"},
+                          {"3 + ", "x", "Se ha encontrado un carácter inesperado en esta cadena :\" x\". "}};
+    std::string script = dismiss_about_box() + choose_from_group(CALCULATE_TOOL) + "wait 5\n";
+    for (int i = 0; i < 3; i++) {
+        const std::string n = std::to_string(i);
+        // The alert goes with Enter, the message box with a click.
+        const std::string dismiss = i == 2 ? press_key("Enter", 5) : click_at({320, 200});
+        script += std::string("type ") + cases[i].before + "\nwait 3\ndump typed" + n + "\ntype " + cases[i].after +
+                  "\n" + press_key("Enter", 5) + dismiss +
+                  "wait 3\ndump reported" + n + "\nwait 14\ndump reported_later" + n + "\n" + click_at(CANCEL_KEY);
+    }
+    ProgramRun run = run_headless(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (int i = 0; i < 3; i++) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(occurrences(run.errors, cases[i].report), 1) << run.errors;
+        // Just past the ink of the text before the error, as typed (its
+        // caret, if shown, left out).
+        const ScreenDump typed = read_dump(run, "typed" + n);
+        int ink_right = EXPRESSION_LEFT + 2;
+        for (int x = ink_right; x < EXPRESSION_RIGHT; x++)
+            if (typed.at(x, CARET_TOP) != BLACK && black_in(typed, x, RESULT_TOP, x + 1, RESULT_BOTTOM) > 0)
+                ink_right = x;
+        // The caret blinks, hidden 12 ticks at a time: one of two dumps 14
+        // ticks apart shows it.
+        const int caret = std::max(caret_column(read_dump(run, "reported" + n)),
+                                   caret_column(read_dump(run, "reported_later" + n)));
+        EXPECT_GT(caret, ink_right) << cases[i].before << cases[i].after;
+        const int room = i == 2 ? 6 : 2;  // "3 + " ends in a blank
+        EXPECT_LE(caret, ink_right + room) << cases[i].before << cases[i].after;
+    }
 }
 
 TEST(CalculatorWindow, MissingParenthesesAreAskedForOnceThenClosedSilently) {
