@@ -1,8 +1,9 @@
 // The calculator as a user meets it: "Calcular" from the measurement tools
 // opens it at the bottom of the screen; typed expressions are evaluated
 // with Enter, and their errors reported; measurements clicked into it are
-// added, the result placed in the drawing follows its measurements, goes
-// and comes back with undo, and is edited again with Ctrl+R.
+// added (a length and an angle after one notice), the result placed in the
+// drawing follows its measurements, goes and comes back with undo, and is
+// edited again with Ctrl+R.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,6 +242,27 @@ TEST(CalculatorResult, CtrlROnTheTextEditsItsFormula) {
     EXPECT_GT(pixels_changed_in_drawing(placed, replaced), 0);
     EXPECT_GT(black_in(replaced, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 20) << "15,33 cm shown";
     EXPECT_EQ(pixels_changed_in_drawing(replaced, read_dump(run, "regenerated")), 0);
+}
+
+// AB's length and the angle DBA measured with "Angulo" (its text right of
+// and below A, its last pick), clicked into the calculator as a + b: the units notice is
+// given once, and the sum of the two in their own display units (58,79)
+// is shown.
+constexpr GroupItem ANGLE_TOOL{MEASUREMENT_BUTTON, 112};
+constexpr Spot DBA_ANGLE{A.x + 15, A.y + 9};
+
+TEST(CalculatorResult, ALengthPlusAnAngleGivesTheUnitsNoticeOnce) {
+    ProgramRun run = run_headless(measured_segments() + choose_from_group(ANGLE_TOOL) + click_at(D) + click_at(B) +
+                                  click_at(A) + put_pointer_away + "dump measured\n" + choose_from_group(CALCULATE_TOOL) +
+                                  "wait 5\n" + click_at(AB_LENGTH) + click_at(PLUS_KEY) + click_at(DBA_ANGLE) +
+                                  "dump picked\n" + click_at(EQUALS_KEY) + "wait 5\ndump asked\n" +
+                                  press_key("Enter", 5) + "wait 5\ndump result\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(occurrences(run.errors, "¡Las unidades en este cálculo son incompatibles!"), 1) << run.errors;
+    EXPECT_EQ(occurrences(run.errors, "(Los valores de ángulos variables se convertirán en radianes)"), 1)
+        << run.errors;
+    EXPECT_GT(black_in(read_dump(run, "result"), RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 20)
+        << "58,79 shown";
 }
 
 }  // namespace
