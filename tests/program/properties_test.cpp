@@ -1,8 +1,9 @@
 // Property checks and equations as a user makes them with the tools of the
-// tool bar: "Perpendicular" on two segments answering after one more click
-// and changing its answer as an end is dragged, "Pertenece" on a circle and
-// on an arc, undo and redo of a check, and "Ecuación y coordenadas" on a
-// line and a circle in the default axes and in polar axes.
+// tool bar: "Perpendicular" on two segments answering after one more click,
+// where its framed box followed the pointer, and changing its answer as an
+// end is dragged, "Pertenece" on a circle and on an arc, undo and redo of
+// a check, and "Ecuación y coordenadas" on a line and a circle in the
+// default axes and in polar axes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +89,36 @@ TEST(Properties, PerpendicularAnswersAtTheNextClickAndFollowsADraggedEnd) {
     EXPECT_GT(no.width(), yes.width() + 10);
     EXPECT_EQ(no.left, yes.left);
     EXPECT_EQ(holds.pixels, read_dump(run, "holds_again").pixels);
+}
+
+// After the picks, the 150 x 20 framed box of the answer is centred on the
+// pointer and follows it; the placement click puts the answer inside the
+// frame where it stood.
+TEST(Properties, TheFramedBoxFollowsThePointerAndTheAnswerTakesItsPlace) {
+    constexpr Spot FIRST{300, 260}, THEN{250, 286};
+    ProgramRun run = run_headless(dismiss_about_box() + two_segments + perpendicular_check + move_to(FIRST, 10) +
+                                  "dump first\n" + move_to(THEN, 10) + "dump then\n" + click_at(THEN) + at_rest +
+                                  "dump placed\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump first = read_dump(run, "first"), then = read_dump(run, "then");
+    // The frame's outline through the pointer's column and row, its inside
+    // left clear; gone from where the pointer was.
+    EXPECT_NE(first.at(FIRST.x, FIRST.y - 10), WHITE);
+    EXPECT_NE(first.at(FIRST.x - 75, FIRST.y), WHITE);
+    EXPECT_EQ(first.at(FIRST.x, FIRST.y), WHITE);
+    EXPECT_EQ(then.at(FIRST.x, FIRST.y - 10), WHITE);
+    const Extent frame = ink_extent(then, THEN.y - 10, THEN.y + 11);
+    EXPECT_EQ(frame.left, THEN.x - 75);
+    EXPECT_EQ(frame.width(), 151);
+    // The answer starts inside the frame's left edge, on the frame's rows
+    // alone (wider than the frame: its box fits the text).
+    const ScreenDump placed = read_dump(run, "placed");
+    const Extent answer = ink_extent(placed, THEN.y - 10, THEN.y + 11);
+    EXPECT_GT(answer.left, frame.left);
+    EXPECT_LE(answer.left, frame.left + 3);
+    EXPECT_GT(answer.width(), 120);
+    EXPECT_EQ(ink_extent(placed, THEN.y - 30, THEN.y - 10).width(), 0);
+    EXPECT_EQ(ink_extent(placed, THEN.y + 11, THEN.y + 30).width(), 0);
 }
 
 // Undone, the check and its answer go; redone, it comes back with both its
