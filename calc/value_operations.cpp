@@ -54,4 +54,5 @@ void install_value_operations() {
     model_hooks.localise_number_text = localise_number_text;
     model_hooks.compile_calc_expression = compile_calc_expression;
     model_hooks.compute_result_units = compute_result_units;
+    model_hooks.calculator_result_unit = calculator_result_unit;
 }

@@ -120,10 +120,7 @@ struct ModelHooks {
     // Gives a number a new unit code and shows its value in it.
     void (*format_measure_value_text)(GeomObject* number, uint8_t unit_code);
     // The view's, for macros: the driver and preview every macro kind takes,
-    // and the replay's locus, measurement and text steps. Until their
-    // owners install them, move_text_placement (the text tools) and
-    // calculator_result_unit (the calculator) are null: a replay places no
-    // text below the last, and gives a formula no unit byte.
+    // and the replay's locus, measurement and text steps.
     DriverOperation macro_driver;
     PreviewOperation macro_preview;
     // The chain from start to end (end included) into Figure.picked; 0 when
