@@ -42,6 +42,9 @@ void follow_edited_formula(GeomObject* old, GeomObject* replacement) {
     else if (old == calculator_object) calculator_object = replacement;
 }
 
+// The unit of the formula compiled last, which a replayed formula keeps.
+uint8_t compiled_result_unit() { return formula_unit_code; }
+
 }  // namespace
 
 void install_value_operations() {
@@ -50,8 +53,5 @@ void install_value_operations() {
     model_hooks.recompile_formula = recompile_formula;
     model_hooks.object_replaced = follow_edited_formula;
     model_hooks.format_measure_value_text = format_measure_value_text;
-    model_hooks.calculator_insert_text = calculator_insert_text;
-    model_hooks.localise_number_text = localise_number_text;
-    model_hooks.compile_calc_expression = compile_calc_expression;
-    model_hooks.compute_result_units = compute_result_units;
+    model_hooks.calculator_result_unit = compiled_result_unit;
 }

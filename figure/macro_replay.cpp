@@ -288,25 +288,19 @@ bool prepare_step(const MacroStep& step, int16_t* method) {
     return method_of_kind(step.kind, *method) != nullptr && global_value_count >= 0;
 }
 
-// The formula's text compiled by the calculator for the new object, which
-// keeps a copy of the text and the compiled form behind its parents.
+// The formula's text compiled by the calculator for the new object, as a
+// copied formula is (its letters name the object's parents), which keeps a
+// copy of the text and the compiled form behind its parents; null when it
+// does not compile: the formula then shows that it cannot be run.
 bool compile_formula_step(const MacroStep& step, GeomObject* o) {
     const ModelHooks& h = model_hooks;
-    if (!step.extra.formula || !h.calculator_insert_text || !h.compile_calc_expression) return false;
+    if (!step.extra.formula || !h.recompile_formula) return false;
     const int32_t length = static_cast<int32_t>(std::strlen(step.extra.formula));
-    char* text = static_cast<char*>(mem_alloc(length + 3));  // room for two more characters
+    char* text = static_cast<char*>(mem_alloc(length + 1));
     if (!text) return false;
-    std::memcpy(text, step.extra.formula, static_cast<size_t>(length));
-    h.calculator_insert_text(text, o);
-    if (h.localise_number_text) h.localise_number_text(text);
-    int16_t error_position = 0;
-    if (h.compile_calc_expression(text, &error_position) == 0 && h.compute_result_units) h.compute_result_units();
-    // The compiled form, and the calculator's copy of the text when it kept one.
-    if (formula_text) mem_free(&text);
-    o->parents[o->parent_count] = reinterpret_cast<GeomObject*>(formula_text ? formula_text : text);
-    o->parents[o->parent_count + 1] = static_cast<GeomObject*>(formula_compiled);
-    formula_text = nullptr;
-    formula_compiled = nullptr;
+    std::memcpy(text, step.extra.formula, static_cast<size_t>(length) + 1);
+    o->parents[o->parent_count] = reinterpret_cast<GeomObject*>(text);
+    o->parents[o->parent_count + 1] = static_cast<GeomObject*>(h.recompile_formula(text, o));
     if (h.calculator_result_unit)
         o->dash = static_cast<int16_t>((o->dash & 0x00FF) | h.calculator_result_unit() << 8);
     return true;

@@ -120,10 +120,7 @@ struct ModelHooks {
     // Gives a number a new unit code and shows its value in it.
     void (*format_measure_value_text)(GeomObject* number, uint8_t unit_code);
     // The view's, for macros: the driver and preview every macro kind takes,
-    // and the replay's locus, measurement and text steps. Until their
-    // owners install them, move_text_placement (the text tools) and
-    // calculator_result_unit (the calculator) are null: a replay places no
-    // text below the last, and gives a formula no unit byte.
+    // and the replay's locus, measurement and text steps.
     DriverOperation macro_driver;
     PreviewOperation macro_preview;
     // The chain from start to end (end included) into Figure.picked; 0 when
@@ -132,12 +129,9 @@ struct ModelHooks {
     void (*place_new_measure_box)(int16_t kind_row, int16_t method);  // where the new value's box goes
     void (*move_text_placement)(GeomObject* text);  // the band for new text boxes moves below this one
     GeomObject* (*text_holding_number)(GeomObject* number);  // the first text holding it, or the number itself
-    // The calculator's, for the replay's formula steps (calc.h).
-    void (*calculator_insert_text)(const char* text, GeomObject* formula);
-    int16_t (*localise_number_text)(char* text);
-    int16_t (*compile_calc_expression)(char* text, int16_t* error_position);
-    uint8_t (*compute_result_units)();
-    uint8_t (*calculator_result_unit)();  // the unit code of the last result
+    // The calculator's, for the replay's formula steps: the unit code of the
+    // formula compiled last (recompile_formula).
+    uint8_t (*calculator_result_unit)();
     // The application's.
     void (*set_undo_item_text)(const char* text);  // the text of the Edit menu's undo item
     // A new macro in the macro group of the tool bar, the tool bar redrawn;

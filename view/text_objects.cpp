@@ -391,8 +391,17 @@ void drag_text_rectangle() {
     set_port(saved);
 }
 
+void move_text_placement(GeomObject* text) {
+    const TextBox* box = text ? text->text_box : nullptr;
+    if (!box) return;
+    Rect& r = driver_state.new_box;
+    r.top = static_cast<int16_t>(r.top + box->height);
+    r.bottom = static_cast<int16_t>(r.bottom + box->height);
+}
+
 void install_text_hooks() {
     model_hooks.text_object_make_box = text_object_make_box;
+    model_hooks.move_text_placement = move_text_placement;
     model_hooks.text_embed_number = text_embed_number;
     model_hooks.text_remove_embedded = text_remove_embedded;
     model_hooks.text_rebuild_items = text_rebuild_items;

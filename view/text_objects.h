@@ -48,6 +48,9 @@ GeomObject* text_holding_number(GeomObject* object);
 // Follows the pointer while the button is down, framing the rectangle
 // between the press and the pointer; leaves it in driver_state.new_box.
 void drag_text_rectangle();
+// The band where new text boxes go (driver_state.new_box) moves down by the
+// height of the text's box, so that the next box goes below it.
+void move_text_placement(GeomObject* text);
 
 // Backgrounds of texts (styles 1 and 3) are painted while this is set
 // (255, cleared by a print job whose printer prints no backgrounds); an

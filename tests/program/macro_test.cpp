@@ -320,6 +320,59 @@ TEST(MacroProgram, SegmentMacroTakesATrianglesSide) {
     EXPECT_EQ(drawing_differences(replayed, read_dump(hand, "by_hand")), 0);
 }
 
+// ------------------------------------------------------------ texts in a macro
+
+// The segment ST measured (200 pixels, 6,67 cm) and twice its length made
+// in the calculator and placed; recorded from S and T to the measurement
+// and the formula, and replayed on P and Q with one more click that places
+// the texts.
+constexpr Spot S{200, 200}, T{400, 200}, ST_LENGTH{320, 209}, FORMULA_PLACE{310, 300}, FORMULA_TEXT{390, 302};
+constexpr int MEASUREMENT_BUTTON = 236;
+constexpr GroupItem CALCULATE_TOOL{MEASUREMENT_BUTTON, 148};
+constexpr Spot EQUALS_KEY{464, 434}, RESULT_BOX{520, 433};
+
+std::string measure_and_double() {
+    return choose_from_group(SEGMENT_TOOL) + click_at(S) + click_at(T) + choose_quick(MEASUREMENT_BUTTON) +
+           click_at({300, 200}) + put_pointer_away + choose_from_group(CALCULATE_TOOL) + "wait 5\n" +
+           "type 2*\nwait 3\n" + click_at(ST_LENGTH) + "wait 3\n" + click_at(EQUALS_KEY) + "wait 5\n" +
+           click_at(RESULT_BOX) + move_to({FORMULA_PLACE.x - 10, FORMULA_PLACE.y}) + move_to(FORMULA_PLACE, 20) +
+           click_at(FORMULA_PLACE) + "wait 5\n" + escape_to_pointer() + put_pointer_away;
+}
+
+TEST(MacroProgram, MeasurementAndFormulaStepsPlaceTheirTextsAtTheExtraClick) {
+    constexpr Spot P{100, 120}, Q{250, 120}, Q_MOVED{280, 120}, PLACEMENT{450, 130};
+    const std::string script = measure_and_double() + "dump recorded\n" + choose_from_group(INITIAL_OBJECT_TOOL) +
+                               click_at(S) + click_at(T) + choose_from_group(FINAL_OBJECT_TOOL) + click_at(ST_LENGTH) +
+                               click_at(FORMULA_TEXT) + choose_from_group(DEFINE_MACRO_TOOL) + "wait 10\n" +
+                               click_at(OK_BUTTON) + "wait 10\n" + points_at({P, Q}) + choose_from_group(FIRST_MACRO) +
+                               click_at(P) + click_at(Q) + put_pointer_away + "dump waiting\n" + click_at(PLACEMENT) +
+                               "wait 5\n" + escape_to_pointer() + put_pointer_away + "dump replayed\n" +
+                               drag_along(Q, {{265, 120}, Q_MOVED}) + put_pointer_away + "dump dragged\n" +
+                               regenerate_drawing() + "dump regenerated\n";
+    const ProgramRun run = run_script(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    EXPECT_EQ(run.errors.find("Esto texto"), std::string::npos) << run.errors;
+    // The formula's box in the band below the extra click, under the
+    // measurement's height: "10,00 cm", then "12,00 cm" once PQ is 6,00 cm.
+    const auto inked_below_click = [](const ScreenDump& d) {
+        int n = 0;
+        for (int y = 140; y < 160; y++)
+            for (int x = 430; x < 500; x++) n += d.at(x, y) != 15;
+        return n;
+    };
+    const ScreenDump waiting = read_dump(run, "waiting"), replayed = read_dump(run, "replayed"),
+                     dragged = read_dump(run, "dragged");
+    EXPECT_EQ(inked_below_click(waiting), 0) << "nothing placed before the extra click";
+    EXPECT_GT(inked_below_click(replayed), 100);
+    EXPECT_NE(drawing_differences(replayed, dragged, {Q, Q_MOVED}), 0);
+    int changed_below_click = 0;
+    for (int y = 140; y < 160; y++)
+        for (int x = 430; x < 500; x++) changed_below_click += replayed.at(x, y) != dragged.at(x, y);
+    EXPECT_GT(changed_below_click, 10) << "the formula follows the drag";
+    EXPECT_EQ(drawing_differences(dragged, read_dump(run, "regenerated")), 0);
+}
+
 // ------------------------------------------------------------ "Compás"
 
 // AB is 60 pixels long; the circle about C has that radius.
