@@ -15,6 +15,7 @@
 #include "figure/figure.h"
 #include "figure/interactions.h"
 #include "shell/toolbox/text_boxes.h"
+#include "tests/calc/object_board.h"
 
 namespace {
 
@@ -22,24 +23,9 @@ constexpr double PI = std::numbers::pi;
 constexpr double S = 30;  // pixels per unit
 
 // Objects with their records; they live as long as the fixture.
-struct Board {
-    std::deque<GeomObject> objects;
-    std::deque<std::vector<ValueRecord>> records;
-    std::deque<std::vector<GeomObject*>> parent_lists;
-
+struct Board : ObjectBoard {
     Board() { length_scale = S; }
 
-    GeomObject* make(int16_t type, std::vector<ValueRecord> values, std::vector<GeomObject*> parents = {}) {
-        GeomObject& o = objects.emplace_back();
-        o.type = &object_types[type - 1];
-        records.push_back(std::move(values));
-        o.values = records.back().data();
-        o.value_count = static_cast<int16_t>(records.back().size());
-        parent_lists.push_back(std::move(parents));
-        o.parents = parent_lists.back().data();
-        o.parent_count = static_cast<int16_t>(parent_lists.back().size());
-        return &o;
-    }
     // The standard axes, cartesian (style 0) or polar in degrees (1).
     GeomObject* standard_axes(uint8_t style = 0) {
         GeomObject* a = make(TYPE_AXES, {{0, 0, 0, 0}, {S, 0, 0, 0}, {0, -S, 0, 0}});

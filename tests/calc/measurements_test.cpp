@@ -14,26 +14,12 @@
 #include "conics/conic_geometry.h"
 #include "figure/figure.h"
 #include "figure/interactions.h"
+#include "tests/calc/object_board.h"
 
 namespace {
 
 // Objects with their records; they live as long as the fixture.
-struct Figure {
-    std::deque<GeomObject> objects;
-    std::deque<std::vector<ValueRecord>> records;
-    std::deque<std::vector<GeomObject*>> parent_lists;
-
-    GeomObject* make(int16_t type, std::vector<ValueRecord> values, std::vector<GeomObject*> parents = {}) {
-        GeomObject& o = objects.emplace_back();
-        o.type = &object_types[type - 1];
-        records.push_back(std::move(values));
-        o.values = records.back().data();
-        o.value_count = static_cast<int16_t>(records.back().size());
-        parent_lists.push_back(std::move(parents));
-        o.parents = parent_lists.back().data();
-        o.parent_count = static_cast<int16_t>(parent_lists.back().size());
-        return &o;
-    }
+struct Figure : ObjectBoard {
     GeomObject* point(double x, double y, uint8_t infinite = 0) {
         GeomObject* p = make(TYPE_POINT, {{x, y, 0, infinite}});
         if (infinite) p->flags |= OBJ_INFINITE;

@@ -10,27 +10,14 @@
 #include "conics/conic_geometry.h"
 #include "figure/figure.h"
 #include "shell/toolbox/text_boxes.h"
+#include "tests/calc/object_board.h"
 
 namespace {
 
-struct Board {
-    std::deque<GeomObject> objects;
-    std::deque<std::vector<ValueRecord>> records;
-    std::deque<std::vector<GeomObject*>> parent_lists;
+struct Board : ObjectBoard {
     TextBox answers[2] = {};
     TextBox* answer_block[2] = {&answers[0], &answers[1]};
 
-    GeomObject* make(int16_t type, std::vector<ValueRecord> values, std::vector<GeomObject*> parents = {}) {
-        GeomObject& o = objects.emplace_back();
-        o.type = &object_types[type - 1];
-        records.push_back(std::move(values));
-        o.values = records.back().data();
-        o.value_count = static_cast<int16_t>(records.back().size());
-        parent_lists.push_back(std::move(parents));
-        o.parents = parent_lists.back().data();
-        o.parent_count = static_cast<int16_t>(parent_lists.back().size());
-        return &o;
-    }
     GeomObject* point(double x, double y) { return make(TYPE_POINT, {{x, y, 0, 0}}); }
     GeomObject* segment(double x0, double y0, double x1, double y1) {
         return make(TYPE_SEGMENT, {{x0, y0, 0, 0}, {x1, y1, 0, 0}});

@@ -15,28 +15,15 @@
 #include "figure/interactions.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "tests/calc/object_board.h"
 
 namespace {
 
-struct Objects {
-    std::deque<GeomObject> objects;
-    std::deque<std::vector<ValueRecord>> records;
-    std::deque<std::vector<GeomObject*>> parent_lists;
+struct Objects : ObjectBoard {
     std::vector<TextBox*> boxes;
 
     ~Objects() {
         for (TextBox* b : boxes) free_textbox(b);
-    }
-    GeomObject* make(int16_t type, std::vector<ValueRecord> values, std::vector<GeomObject*> parents = {}) {
-        GeomObject& o = objects.emplace_back();
-        o.type = &object_types[type - 1];
-        records.push_back(std::move(values));
-        o.values = records.back().data();
-        o.value_count = static_cast<int16_t>(records.back().size());
-        parent_lists.push_back(std::move(parents));
-        o.parents = parent_lists.back().data();
-        o.parent_count = static_cast<int16_t>(parent_lists.back().size());
-        return &o;
     }
     TextBox* box(GeomObject* o, const char* text, int16_t left = 0, int16_t top = 0) {
         TextBox* b = create_textbox(left, top, 30, 12, 40);
