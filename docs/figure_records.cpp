@@ -1,5 +1,6 @@
 // Figure records: writing one object, and reading one back through the
 // construction engine with every reference, count and attribute checked.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@ constexpr std::size_t NAME_MAX_LENGTH = 32;
 constexpr int16_t MAX_PARENTS = 127;
 constexpr int16_t MAX_LOCUS_SAMPLES = 4000;
 constexpr double TURN = 6.283185307179586;
+constexpr std::size_t MAX_BOX_TEXT = 30000;  // bytes of one box's text
 
 std::string printed(const char* format, long a, long b = 0, long c = 0, long d = 0) {
     char buffer[96];
@@ -122,8 +124,8 @@ const KindRecordRule kind_record_rules[] = {
     {KIND_LOCUS, locus_counts, finish_locus, READABLE},
     {KIND_LGTH, nullptr, finish_length, READABLE},
     // Rows to fill as their objects get boxes, texts and formulas.
-    {KIND_TEXT, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_NUM, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_TEXT, nullptr, nullptr, READABLE},
+    {KIND_NUM, nullptr, nullptr, READABLE},
     {KIND_FORMULA, nullptr, nullptr, DocsText::NOT_YET_FORMULA},
     {KIND_TABLE, nullptr, nullptr, DocsText::NOT_YET_TEXT},
     {KIND_COL_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
@@ -143,6 +145,28 @@ const KindRecordRule* rule_of(const ToolKind* kind) {
 int16_t side_count(const GeomObject* polygon) { return polygon ? polygon->parent_count : 0; }
 
 // ------------------------------------------------------------- writing
+
+// Kinds whose record holds their box's rectangle and contents after the
+// data.
+bool writes_box_contents(const ToolKind* kind) {
+    return kind == &tool_kinds[KIND_TEXT] || kind == &tool_kinds[KIND_NUM];
+}
+
+std::string box_text(const TextBox* box) {
+    return box && box->text ? std::string(box->text, static_cast<std::size_t>(std::max<int16_t>(box->length, 0))) : "";
+}
+
+// A text quoted, its embedded numbers as '"#'; a number's text with the
+// file's decimal point.
+void write_box_contents(const GeomObject* o, std::string* line) {
+    std::string text = box_text(o->text_box);
+    if (is_kind(o, KIND_TEXT)) {
+        write_quoted_string(text, line);
+        return;
+    }
+    swap_decimal_separators(&text);
+    *line += text;
+}
 
 void write_data_line(const GeomObject* o, std::string* line) {
     const bool locus = is_kind(o, KIND_LOCUS);
@@ -192,6 +216,20 @@ void write_data_line(const GeomObject* o, std::string* line) {
         *line += (o->flags2 & 0x02) ? "nA, " : "A, ";
         *line += (o->flags2 & 0x04) ? "P" : "nP";
     }
+    if (writes_box_contents(o->kind) && o->text_box) {
+        if (!line->empty()) *line += ", ";
+        write_box_rect(o->text_box, line);
+        *line += '\r';
+        write_box_contents(o, line);
+    }
+}
+
+// A property check's two answers, true first; their boxes are its values.
+void write_property_answers(const GeomObject* o, std::string* out) {
+    if (type_code(o) != TYPE_PROPERTY || !o->values) return;
+    const auto* const* answers = reinterpret_cast<const TextBox* const*>(o->values);
+    for (int i = 0; i < 2; ++i)
+        if (answers[i]) write_property_answer(answers[i], i == 0, out);
 }
 
 }  // namespace
@@ -215,6 +253,7 @@ int write_figure_object(const GeomObject* o, std::string* out) {
     std::string data;
     write_data_line(o, &data);
     if (!data.empty()) s += data + '\r';
+    write_property_answers(o, &s);
     if (box && type != TYPE_PROPERTY) {
         write_text_style(box, &s);
         s += '\r';
@@ -428,6 +467,74 @@ bool read_value_flags(TextCursor* c, uint8_t* flags, FigureReader* reader) {
     return true;
 }
 
+// A text-like object's box as its record gives it.
+struct BoxContents {
+    int16_t rect[4];    // left, top, width, height
+    std::string text;   // the box's bytes, in this system's character set
+};
+
+// A text stands on texts, property checks and numbers, and holds one
+// embedded-number byte for each of its number parents, in order: the boxes
+// it draws at those bytes are theirs.
+bool text_parents_fit(const RecordHeader& h, const std::string& text) {
+    if (h.kind != &tool_kinds[KIND_TEXT]) return true;
+    std::ptrdiff_t numbers = 0;
+    for (int16_t i = 0; i < h.parent_count; ++i) {
+        const int16_t type = type_code(h.parents[i]);
+        if (type != TYPE_TEXT && type != TYPE_PROPERTY && type != TYPE_NUMBER) return false;
+        numbers += type == TYPE_NUMBER;
+    }
+    return std::count(text.begin(), text.end(), static_cast<char>(EMBEDDED_OBJECT_CHAR)) == numbers;
+}
+
+// ", TP: ..,TS: .." and, on the next line, a text quoted or a number's
+// text to the end of the line.
+bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, FigureReader* reader) {
+    skip_chars(c, ", ");
+    if (!parse_box_rect(c, box->rect)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    skip_chars(c, " ");
+    if (cursor_done(*c) || *c->at != '\r') return fail_text(reader, *c, DocsText::BAD_TEXT);
+    ++c->at;
+    if (h.kind == &tool_kinds[KIND_TEXT]) {
+        if (!parse_quoted_string(c, &box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    } else {
+        const char* stop = line_end(*c);
+        box->text.assign(c->at, stop);
+        c->at = stop;
+    }
+    if (box->text.size() > MAX_BOX_TEXT) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    if (reader->other_edition) other_edition_text_to_local(&box->text);
+    if (h.kind == &tool_kinds[KIND_NUM]) separators_to_local(&box->text);
+    if (!text_parents_fit(h, box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    return true;
+}
+
+// The box read replaces the one the object was made with: a text's with
+// room for its bytes, a number's for at least 100; value record 0 holds
+// its place.
+bool install_box(GeomObject* o, const BoxContents& read) {
+    const auto length = static_cast<int16_t>(read.text.size());
+    const int16_t room = is_kind(o, KIND_TEXT) ? static_cast<int16_t>(length + 1) : std::max<int16_t>(length + 1, 100);
+    TextBox* box = create_textbox(read.rect[0], read.rect[1], read.rect[2], read.rect[3], room);
+    if (!box) return false;
+    std::memcpy(box->text, read.text.data(), read.text.size());
+    box->text[length] = 0;
+    box->length = length;
+    if (o->text_box) free_textbox(o->text_box);
+    o->text_box = box;
+    if (o->values) {
+        o->values[0].x = read.rect[0];
+        o->values[0].y = read.rect[1];
+    }
+    if (type_code(o) == TYPE_NUMBER) box->flags |= TEXTBOX_ONE_LINE;
+    if (is_kind(o, KIND_TEXT)) {
+        call_hook(model_hooks.text_rebuild_items, o);
+        for (int16_t i = 0; i < o->parent_count; ++i)
+            if (o->parents[i]->flags2 & 0x04) box->flags |= TEXTBOX_ONE_LINE;
+    }
+    return true;
+}
+
 // The value count fits the kind's layout: its fixed count, or the rule of a
 // kind whose count varies.
 bool counts_fit(const RecordHeader& h) {
@@ -539,6 +646,9 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (!read_values(c, h, reader)) return false;
     uint8_t value_flags = 0;
     if (h.value_count > 0 && is_text_kind(h.kind) && !read_value_flags(c, &value_flags, reader)) return false;
+    BoxContents contents{};
+    const bool has_contents = writes_box_contents(h.kind);
+    if (has_contents && !read_box_contents(c, h, &contents, reader)) return false;
     // A data line read holds nothing more.
     if (c->at != data_start) {
         skip_chars(c, " ,");
@@ -555,10 +665,18 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    if (has_contents && !install_box(o, contents)) return fail_text(reader, *c, DocsText::NO_MEMORY);
     // A number or an equation shows its value in a box of its own (the
     // coordinates kind becomes a number only once made).
     const int16_t type = type_code(o);
-    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) make_text_box(o);
+    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) {
+        make_text_box(o);
+        // A number's box stands where its record put it.
+        if (o->text_box && type == TYPE_NUMBER && o->values && o->value_count > 0) {
+            o->text_box->left = static_cast<int16_t>(o->values[0].x);
+            o->text_box->top = static_cast<int16_t>(o->values[0].y);
+        }
+    }
     if (!cursor_done(*c) && cursor_starts_with(*c, "p:")) {
         int16_t colour = 0;
         if (!o->text_box || !parse_text_style_line(c, nullptr, &colour)) return fail_text(reader, *c, DocsText::BAD_STYLE);
@@ -600,6 +718,12 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
     }
     for (GeomObject* o : reader->objects)
         if (type_code(o) != TYPE_TABLE) update_object_flags(o);
+    // Texts lay out their numbers' boxes once the numbers show their values.
+    for (GeomObject* o : reader->objects)
+        if (is_kind(o, KIND_TEXT) && o->text_box) {
+            layout_textbox(o->text_box, 255);
+            update_object_flags(o);
+        }
     keep_read_positions(*reader);
     clear_object_flag_all(0x0F);
     return true;

@@ -322,6 +322,95 @@ TEST_F(FigureFiles, AFigureWithLabelsKeepsThem) {
     EXPECT_EQ(back->style & 0x0F, 4);
 }
 
+// Text-like objects: a typed number with a decimal comma, a text holding a
+// quote and two embedded numbers (a measurement and the typed number).
+class TextFigures : public FigureFiles {
+  protected:
+    // The box of a new text-like object at (left, top), holding `text`.
+    static void fill_box(GeomObject* o, int16_t left, int16_t top, const std::string& text) {
+        driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 120), static_cast<int16_t>(top + 40)};
+        make_text_box(o);
+        ASSERT_NE(o->text_box, nullptr);
+        TextBox* box = o->text_box;
+        ASSERT_LT(static_cast<int16_t>(text.size()), box->capacity);
+        std::memcpy(box->text, text.c_str(), text.size() + 1);
+        box->length = static_cast<int16_t>(text.size());
+        layout_textbox(box, 255);
+        box->left = left;
+        box->top = top;
+        if (o->values) o->values[0] = ValueRecord{static_cast<double>(left), static_cast<double>(top), o->values[0].z, 0};
+    }
+    void build_texts() {
+        GeomObject* a = point(31, -45);
+        GeomObject* b = point(32, 90);
+        GeomObject* seg = build(KIND_SEG, {{a, 0}, {b, 0}});
+        length = build(KIND_LGTH, {{seg, 0}});
+        typed = build(KIND_NUM, {}, -1, {{0, 0, 3.5, 0}});
+        fill_box(typed, 90, 60, "3,5 cm");
+        text = build(KIND_TEXT, {{length, 0}, {typed, 0}}, 1);
+        fill_box(text, 61, -31, "L = \x07 y \"k\" = \x07.");
+        for (GeomObject* n : {length, typed}) n->flags2 |= 0x02;  // embedded by editing
+        call_hook(model_hooks.text_rebuild_items, text);
+        layout_textbox(text->text_box, 255);  // the numbers placed in the text
+        for (GeomObject* o : figure_objects()) update_object_flags(o);
+    }
+    GeomObject* length = nullptr;
+    GeomObject* typed = nullptr;
+    GeomObject* text = nullptr;
+};
+
+TEST_F(TextFigures, TextsAndNumbersComeBackToTheSameBytes) {
+    build_texts();
+    const std::string written = build_figure_text();
+    EXPECT_NE(written.find(" 3.5, nA, nP, TP:"), std::string::npos);
+    EXPECT_NE(written.find("\r3.5 cm\r"), std::string::npos) << "the file's decimal point";
+    EXPECT_NE(written.find("\r\"L = \"# y \"\"k\"\" = \"#.\"\r"), std::string::npos) << "quotes and embedded numbers";
+    ReadFailure failure{};
+    const std::string again = read_and_write(written, &failure);
+    EXPECT_EQ(first_difference(again, written), "") << failure.line << ": " << failure.reason;
+    GeomObject* number = object_by_number(7);
+    GeomObject* words = object_by_number(8);
+    ASSERT_TRUE(number && words && number->text_box && words->text_box);
+    EXPECT_EQ(std::string(number->text_box->text, number->text_box->length), "3,5 cm");
+    EXPECT_EQ(std::string(words->text_box->text, words->text_box->length), "L = \x07 y \"k\" = \x07.");
+    ASSERT_EQ(words->parent_count, 2);
+    EXPECT_EQ(words->parents[0], object_by_number(6));
+    ASSERT_NE(words->text_box->objects, nullptr) << "the embedded numbers' boxes";
+    EXPECT_EQ(words->text_box->objects[1], number->text_box);
+}
+
+// A broken text or number record is refused whole: the figure stays.
+TEST_F(TextFigures, BrokenTextRecordsAreRefusedWhole) {
+    build_texts();
+    const std::string good = build_figure_text();
+    Figure* const before = current_figure;
+    const struct {
+        const char* from;
+        const char* to;
+        const char* what;
+    } cases[] = {
+        {" = \"#.\"\r", " = \"#.\r", "a text without its closing quote"},
+        {"\"L = \"# y", "L = \"# y", "a text not quoted"},
+        {"\"L = \"# y", "\"L = y", "one embedded number for two number parents"},
+        {"\"L = \"# y", "\"L = \"#\"#\"# y", "more embedded numbers than number parents"},
+        {"nP, TP: 2.03_", "nP, TQ: 2.03_", "a text without its box"},
+        {"nP, TP:", "nP, TP: 1, 1,TS: -4, -1", "a number's box of negative width"},
+        {"nP, TP:", "nP, TP: 1\r", "a number's box cut short"},
+        {"Const: 6 7,", "Const: 6 3,", "a text on a point"},
+    };
+    for (const auto& k : cases) {
+        std::string broken = good;
+        const std::size_t at = broken.find(k.from);
+        ASSERT_NE(at, std::string::npos) << k.what;
+        broken.replace(at, std::strlen(k.from), k.to);
+        ReadFailure failure{};
+        EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure)) << k.what;
+        EXPECT_FALSE(failure.reason.empty()) << k.what;
+        EXPECT_EQ(current_figure, before) << k.what;
+        EXPECT_EQ(build_figure_text(), good) << k.what;
+    }
+}
+
 // ------------------------------------------------------- malformed files
 
 class MalformedFiles : public FigureFiles {
@@ -393,7 +482,7 @@ TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
         {"Window center x:", "Used macro\r\rWindow center x:", 3, "a used-macro section"},
     };
     for (const auto& k : cases) expect_refused(with(k.from, k.to), k.line, k.what);
-    expect_refused(with("1: Pt", "1: Text"), 5, "a text record");
+    expect_refused(with("1: Pt", "1: Text"), 6, "a text record with a point's style line");
 }
 
 TEST_F(MalformedFiles, AFileCutAtAnyLineIsRefusedOrReadWhole) {
