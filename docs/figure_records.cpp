@@ -128,11 +128,11 @@ const KindRecordRule kind_record_rules[] = {
     {KIND_NUM, nullptr, nullptr, READABLE},
     {KIND_FORMULA, nullptr, nullptr, DocsText::NOT_YET_FORMULA},
     {KIND_TABLE, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_COL_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_PAR_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_PERP_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_EQUI_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_ISON_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_COL_CHECK, nullptr, nullptr, READABLE},
+    {KIND_PAR_CHECK, nullptr, nullptr, READABLE},
+    {KIND_PERP_CHECK, nullptr, nullptr, READABLE},
+    {KIND_EQUI_CHECK, nullptr, nullptr, READABLE},
+    {KIND_ISON_CHECK, nullptr, nullptr, READABLE},
 };
 
 const KindRecordRule* rule_of(const ToolKind* kind) {
@@ -535,6 +535,43 @@ bool install_box(GeomObject* o, const BoxContents& read) {
     return true;
 }
 
+// A property check's two answers, "Tr:" then "Fa:": each a box rectangle,
+// the quoted text on the next line and its text style line. They replace
+// the answer boxes the check was made with, the one it shows kept.
+bool read_property_answers(TextCursor* c, GeomObject* o, FigureReader* reader) {
+    auto** answers = reinterpret_cast<TextBox**>(o->values);
+    if (!answers || !answers[0] || !answers[1]) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    for (int i = 0; i < 2; ++i) {
+        skip_line_ends(c, true);
+        if (!cursor_starts_with(*c, i == 0 ? "Tr:" : "Fa:")) return fail_text(reader, *c, DocsText::BAD_TEXT);
+        BoxContents read{};
+        int16_t colour = 0;
+        if (!parse_box_rect(c, read.rect)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+        skip_line(c);
+        if (!parse_quoted_string(c, &read.text) || read.text.size() > MAX_BOX_TEXT) return fail_text(reader, *c, DocsText::BAD_TEXT);
+        if (reader->other_edition) other_edition_text_to_local(&read.text);
+        skip_line_ends(c, false);
+        if (!cursor_starts_with(*c, "p:") || !parse_text_style_line(c, nullptr, &colour))
+            return fail_text(reader, *c, DocsText::BAD_STYLE);
+        const auto length = static_cast<int16_t>(read.text.size());
+        TextBox* box = create_textbox(read.rect[0], read.rect[1], read.rect[2], read.rect[3], static_cast<int16_t>(length + 1));
+        if (!box) return fail_text(reader, *c, DocsText::NO_MEMORY);
+        std::memcpy(box->text, read.text.data(), read.text.size());
+        box->text[length] = 0;
+        box->length = length;
+        box->font = (answers[i]->font & ~0xFFFF) | 1;  // Helvetica, whatever the line names
+        box->style = static_cast<int16_t>((answers[i]->style & ~0x0F) | colour);
+        layout_textbox(box, 255);
+        box->left = read.rect[0];
+        box->top = read.rect[1];
+        if (o->text_box == answers[i]) o->text_box = box;
+        free_textbox(answers[i]);
+        answers[i] = box;
+    }
+    skip_line_ends(c, false);
+    return true;
+}
+
 // The value count fits the kind's layout: its fixed count, or the rule of a
 // kind whose count varies.
 bool counts_fit(const RecordHeader& h) {
@@ -666,6 +703,7 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
     if (has_contents && !install_box(o, contents)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    if (type_code(o) == TYPE_PROPERTY && !read_property_answers(c, o, reader)) return false;
     // A number or an equation shows its value in a box of its own (the
     // coordinates kind becomes a number only once made).
     const int16_t type = type_code(o);

@@ -352,11 +352,16 @@ class TextFigures : public FigureFiles {
         for (GeomObject* n : {length, typed}) n->flags2 |= 0x02;  // embedded by editing
         call_hook(model_hooks.text_rebuild_items, text);
         layout_textbox(text->text_box, 255);  // the numbers placed in the text
+        driver_state.new_box = Rect{-150, 120, -30, 160};
+        checks[0] = build(KIND_COL_CHECK, {{a, 0}, {b, 0}, {object_by_number(1), 0}});
+        driver_state.new_box = Rect{45, -90, 200, -60};
+        checks[1] = build(KIND_ISON_CHECK, {{a, 0}, {seg, 0}});
         for (GeomObject* o : figure_objects()) update_object_flags(o);
     }
     GeomObject* length = nullptr;
     GeomObject* typed = nullptr;
     GeomObject* text = nullptr;
+    GeomObject* checks[2] = {};
 };
 
 TEST_F(TextFigures, TextsAndNumbersComeBackToTheSameBytes) {
@@ -379,7 +384,26 @@ TEST_F(TextFigures, TextsAndNumbersComeBackToTheSameBytes) {
     EXPECT_EQ(words->text_box->objects[1], number->text_box);
 }
 
-// A broken text or number record is refused whole: the figure stays.
+TEST_F(TextFigures, PropertyChecksComeBackWithTheirTwoAnswers) {
+    build_texts();
+    const std::string written = build_figure_text();
+    // The answers in order, true first, each with its box, text and style.
+    const std::size_t holds = written.find("\rConst: 3 4 1\rTr: TP: -5, -4,TS:");
+    const std::size_t fails = written.find("\r\"Estos puntos no est\xA0n alineados\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\r\r");
+    EXPECT_NE(holds, std::string::npos);
+    EXPECT_NE(fails, std::string::npos);
+    EXPECT_LT(holds, fails);
+    EXPECT_NE(written.find("\rFa: TP: 1.5, 3,TS:"), std::string::npos);
+    ReadFailure failure{};
+    EXPECT_EQ(first_difference(read_and_write(written, &failure), written), "") << failure.line << ": " << failure.reason;
+    GeomObject* on = object_by_number(10);
+    ASSERT_TRUE(on && on->values);
+    const auto* const* answers = reinterpret_cast<const TextBox* const*>(on->values);
+    EXPECT_EQ(std::string(answers[1]->text, answers[1]->length), "Este punto no est\xA0 sobre el objeto");
+    EXPECT_TRUE(on->text_box == answers[0] || on->text_box == answers[1]);
+}
+
+// A broken text, number or property record is refused whole: the figure stays.
 TEST_F(TextFigures, BrokenTextRecordsAreRefusedWhole) {
     build_texts();
     const std::string good = build_figure_text();
@@ -397,6 +421,10 @@ TEST_F(TextFigures, BrokenTextRecordsAreRefusedWhole) {
         {"nP, TP:", "nP, TP: 1, 1,TS: -4, -1", "a number's box of negative width"},
         {"nP, TP:", "nP, TP: 1\r", "a number's box cut short"},
         {"Const: 6 7,", "Const: 6 3,", "a text on a point"},
+        {"\rFa: TP: 1.5", "\rTr: TP: 1.5", "two answers for a true check"},
+        {"alineados\"\rp: 0", "alineados\rp: 0", "an answer without its closing quote"},
+        {"\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\r\r10:", "\"\r\r10:", "an answer without its style line"},
+        {"Const: 3 5\rTr: TP: 1.5, 3", "Const: 3 5\rTr: TP: 1.5", "an answer's box cut short"},
     };
     for (const auto& k : cases) {
         std::string broken = good;
