@@ -72,6 +72,17 @@ bool regular_point_counts(const RecordHeader& h) {
 
 bool transfer_counts(const RecordHeader& h) { return h.value_count == (h.method == 2 ? 2 : 1); }
 
+// A table: parent pairs of a holder (the text showing the number, or the
+// number) and the number; VN its rows.
+bool table_counts(const RecordHeader& h) {
+    if (h.parent_count % 2 != 0 || h.value_count > TABLE_MAX_ROWS) return false;
+    for (int16_t j = 0; j + 1 < h.parent_count; j += 2) {
+        const int16_t holder = type_code(h.parents[j]);
+        if ((holder != TYPE_TEXT && holder != TYPE_NUMBER) || type_code(h.parents[j + 1]) != TYPE_NUMBER) return false;
+    }
+    return true;
+}
+
 bool locus_counts(const RecordHeader& h) { return h.value_count >= 5 && h.value_count <= 2 * MAX_LOCUS_SAMPLES; }
 
 // A vertex of a regular polygon shares record `selectors` of its generator;
@@ -127,7 +138,7 @@ const KindRecordRule kind_record_rules[] = {
     {KIND_TEXT, nullptr, nullptr, READABLE},
     {KIND_NUM, nullptr, nullptr, READABLE},
     {KIND_FORMULA, nullptr, nullptr, DocsText::NOT_YET_FORMULA},
-    {KIND_TABLE, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_TABLE, table_counts, nullptr, READABLE},
     {KIND_COL_CHECK, nullptr, nullptr, READABLE},
     {KIND_PAR_CHECK, nullptr, nullptr, READABLE},
     {KIND_PERP_CHECK, nullptr, nullptr, READABLE},
@@ -149,7 +160,41 @@ int16_t side_count(const GeomObject* polygon) { return polygon ? polygon->parent
 // Kinds whose record holds their box's rectangle and contents after the
 // data.
 bool writes_box_contents(const ToolKind* kind) {
-    return kind == &tool_kinds[KIND_TEXT] || kind == &tool_kinds[KIND_NUM];
+    return kind == &tool_kinds[KIND_TEXT] || kind == &tool_kinds[KIND_NUM] || kind == &tool_kinds[KIND_TABLE];
+}
+
+// A table's rows, its cells parted by tabs and its rows by carriage returns
+// (the last one's is the data line's own), each with the file's decimal
+// point.
+void write_table_cells(const GeomObject* table, std::string* line) {
+    const TextBox* box = table->text_box;
+    const int16_t columns = table_column_count(table);
+    int32_t at = 0;
+    for (int16_t row = 0; row < table->row_count; ++row)
+        for (int16_t j = 0; j < columns; ++j) {
+            std::string cell;
+            if (box && box->text && at < box->length) cell = box->text + at;
+            at = next_table_cell(box, at);
+            swap_decimal_separators(&cell);
+            *line += cell;
+            if (j + 1 < columns) *line += '\t';
+            else if (row + 1 < table->row_count) *line += '\r';
+        }
+}
+
+// "TC:" and " column:width" for each column of its own width, or " std".
+void write_column_widths(const GeomObject* table, std::string* out) {
+    const TextBox* box = table->text_box;
+    const int16_t columns = table_column_count(table);
+    *out += "TC:";
+    bool any = false;
+    for (int16_t j = 1; box && box->line_starts && j <= columns && j < box->line_starts[0]; ++j)
+        if (box->line_starts[j] != 0) {
+            *out += printed(" %ld:%ld", j, box->line_starts[j]);
+            any = true;
+        }
+    if (!any) *out += " std";
+    *out += '\r';
 }
 
 std::string box_text(const TextBox* box) {
@@ -162,6 +207,10 @@ void write_box_contents(const GeomObject* o, std::string* line) {
     std::string text = box_text(o->text_box);
     if (is_kind(o, KIND_TEXT)) {
         write_quoted_string(text, line);
+        return;
+    }
+    if (is_kind(o, KIND_TABLE)) {
+        write_table_cells(o, line);
         return;
     }
     swap_decimal_separators(&text);
@@ -247,7 +296,8 @@ int write_figure_object(const GeomObject* o, std::string* out) {
     s += printed("%ld: ", o->number);
     s += o->kind && o->kind->short_name ? o->kind->short_name : "";
     s += printed(", %lu, CN:%ld", static_cast<long>(o->sides), parents);
-    s += printed(", VN:%ld\r", o->value_count);
+    // A table's value count is its number of rows.
+    s += printed(", VN:%ld\r", type == TYPE_TABLE ? o->row_count : o->value_count);
     write_style_fields(style_of(o), type, &s);
     s += '\r';
     std::string data;
@@ -258,6 +308,7 @@ int write_figure_object(const GeomObject* o, std::string* out) {
         write_text_style(box, &s);
         s += '\r';
     }
+    if (type == TYPE_TABLE) write_column_widths(o, &s);
     s += '\r';
     if (out) *out += s;
     return static_cast<int>(s.size());
@@ -487,6 +538,28 @@ bool text_parents_fit(const RecordHeader& h, const std::string& text) {
     return std::count(text.begin(), text.end(), static_cast<char>(EMBEDDED_OBJECT_CHAR)) == numbers;
 }
 
+// VN rows of a cell for each parent pair, the cells parted by tabs and the
+// rows by carriage returns, into 0-ended cells.
+bool read_table_cells(TextCursor* c, const RecordHeader& h, std::string* cells) {
+    const int16_t columns = static_cast<int16_t>(h.parent_count / 2);
+    for (int16_t row = 0; row < h.value_count && columns > 0; ++row) {
+        if (row > 0) {
+            if (cursor_done(*c) || *c->at != '\r') return false;
+            ++c->at;
+        }
+        for (int16_t j = 0; j < columns; ++j) {
+            const char* start = c->at;
+            while (!cursor_done(*c) && *c->at != '\t' && *c->at != '\r') ++c->at;
+            cells->append(start, c->at);
+            cells->push_back('\0');
+            if (j + 1 == columns) break;
+            if (cursor_done(*c) || *c->at != '\t') return false;
+            ++c->at;
+        }
+    }
+    return true;
+}
+
 // ", TP: ..,TS: .." and, on the next line, a text quoted or a number's
 // text to the end of the line.
 bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, FigureReader* reader) {
@@ -497,6 +570,8 @@ bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, F
     ++c->at;
     if (h.kind == &tool_kinds[KIND_TEXT]) {
         if (!parse_quoted_string(c, &box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    } else if (h.kind == &tool_kinds[KIND_TABLE]) {
+        if (!read_table_cells(c, h, &box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
     } else {
         const char* stop = line_end(*c);
         box->text.assign(c->at, stop);
@@ -504,7 +579,7 @@ bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, F
     }
     if (box->text.size() > MAX_BOX_TEXT) return fail_text(reader, *c, DocsText::BAD_TEXT);
     if (reader->other_edition) other_edition_text_to_local(&box->text);
-    if (h.kind == &tool_kinds[KIND_NUM]) separators_to_local(&box->text);
+    if (h.kind != &tool_kinds[KIND_TEXT]) separators_to_local(&box->text);
     if (!text_parents_fit(h, box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
     return true;
 }
@@ -514,7 +589,8 @@ bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, F
 // its place.
 bool install_box(GeomObject* o, const BoxContents& read) {
     const auto length = static_cast<int16_t>(read.text.size());
-    const int16_t room = is_kind(o, KIND_TEXT) ? static_cast<int16_t>(length + 1) : std::max<int16_t>(length + 1, 100);
+    const int16_t room = is_kind(o, KIND_TEXT) ? static_cast<int16_t>(length + 1)
+                         : std::max<int16_t>(static_cast<int16_t>(length + 1), is_kind(o, KIND_TABLE) ? 11 : 100);
     TextBox* box = create_textbox(read.rect[0], read.rect[1], read.rect[2], read.rect[3], room);
     if (!box) return false;
     std::memcpy(box->text, read.text.data(), read.text.size());
@@ -522,6 +598,13 @@ bool install_box(GeomObject* o, const BoxContents& read) {
     box->length = length;
     if (o->text_box) free_textbox(o->text_box);
     o->text_box = box;
+    if (is_kind(o, KIND_TABLE)) {
+        const int16_t columns = table_column_count(o);
+        if (!grow_textbox_line_table(box, static_cast<int16_t>(columns + 1))) return false;
+        for (int16_t j = 1; j <= columns + 1; ++j) box->line_starts[j] = 0;
+        box->line_count = std::max<int16_t>(columns, 1);
+        return true;
+    }
     if (o->values) {
         o->values[0].x = read.rect[0];
         o->values[0].y = read.rect[1];
@@ -572,6 +655,33 @@ bool read_property_answers(TextCursor* c, GeomObject* o, FigureReader* reader) {
     return true;
 }
 
+// "TC: std", or "TC:" and pairs " column:width" with columns from 1 up to
+// the table's and widths in character widths up to 999.
+bool read_column_widths(TextCursor* c, GeomObject* table) {
+    TextBox* box = table->text_box;
+    const int16_t columns = table_column_count(table);
+    if (!box || !cursor_starts_with(*c, "TC:")) return false;
+    c->at += 3;
+    if (cursor_starts_with(*c, " std")) {
+        c->at += 4;
+    } else {
+        const char* stop = line_end(*c);
+        while (c->at < stop) {
+            int32_t column = 0, width = 0;
+            if (!read_line_integer(c, &column) || cursor_done(*c) || *c->at != ':') return false;
+            ++c->at;
+            if (!read_line_integer(c, &width)) return false;
+            if (column < 1 || column > columns || width < 1 || width > 999) return false;
+            box->line_starts[column] = static_cast<int16_t>(width);
+            skip_chars(c, " ");
+        }
+    }
+    skip_chars(c, " ");
+    if (!cursor_done(*c) && *c->at != '\r') return false;
+    skip_line_ends(c, false);
+    return true;
+}
+
 // The value count fits the kind's layout: its fixed count, or the rule of a
 // kind whose count varies.
 bool counts_fit(const RecordHeader& h) {
@@ -602,6 +712,7 @@ GeomObject* create_from_header(RecordHeader* h) {
     global_value_count = h->value_count;
     if (h->kind == &tool_kinds[KIND_PREG]) global_value_count = static_cast<int16_t>(h->method == 1 ? h->value_count + 2 : 0);
     if (locus) global_value_count = 5;
+    if (h->kind == &tool_kinds[KIND_TABLE]) global_value_count = 0;  // its rows are in its box
     GeomObject* object = create_object(h->method, nullptr, 0, 1, 255);
     current_kind = saved;
     return object;
@@ -703,6 +814,7 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
     if (has_contents && !install_box(o, contents)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    if (type_code(o) == TYPE_TABLE) o->row_count = h.value_count;
     if (type_code(o) == TYPE_PROPERTY && !read_property_answers(c, o, reader)) return false;
     // A number or an equation shows its value in a box of its own (the
     // coordinates kind becomes a number only once made).
@@ -721,7 +833,12 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
         // Boxes read are in Helvetica, whatever the line names.
         o->text_box->font = (o->text_box->font & ~0xFFFF) | 1;
         o->text_box->style = static_cast<int16_t>((o->text_box->style & ~0x0F) | colour);
+        if (type == TYPE_TABLE) o->colour = static_cast<uint8_t>((o->colour & 0xF0) | colour);
         skip_line_ends(c, false);
+    }
+    if (type == TYPE_TABLE) {
+        if (!read_column_widths(c, o)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+        current_figure->table = o;
     }
     if (has_label) {
         // The label keeps its place from the object as it now stands.

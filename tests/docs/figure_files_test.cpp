@@ -384,6 +384,69 @@ TEST_F(TextFigures, TextsAndNumbersComeBackToTheSameBytes) {
     EXPECT_EQ(words->text_box->objects[1], number->text_box);
 }
 
+// A table of two columns and two rows, the second column of its own width.
+TEST_F(TextFigures, TablesComeBackWithTheirRowsAndColumnWidths) {
+    build_texts();
+    driver_state.new_box = Rect{-200, -100, -40, -20};
+    GeomObject* table = build(KIND_TABLE, {{length, 0}, {length, 0}, {text, 0}, {typed, 0}}, 0);
+    ASSERT_TRUE(table && table->text_box);
+    TextBox* box = table->text_box;
+    const char cells[] = "4,5\0" "3,5\0" "--\0" "3,5 \"x\"\0";
+    TextBox* filled = create_textbox(box->left, box->top, box->width, box->height, sizeof cells);
+    ASSERT_NE(filled, nullptr);
+    std::memcpy(filled->text, cells, sizeof cells);
+    filled->length = sizeof cells - 1;
+    filled->font = box->font;
+    filled->style = box->style;
+    ASSERT_TRUE(grow_textbox_line_table(filled, 3));
+    filled->line_starts[1] = 0;
+    filled->line_starts[2] = 12;
+    filled->line_count = 2;
+    free_textbox(box);
+    table->text_box = filled;
+    table->row_count = 2;
+    const std::string written = build_figure_text();
+    EXPECT_NE(written.find("\r11: Table, 0, CN:4, VN:2\r"), std::string::npos) << "the rows counted";
+    EXPECT_NE(written.find("\r4.5\t3.5\r--\t3.5 \"x\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\rTC: 2:12\r\r"), std::string::npos);
+    ReadFailure failure{};
+    EXPECT_EQ(first_difference(read_and_write(written, &failure), written), "") << failure.line << ": " << failure.reason;
+    GeomObject* back = object_by_number(11);
+    ASSERT_TRUE(back && back->text_box);
+    EXPECT_EQ(back->row_count, 2);
+    EXPECT_EQ(std::string(back->text_box->text, back->text_box->length), std::string(cells, sizeof cells - 1));
+    EXPECT_EQ(current_figure->table, back);
+    // Columns all of the default width.
+    back->text_box->line_starts[2] = 0;
+    const std::string plain = build_figure_text();
+    EXPECT_NE(plain.find("\rTC: std\r\r"), std::string::npos);
+    EXPECT_EQ(first_difference(read_and_write(plain, &failure), plain), "") << failure.line << ": " << failure.reason;
+    // Broken tables are refused whole.
+    Figure* const before = current_figure;
+    const struct {
+        const char* from;
+        const char* to;
+        const char* what;
+    } cases[] = {
+        {"CN:4, VN:2\r", "CN:4, VN:3\r", "a row more than written"},
+        {"CN:4, VN:2\r", "CN:4, VN:1000\r", "more rows than a table holds"},
+        {"4.5\t3.5\r", "4.5\r3.5\r", "a row of one cell"},
+        {"4.5\t3.5\r", "4.5\t3.5\t1\r", "a row of three cells"},
+        {"TC: std\r", "\r", "no column widths"},
+        {"TC: std\r", "TC: 3:12\r", "a width beyond the columns"},
+        {"TC: std\r", "TC: 1:0\r", "a width of 0"},
+        {"Const: 6 6 8 7,", "Const: 6 6 7 8,", "a text in a number's place"},
+    };
+    for (const auto& k : cases) {
+        std::string broken = plain;
+        const std::size_t at = broken.find(k.from);
+        ASSERT_NE(at, std::string::npos) << k.what;
+        broken.replace(at, std::strlen(k.from), k.to);
+        EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure)) << k.what;
+        EXPECT_EQ(current_figure, before) << k.what;
+        EXPECT_EQ(build_figure_text(), plain) << k.what;
+    }
+}
+
 TEST_F(TextFigures, PropertyChecksComeBackWithTheirTwoAnswers) {
     build_texts();
     const std::string written = build_figure_text();
