@@ -134,9 +134,9 @@ const KindRecordRule kind_record_rules[] = {
     {KIND_TRANSF, transfer_counts, nullptr, READABLE},
     {KIND_LOCUS, locus_counts, finish_locus, READABLE},
     {KIND_LGTH, nullptr, finish_length, READABLE},
-    // Rows to fill as their objects get boxes, texts and formulas.
     {KIND_TEXT, nullptr, nullptr, READABLE},
     {KIND_NUM, nullptr, nullptr, READABLE},
+    // A formula waits for its kept source text to be read and compiled.
     {KIND_FORMULA, nullptr, nullptr, DocsText::NOT_YET_FORMULA},
     {KIND_TABLE, table_counts, nullptr, READABLE},
     {KIND_COL_CHECK, nullptr, nullptr, READABLE},
