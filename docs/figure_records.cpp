@@ -1,5 +1,6 @@
 // Figure records: writing one object, and reading one back through the
 // construction engine with every reference, count and attribute checked.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@ constexpr std::size_t NAME_MAX_LENGTH = 32;
 constexpr int16_t MAX_PARENTS = 127;
 constexpr int16_t MAX_LOCUS_SAMPLES = 4000;
 constexpr double TURN = 6.283185307179586;
+constexpr std::size_t MAX_BOX_TEXT = 30000;  // bytes of one box's text
 
 std::string printed(const char* format, long a, long b = 0, long c = 0, long d = 0) {
     char buffer[96];
@@ -69,6 +71,17 @@ bool regular_point_counts(const RecordHeader& h) {
 }
 
 bool transfer_counts(const RecordHeader& h) { return h.value_count == (h.method == 2 ? 2 : 1); }
+
+// A table: parent pairs of a holder (the text showing the number, or the
+// number) and the number; VN its rows.
+bool table_counts(const RecordHeader& h) {
+    if (h.parent_count % 2 != 0 || h.value_count > TABLE_MAX_ROWS) return false;
+    for (int16_t j = 0; j + 1 < h.parent_count; j += 2) {
+        const int16_t holder = type_code(h.parents[j]);
+        if ((holder != TYPE_TEXT && holder != TYPE_NUMBER) || type_code(h.parents[j + 1]) != TYPE_NUMBER) return false;
+    }
+    return true;
+}
 
 bool locus_counts(const RecordHeader& h) { return h.value_count >= 5 && h.value_count <= 2 * MAX_LOCUS_SAMPLES; }
 
@@ -121,16 +134,16 @@ const KindRecordRule kind_record_rules[] = {
     {KIND_TRANSF, transfer_counts, nullptr, READABLE},
     {KIND_LOCUS, locus_counts, finish_locus, READABLE},
     {KIND_LGTH, nullptr, finish_length, READABLE},
-    // Rows to fill as their objects get boxes, texts and formulas.
-    {KIND_TEXT, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_NUM, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_TEXT, nullptr, nullptr, READABLE},
+    {KIND_NUM, nullptr, nullptr, READABLE},
+    // A formula waits for its kept source text to be read and compiled.
     {KIND_FORMULA, nullptr, nullptr, DocsText::NOT_YET_FORMULA},
-    {KIND_TABLE, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_COL_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_PAR_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_PERP_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_EQUI_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
-    {KIND_ISON_CHECK, nullptr, nullptr, DocsText::NOT_YET_TEXT},
+    {KIND_TABLE, table_counts, nullptr, READABLE},
+    {KIND_COL_CHECK, nullptr, nullptr, READABLE},
+    {KIND_PAR_CHECK, nullptr, nullptr, READABLE},
+    {KIND_PERP_CHECK, nullptr, nullptr, READABLE},
+    {KIND_EQUI_CHECK, nullptr, nullptr, READABLE},
+    {KIND_ISON_CHECK, nullptr, nullptr, READABLE},
 };
 
 const KindRecordRule* rule_of(const ToolKind* kind) {
@@ -143,6 +156,66 @@ const KindRecordRule* rule_of(const ToolKind* kind) {
 int16_t side_count(const GeomObject* polygon) { return polygon ? polygon->parent_count : 0; }
 
 // ------------------------------------------------------------- writing
+
+// Kinds whose record holds their box's rectangle and contents after the
+// data.
+bool writes_box_contents(const ToolKind* kind) {
+    return kind == &tool_kinds[KIND_TEXT] || kind == &tool_kinds[KIND_NUM] || kind == &tool_kinds[KIND_TABLE];
+}
+
+// A table's rows, its cells parted by tabs and its rows by carriage returns
+// (the last one's is the data line's own), each with the file's decimal
+// point.
+void write_table_cells(const GeomObject* table, std::string* line) {
+    const TextBox* box = table->text_box;
+    const int16_t columns = table_column_count(table);
+    int32_t at = 0;
+    for (int16_t row = 0; row < table->row_count; ++row)
+        for (int16_t j = 0; j < columns; ++j) {
+            std::string cell;
+            if (box && box->text && at < box->length) cell = box->text + at;
+            at = next_table_cell(box, at);
+            swap_decimal_separators(&cell);
+            *line += cell;
+            if (j + 1 < columns) *line += '\t';
+            else if (row + 1 < table->row_count) *line += '\r';
+        }
+}
+
+// "TC:" and " column:width" for each column of its own width, or " std".
+void write_column_widths(const GeomObject* table, std::string* out) {
+    const TextBox* box = table->text_box;
+    const int16_t columns = table_column_count(table);
+    *out += "TC:";
+    bool any = false;
+    for (int16_t j = 1; box && box->line_starts && j <= columns && j < box->line_starts[0]; ++j)
+        if (box->line_starts[j] != 0) {
+            *out += printed(" %ld:%ld", j, box->line_starts[j]);
+            any = true;
+        }
+    if (!any) *out += " std";
+    *out += '\r';
+}
+
+std::string box_text(const TextBox* box) {
+    return box && box->text ? std::string(box->text, static_cast<std::size_t>(std::max<int16_t>(box->length, 0))) : "";
+}
+
+// A text quoted, its embedded numbers as '"#'; a number's text with the
+// file's decimal point.
+void write_box_contents(const GeomObject* o, std::string* line) {
+    std::string text = box_text(o->text_box);
+    if (is_kind(o, KIND_TEXT)) {
+        write_quoted_string(text, line);
+        return;
+    }
+    if (is_kind(o, KIND_TABLE)) {
+        write_table_cells(o, line);
+        return;
+    }
+    swap_decimal_separators(&text);
+    *line += text;
+}
 
 void write_data_line(const GeomObject* o, std::string* line) {
     const bool locus = is_kind(o, KIND_LOCUS);
@@ -192,6 +265,20 @@ void write_data_line(const GeomObject* o, std::string* line) {
         *line += (o->flags2 & 0x02) ? "nA, " : "A, ";
         *line += (o->flags2 & 0x04) ? "P" : "nP";
     }
+    if (writes_box_contents(o->kind) && o->text_box) {
+        if (!line->empty()) *line += ", ";
+        write_box_rect(o->text_box, line);
+        *line += '\r';
+        write_box_contents(o, line);
+    }
+}
+
+// A property check's two answers, true first; their boxes are its values.
+void write_property_answers(const GeomObject* o, std::string* out) {
+    if (type_code(o) != TYPE_PROPERTY || !o->values) return;
+    const auto* const* answers = reinterpret_cast<const TextBox* const*>(o->values);
+    for (int i = 0; i < 2; ++i)
+        if (answers[i]) write_property_answer(answers[i], i == 0, out);
 }
 
 }  // namespace
@@ -209,16 +296,19 @@ int write_figure_object(const GeomObject* o, std::string* out) {
     s += printed("%ld: ", o->number);
     s += o->kind && o->kind->short_name ? o->kind->short_name : "";
     s += printed(", %lu, CN:%ld", static_cast<long>(o->sides), parents);
-    s += printed(", VN:%ld\r", o->value_count);
+    // A table's value count is its number of rows.
+    s += printed(", VN:%ld\r", type == TYPE_TABLE ? o->row_count : o->value_count);
     write_style_fields(style_of(o), type, &s);
     s += '\r';
     std::string data;
     write_data_line(o, &data);
     if (!data.empty()) s += data + '\r';
+    write_property_answers(o, &s);
     if (box && type != TYPE_PROPERTY) {
         write_text_style(box, &s);
         s += '\r';
     }
+    if (type == TYPE_TABLE) write_column_widths(o, &s);
     s += '\r';
     if (out) *out += s;
     return static_cast<int>(s.size());
@@ -428,6 +518,170 @@ bool read_value_flags(TextCursor* c, uint8_t* flags, FigureReader* reader) {
     return true;
 }
 
+// A text-like object's box as its record gives it.
+struct BoxContents {
+    int16_t rect[4];    // left, top, width, height
+    std::string text;   // the box's bytes, in this system's character set
+};
+
+// A text stands on texts, property checks and numbers, and holds one
+// embedded-number byte for each of its number parents, in order: the boxes
+// it draws at those bytes are theirs.
+bool text_parents_fit(const RecordHeader& h, const std::string& text) {
+    if (h.kind != &tool_kinds[KIND_TEXT]) return true;
+    std::ptrdiff_t numbers = 0;
+    for (int16_t i = 0; i < h.parent_count; ++i) {
+        const int16_t type = type_code(h.parents[i]);
+        if (type != TYPE_TEXT && type != TYPE_PROPERTY && type != TYPE_NUMBER) return false;
+        numbers += type == TYPE_NUMBER;
+    }
+    return std::count(text.begin(), text.end(), static_cast<char>(EMBEDDED_OBJECT_CHAR)) == numbers;
+}
+
+// VN rows of a cell for each parent pair, the cells parted by tabs and the
+// rows by carriage returns, into 0-ended cells.
+bool read_table_cells(TextCursor* c, const RecordHeader& h, std::string* cells) {
+    const int16_t columns = static_cast<int16_t>(h.parent_count / 2);
+    for (int16_t row = 0; row < h.value_count && columns > 0; ++row) {
+        if (row > 0) {
+            if (cursor_done(*c) || *c->at != '\r') return false;
+            ++c->at;
+        }
+        for (int16_t j = 0; j < columns; ++j) {
+            const char* start = c->at;
+            while (!cursor_done(*c) && *c->at != '\t' && *c->at != '\r') ++c->at;
+            cells->append(start, c->at);
+            cells->push_back('\0');
+            if (j + 1 == columns) break;
+            if (cursor_done(*c) || *c->at != '\t') return false;
+            ++c->at;
+        }
+    }
+    return true;
+}
+
+// ", TP: ..,TS: .." and, on the next line, a text quoted or a number's
+// text to the end of the line.
+bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, FigureReader* reader) {
+    skip_chars(c, ", ");
+    if (!parse_box_rect(c, box->rect)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    skip_chars(c, " ");
+    if (cursor_done(*c) || *c->at != '\r') return fail_text(reader, *c, DocsText::BAD_TEXT);
+    ++c->at;
+    if (h.kind == &tool_kinds[KIND_TEXT]) {
+        if (!parse_quoted_string(c, &box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    } else if (h.kind == &tool_kinds[KIND_TABLE]) {
+        if (!read_table_cells(c, h, &box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    } else {
+        const char* stop = line_end(*c);
+        box->text.assign(c->at, stop);
+        c->at = stop;
+    }
+    if (box->text.size() > MAX_BOX_TEXT) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    if (reader->other_edition) other_edition_text_to_local(&box->text);
+    if (h.kind != &tool_kinds[KIND_TEXT]) separators_to_local(&box->text);
+    if (!text_parents_fit(h, box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    return true;
+}
+
+// The box read replaces the one the object was made with: a text's with
+// room for its bytes, a number's for at least 100; value record 0 holds
+// its place.
+bool install_box(GeomObject* o, const BoxContents& read) {
+    const auto length = static_cast<int16_t>(read.text.size());
+    const int16_t room = is_kind(o, KIND_TEXT) ? static_cast<int16_t>(length + 1)
+                         : std::max<int16_t>(static_cast<int16_t>(length + 1), is_kind(o, KIND_TABLE) ? 11 : 100);
+    TextBox* box = create_textbox(read.rect[0], read.rect[1], read.rect[2], read.rect[3], room);
+    if (!box) return false;
+    std::memcpy(box->text, read.text.data(), read.text.size());
+    box->text[length] = 0;
+    box->length = length;
+    if (o->text_box) free_textbox(o->text_box);
+    o->text_box = box;
+    if (is_kind(o, KIND_TABLE)) {
+        const int16_t columns = table_column_count(o);
+        if (!grow_textbox_line_table(box, static_cast<int16_t>(columns + 1))) return false;
+        for (int16_t j = 1; j <= columns + 1; ++j) box->line_starts[j] = 0;
+        box->line_count = std::max<int16_t>(columns, 1);
+        return true;
+    }
+    if (o->values) {
+        o->values[0].x = read.rect[0];
+        o->values[0].y = read.rect[1];
+    }
+    if (type_code(o) == TYPE_NUMBER) box->flags |= TEXTBOX_ONE_LINE;
+    if (is_kind(o, KIND_TEXT)) {
+        call_hook(model_hooks.text_rebuild_items, o);
+        for (int16_t i = 0; i < o->parent_count; ++i)
+            if (o->parents[i]->flags2 & 0x04) box->flags |= TEXTBOX_ONE_LINE;
+    }
+    return true;
+}
+
+// A property check's two answers, "Tr:" then "Fa:": each a box rectangle,
+// the quoted text on the next line and its text style line. They replace
+// the answer boxes the check was made with, the one it shows kept.
+bool read_property_answers(TextCursor* c, GeomObject* o, FigureReader* reader) {
+    auto** answers = reinterpret_cast<TextBox**>(o->values);
+    if (!answers || !answers[0] || !answers[1]) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    for (int i = 0; i < 2; ++i) {
+        skip_line_ends(c, true);
+        if (!cursor_starts_with(*c, i == 0 ? "Tr:" : "Fa:")) return fail_text(reader, *c, DocsText::BAD_TEXT);
+        BoxContents read{};
+        int16_t colour = 0;
+        if (!parse_box_rect(c, read.rect)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+        skip_line(c);
+        if (!parse_quoted_string(c, &read.text) || read.text.size() > MAX_BOX_TEXT) return fail_text(reader, *c, DocsText::BAD_TEXT);
+        if (reader->other_edition) other_edition_text_to_local(&read.text);
+        skip_line_ends(c, false);
+        if (!cursor_starts_with(*c, "p:") || !parse_text_style_line(c, nullptr, &colour))
+            return fail_text(reader, *c, DocsText::BAD_STYLE);
+        const auto length = static_cast<int16_t>(read.text.size());
+        TextBox* box = create_textbox(read.rect[0], read.rect[1], read.rect[2], read.rect[3], static_cast<int16_t>(length + 1));
+        if (!box) return fail_text(reader, *c, DocsText::NO_MEMORY);
+        std::memcpy(box->text, read.text.data(), read.text.size());
+        box->text[length] = 0;
+        box->length = length;
+        box->font = (answers[i]->font & ~0xFFFF) | 1;  // Helvetica, whatever the line names
+        box->style = static_cast<int16_t>((answers[i]->style & ~0x0F) | colour);
+        layout_textbox(box, 255);
+        box->left = read.rect[0];
+        box->top = read.rect[1];
+        if (o->text_box == answers[i]) o->text_box = box;
+        free_textbox(answers[i]);
+        answers[i] = box;
+    }
+    skip_line_ends(c, false);
+    return true;
+}
+
+// "TC: std", or "TC:" and pairs " column:width" with columns from 1 up to
+// the table's and widths in character widths up to 999.
+bool read_column_widths(TextCursor* c, GeomObject* table) {
+    TextBox* box = table->text_box;
+    const int16_t columns = table_column_count(table);
+    if (!box || !cursor_starts_with(*c, "TC:")) return false;
+    c->at += 3;
+    if (cursor_starts_with(*c, " std")) {
+        c->at += 4;
+    } else {
+        const char* stop = line_end(*c);
+        while (c->at < stop) {
+            int32_t column = 0, width = 0;
+            if (!read_line_integer(c, &column) || cursor_done(*c) || *c->at != ':') return false;
+            ++c->at;
+            if (!read_line_integer(c, &width)) return false;
+            if (column < 1 || column > columns || width < 1 || width > 999) return false;
+            box->line_starts[column] = static_cast<int16_t>(width);
+            skip_chars(c, " ");
+        }
+    }
+    skip_chars(c, " ");
+    if (!cursor_done(*c) && *c->at != '\r') return false;
+    skip_line_ends(c, false);
+    return true;
+}
+
 // The value count fits the kind's layout: its fixed count, or the rule of a
 // kind whose count varies.
 bool counts_fit(const RecordHeader& h) {
@@ -458,6 +712,7 @@ GeomObject* create_from_header(RecordHeader* h) {
     global_value_count = h->value_count;
     if (h->kind == &tool_kinds[KIND_PREG]) global_value_count = static_cast<int16_t>(h->method == 1 ? h->value_count + 2 : 0);
     if (locus) global_value_count = 5;
+    if (h->kind == &tool_kinds[KIND_TABLE]) global_value_count = 0;  // its rows are in its box
     GeomObject* object = create_object(h->method, nullptr, 0, 1, 255);
     current_kind = saved;
     return object;
@@ -539,6 +794,9 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (!read_values(c, h, reader)) return false;
     uint8_t value_flags = 0;
     if (h.value_count > 0 && is_text_kind(h.kind) && !read_value_flags(c, &value_flags, reader)) return false;
+    BoxContents contents{};
+    const bool has_contents = writes_box_contents(h.kind);
+    if (has_contents && !read_box_contents(c, h, &contents, reader)) return false;
     // A data line read holds nothing more.
     if (c->at != data_start) {
         skip_chars(c, " ,");
@@ -555,17 +813,32 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    if (has_contents && !install_box(o, contents)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    if (type_code(o) == TYPE_TABLE) o->row_count = h.value_count;
+    if (type_code(o) == TYPE_PROPERTY && !read_property_answers(c, o, reader)) return false;
     // A number or an equation shows its value in a box of its own (the
     // coordinates kind becomes a number only once made).
     const int16_t type = type_code(o);
-    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) make_text_box(o);
+    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) {
+        make_text_box(o);
+        // A number's box stands where its record put it.
+        if (o->text_box && type == TYPE_NUMBER && o->values && o->value_count > 0) {
+            o->text_box->left = static_cast<int16_t>(o->values[0].x);
+            o->text_box->top = static_cast<int16_t>(o->values[0].y);
+        }
+    }
     if (!cursor_done(*c) && cursor_starts_with(*c, "p:")) {
         int16_t colour = 0;
         if (!o->text_box || !parse_text_style_line(c, nullptr, &colour)) return fail_text(reader, *c, DocsText::BAD_STYLE);
         // Boxes read are in Helvetica, whatever the line names.
         o->text_box->font = (o->text_box->font & ~0xFFFF) | 1;
         o->text_box->style = static_cast<int16_t>((o->text_box->style & ~0x0F) | colour);
+        if (type == TYPE_TABLE) o->colour = static_cast<uint8_t>((o->colour & 0xF0) | colour);
         skip_line_ends(c, false);
+    }
+    if (type == TYPE_TABLE) {
+        if (!read_column_widths(c, o)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+        current_figure->table = o;
     }
     if (has_label) {
         // The label keeps its place from the object as it now stands.
@@ -600,6 +873,12 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
     }
     for (GeomObject* o : reader->objects)
         if (type_code(o) != TYPE_TABLE) update_object_flags(o);
+    // Texts lay out their numbers' boxes once the numbers show their values.
+    for (GeomObject* o : reader->objects)
+        if (is_kind(o, KIND_TEXT) && o->text_box) {
+            layout_textbox(o->text_box, 255);
+            update_object_flags(o);
+        }
     keep_read_positions(*reader);
     clear_object_flag_all(0x0F);
     return true;

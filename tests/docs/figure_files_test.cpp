@@ -322,6 +322,186 @@ TEST_F(FigureFiles, AFigureWithLabelsKeepsThem) {
     EXPECT_EQ(back->style & 0x0F, 4);
 }
 
+// Text-like objects: a typed number with a decimal comma, a text holding a
+// quote and two embedded numbers (a measurement and the typed number).
+class TextFigures : public FigureFiles {
+  protected:
+    // The box of a new text-like object at (left, top), holding `text`.
+    static void fill_box(GeomObject* o, int16_t left, int16_t top, const std::string& text) {
+        driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 120), static_cast<int16_t>(top + 40)};
+        make_text_box(o);
+        ASSERT_NE(o->text_box, nullptr);
+        TextBox* box = o->text_box;
+        ASSERT_LT(static_cast<int16_t>(text.size()), box->capacity);
+        std::memcpy(box->text, text.c_str(), text.size() + 1);
+        box->length = static_cast<int16_t>(text.size());
+        layout_textbox(box, 255);
+        box->left = left;
+        box->top = top;
+        if (o->values) o->values[0] = ValueRecord{static_cast<double>(left), static_cast<double>(top), o->values[0].z, 0};
+    }
+    void build_texts() {
+        GeomObject* a = point(31, -45);
+        GeomObject* b = point(32, 90);
+        GeomObject* seg = build(KIND_SEG, {{a, 0}, {b, 0}});
+        length = build(KIND_LGTH, {{seg, 0}});
+        typed = build(KIND_NUM, {}, -1, {{0, 0, 3.5, 0}});
+        fill_box(typed, 90, 60, "3,5 cm");
+        text = build(KIND_TEXT, {{length, 0}, {typed, 0}}, 1);
+        fill_box(text, 61, -31, "L = \x07 y \"k\" = \x07.");
+        for (GeomObject* n : {length, typed}) n->flags2 |= 0x02;  // embedded by editing
+        call_hook(model_hooks.text_rebuild_items, text);
+        layout_textbox(text->text_box, 255);  // the numbers placed in the text
+        driver_state.new_box = Rect{-150, 120, -30, 160};
+        checks[0] = build(KIND_COL_CHECK, {{a, 0}, {b, 0}, {object_by_number(1), 0}});
+        driver_state.new_box = Rect{45, -90, 200, -60};
+        checks[1] = build(KIND_ISON_CHECK, {{a, 0}, {seg, 0}});
+        for (GeomObject* o : figure_objects()) update_object_flags(o);
+    }
+    GeomObject* length = nullptr;
+    GeomObject* typed = nullptr;
+    GeomObject* text = nullptr;
+    GeomObject* checks[2] = {};
+};
+
+TEST_F(TextFigures, TextsAndNumbersComeBackToTheSameBytes) {
+    build_texts();
+    const std::string written = build_figure_text();
+    EXPECT_NE(written.find(" 3.5, nA, nP, TP:"), std::string::npos);
+    EXPECT_NE(written.find("\r3.5 cm\r"), std::string::npos) << "the file's decimal point";
+    EXPECT_NE(written.find("\r\"L = \"# y \"\"k\"\" = \"#.\"\r"), std::string::npos) << "quotes and embedded numbers";
+    ReadFailure failure{};
+    const std::string again = read_and_write(written, &failure);
+    EXPECT_EQ(first_difference(again, written), "") << failure.line << ": " << failure.reason;
+    GeomObject* number = object_by_number(7);
+    GeomObject* words = object_by_number(8);
+    ASSERT_TRUE(number && words && number->text_box && words->text_box);
+    EXPECT_EQ(std::string(number->text_box->text, number->text_box->length), "3,5 cm");
+    EXPECT_EQ(std::string(words->text_box->text, words->text_box->length), "L = \x07 y \"k\" = \x07.");
+    ASSERT_EQ(words->parent_count, 2);
+    EXPECT_EQ(words->parents[0], object_by_number(6));
+    ASSERT_NE(words->text_box->objects, nullptr) << "the embedded numbers' boxes";
+    EXPECT_EQ(words->text_box->objects[1], number->text_box);
+}
+
+// A table of two columns and two rows, the second column of its own width.
+TEST_F(TextFigures, TablesComeBackWithTheirRowsAndColumnWidths) {
+    build_texts();
+    driver_state.new_box = Rect{-200, -100, -40, -20};
+    GeomObject* table = build(KIND_TABLE, {{length, 0}, {length, 0}, {text, 0}, {typed, 0}}, 0);
+    ASSERT_TRUE(table && table->text_box);
+    TextBox* box = table->text_box;
+    const char cells[] = "4,5\0" "3,5\0" "--\0" "3,5 \"x\"\0";
+    TextBox* filled = create_textbox(box->left, box->top, box->width, box->height, sizeof cells);
+    ASSERT_NE(filled, nullptr);
+    std::memcpy(filled->text, cells, sizeof cells);
+    filled->length = sizeof cells - 1;
+    filled->font = box->font;
+    filled->style = box->style;
+    ASSERT_TRUE(grow_textbox_line_table(filled, 3));
+    filled->line_starts[1] = 0;
+    filled->line_starts[2] = 12;
+    filled->line_count = 2;
+    free_textbox(box);
+    table->text_box = filled;
+    table->row_count = 2;
+    const std::string written = build_figure_text();
+    EXPECT_NE(written.find("\r11: Table, 0, CN:4, VN:2\r"), std::string::npos) << "the rows counted";
+    EXPECT_NE(written.find("\r4.5\t3.5\r--\t3.5 \"x\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\rTC: 2:12\r\r"), std::string::npos);
+    ReadFailure failure{};
+    EXPECT_EQ(first_difference(read_and_write(written, &failure), written), "") << failure.line << ": " << failure.reason;
+    GeomObject* back = object_by_number(11);
+    ASSERT_TRUE(back && back->text_box);
+    EXPECT_EQ(back->row_count, 2);
+    EXPECT_EQ(std::string(back->text_box->text, back->text_box->length), std::string(cells, sizeof cells - 1));
+    EXPECT_EQ(current_figure->table, back);
+    // Columns all of the default width.
+    back->text_box->line_starts[2] = 0;
+    const std::string plain = build_figure_text();
+    EXPECT_NE(plain.find("\rTC: std\r\r"), std::string::npos);
+    EXPECT_EQ(first_difference(read_and_write(plain, &failure), plain), "") << failure.line << ": " << failure.reason;
+    // Broken tables are refused whole.
+    Figure* const before = current_figure;
+    const struct {
+        const char* from;
+        const char* to;
+        const char* what;
+    } cases[] = {
+        {"CN:4, VN:2\r", "CN:4, VN:3\r", "a row more than written"},
+        {"CN:4, VN:2\r", "CN:4, VN:1000\r", "more rows than a table holds"},
+        {"4.5\t3.5\r", "4.5\r3.5\r", "a row of one cell"},
+        {"4.5\t3.5\r", "4.5\t3.5\t1\r", "a row of three cells"},
+        {"TC: std\r", "\r", "no column widths"},
+        {"TC: std\r", "TC: 3:12\r", "a width beyond the columns"},
+        {"TC: std\r", "TC: 1:0\r", "a width of 0"},
+        {"Const: 6 6 8 7,", "Const: 6 6 7 8,", "a text in a number's place"},
+    };
+    for (const auto& k : cases) {
+        std::string broken = plain;
+        const std::size_t at = broken.find(k.from);
+        ASSERT_NE(at, std::string::npos) << k.what;
+        broken.replace(at, std::strlen(k.from), k.to);
+        EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure)) << k.what;
+        EXPECT_EQ(current_figure, before) << k.what;
+        EXPECT_EQ(build_figure_text(), plain) << k.what;
+    }
+}
+
+TEST_F(TextFigures, PropertyChecksComeBackWithTheirTwoAnswers) {
+    build_texts();
+    const std::string written = build_figure_text();
+    // The answers in order, true first, each with its box, text and style.
+    const std::size_t holds = written.find("\rConst: 3 4 1\rTr: TP: -5, -4,TS:");
+    const std::size_t fails = written.find("\r\"Estos puntos no est\xA0n alineados\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\r\r");
+    EXPECT_NE(holds, std::string::npos);
+    EXPECT_NE(fails, std::string::npos);
+    EXPECT_LT(holds, fails);
+    EXPECT_NE(written.find("\rFa: TP: 1.5, 3,TS:"), std::string::npos);
+    ReadFailure failure{};
+    EXPECT_EQ(first_difference(read_and_write(written, &failure), written), "") << failure.line << ": " << failure.reason;
+    GeomObject* on = object_by_number(10);
+    ASSERT_TRUE(on && on->values);
+    const auto* const* answers = reinterpret_cast<const TextBox* const*>(on->values);
+    EXPECT_EQ(std::string(answers[1]->text, answers[1]->length), "Este punto no est\xA0 sobre el objeto");
+    EXPECT_TRUE(on->text_box == answers[0] || on->text_box == answers[1]);
+}
+
+// A broken text, number or property record is refused whole: the figure stays.
+TEST_F(TextFigures, BrokenTextRecordsAreRefusedWhole) {
+    build_texts();
+    const std::string good = build_figure_text();
+    Figure* const before = current_figure;
+    const struct {
+        const char* from;
+        const char* to;
+        const char* what;
+    } cases[] = {
+        {" = \"#.\"\r", " = \"#.\r", "a text without its closing quote"},
+        {"\"L = \"# y", "L = \"# y", "a text not quoted"},
+        {"\"L = \"# y", "\"L = y", "one embedded number for two number parents"},
+        {"\"L = \"# y", "\"L = \"#\"#\"# y", "more embedded numbers than number parents"},
+        {"nP, TP: 2.03_", "nP, TQ: 2.03_", "a text without its box"},
+        {"nP, TP:", "nP, TP: 1, 1,TS: -4, -1", "a number's box of negative width"},
+        {"nP, TP:", "nP, TP: 1\r", "a number's box cut short"},
+        {"Const: 6 7,", "Const: 6 3,", "a text on a point"},
+        {"\rFa: TP: 1.5", "\rTr: TP: 1.5", "two answers for a true check"},
+        {"alineados\"\rp: 0", "alineados\rp: 0", "an answer without its closing quote"},
+        {"\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\r\r10:", "\"\r\r10:", "an answer without its style line"},
+        {"Const: 3 5\rTr: TP: 1.5, 3", "Const: 3 5\rTr: TP: 1.5", "an answer's box cut short"},
+    };
+    for (const auto& k : cases) {
+        std::string broken = good;
+        const std::size_t at = broken.find(k.from);
+        ASSERT_NE(at, std::string::npos) << k.what;
+        broken.replace(at, std::strlen(k.from), k.to);
+        ReadFailure failure{};
+        EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure)) << k.what;
+        EXPECT_FALSE(failure.reason.empty()) << k.what;
+        EXPECT_EQ(current_figure, before) << k.what;
+        EXPECT_EQ(build_figure_text(), good) << k.what;
+    }
+}
+
 // ------------------------------------------------------- malformed files
 
 class MalformedFiles : public FigureFiles {
@@ -393,7 +573,7 @@ TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
         {"Window center x:", "Used macro\r\rWindow center x:", 3, "a used-macro section"},
     };
     for (const auto& k : cases) expect_refused(with(k.from, k.to), k.line, k.what);
-    expect_refused(with("1: Pt", "1: Text"), 5, "a text record");
+    expect_refused(with("1: Pt", "1: Text"), 6, "a text record with a point's style line");
 }
 
 TEST_F(MalformedFiles, AFileCutAtAnyLineIsRefusedOrReadWhole) {
