@@ -38,12 +38,6 @@ std::string arc_with_point() {
            choose_from_group(POINT_ON_OBJECT_TOOL) + click_at(ON_ARC);
 }
 
-ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
-    ScreenDump dump{};
-    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
-    return dump;
-}
-
 int pixels_changed(const ScreenDump& a, const ScreenDump& b, int top = TOP, int bottom = BOTTOM) {
     int n = 0;
     for (int i = top * 640; i < bottom * 640; i++) n += a.pixels[i] != b.pixels[i];

@@ -52,12 +52,6 @@ int pixels_changed_in_drawing(const ScreenDump& a, const ScreenDump& b) {
     return n;
 }
 
-ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
-    ScreenDump dump{};
-    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
-    return dump;
-}
-
 TEST(CalculatorWindow, EvaluatesTypedExpressionsAndReportsTheirErrors) {
     ProgramRun run = run_headless(dismiss_about_box() + choose_from_group(CALCULATE_TOOL) + "wait 5\ndump open\n" +
                                   "type 2+3*4\n" + press_key("Enter", 5) + "dump result\n" + click_at(CANCEL_KEY) +

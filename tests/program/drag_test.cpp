@@ -112,12 +112,6 @@ double distance_to_moving(const Moving& m, int x, int y) {
 
 // ------------------------------------------------------------ pictures
 
-ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
-    ScreenDump dump{};
-    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
-    return dump;
-}
-
 // Pixels that differ in the screen's rows top .. bottom - 1.
 int pixels_changed(const ScreenDump& a, const ScreenDump& b, int top = 0, int bottom = 480) {
     int n = 0;

@@ -1,5 +1,7 @@
 #include "tests/program/headless.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,4 +119,10 @@ bool read_screen_dump(const ProgramRun& run, const std::string& name, ScreenDump
         }
     }
     return true;
+}
+
+ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
+    ScreenDump dump{};
+    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
+    return dump;
 }

@@ -40,3 +40,5 @@ int run_headless_signalled(const std::string& script, int signal, int delay_ms);
 
 // Reads DIR/NAME.bmp; false when it is missing or not a 640 x 480 4-bit dump.
 bool read_screen_dump(const ProgramRun& run, const std::string& name, ScreenDump* dump);
+// The same dump, a test failure naming it when it cannot be read.
+ScreenDump read_dump(const ProgramRun& run, const std::string& name);

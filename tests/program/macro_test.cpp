@@ -31,12 +31,6 @@ constexpr int NAME_LEFT = 76, NAME_TOP = 165, NAME_RIGHT = 272, NAME_BOTTOM = 19
 
 const std::string put_pointer_away = move_to({600, 450});
 
-ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
-    ScreenDump dump{};
-    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
-    return dump;
-}
-
 // The about box dismissed first.
 ProgramRun run_script(const std::string& script) { return run_headless(dismiss_about_box() + script); }
 

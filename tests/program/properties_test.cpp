@@ -30,12 +30,6 @@ std::string choose(GroupItem tool) { return choose_from_group(tool, 40); }
 const std::string put_pointer_away = move_to({620, 460});
 const std::string at_rest = escape_to_pointer() + put_pointer_away;
 
-ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
-    ScreenDump dump{};
-    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
-    return dump;
-}
-
 // The columns of the first and the last pixel in the rows [y0, y1) of the
 // drawing that are neither white nor `except`; {-1, -1} when there is none.
 struct Extent {

@@ -89,12 +89,6 @@ bool blank(const std::vector<uint8_t>& pixels) {
     return true;
 }
 
-ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
-    ScreenDump dump{};
-    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
-    return dump;
-}
-
 TEST(Tables, TabDuringADragRecordsRowsAndBackspaceTakesOutTheMarkedOne) {
     const std::string filled = dismiss_about_box() + choose_from_group(SEGMENT_TOOL) + click_at(A) + click_at(B) +
                                choose_from_group(LENGTH_TOOL) + click_at(M) + choose_from_group(TABLE_TOOL) +

@@ -33,12 +33,6 @@ std::string choose(GroupItem tool) { return choose_from_group(tool, 40); }
 const std::string put_pointer_away = move_to({620, 460});
 const std::string at_rest = escape_to_pointer() + put_pointer_away;
 
-ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
-    ScreenDump dump{};
-    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
-    return dump;
-}
-
 // Pixels of the rectangle [x0, x1) x [y0, y1) that are neither white nor
 // `except`.
 int inked(const ScreenDump& d, int x0, int y0, int x1, int y1, uint8_t except = WHITE) {

@@ -46,12 +46,6 @@ const std::string reflected_triangle = dismiss_about_box() + line_tool + click_a
 
 // ------------------------------------------------------------ pictures
 
-ScreenDump read_dump(const ProgramRun& run, const std::string& name) {
-    ScreenDump dump{};
-    EXPECT_TRUE(read_screen_dump(run, name, &dump)) << name;
-    return dump;
-}
-
 // Pixels left of the mirror (from x `left` on, between the rows given)
 // that differ from their mirror pixels right of it.
 int mirror_differences(const ScreenDump& d, int left, int top, int bottom) {
