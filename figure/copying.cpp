@@ -143,6 +143,7 @@ Figure* new_copy_record(Figure* source) {
     figure->count = 0;
     figure->focus = figure->axes = figure->table = nullptr;
     figure->undo_partner = source;
+    figure->last_chunk = nullptr;
     figure->chunks = static_cast<ObjectChunk*>(mem_alloc(sizeof(ObjectChunk)));
     ObjectList** lists[] = {&figure->picked, &figure->selection, &figure->redraw_list, &figure->macro_initial,
                             &figure->macro_final};
