@@ -7,7 +7,10 @@
 // method 0, which copy_figure points into the copied polygon), its own
 // parent array, formula slots, auxiliary record and text boxes. Nothing is
 // shared with the source but the MacroUse record inside one figure.
+#include <cstddef>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
@@ -89,26 +92,54 @@ bool copy_parents(const GeomObject* source, GeomObject* copy) {
     return true;
 }
 
-// Object n of figure, when it is counted.
-GeomObject* counted_object(Figure* figure, int16_t n) {
-    return figure && n >= 1 && n <= figure->count ? figure_slot(figure, n) : nullptr;
+// The counted objects of a figure by number (entry n - 1), read in one
+// pass over its chunks.
+std::vector<GeomObject*> counted_objects(const Figure* figure) {
+    std::vector<GeomObject*> objects;
+    objects.reserve(static_cast<std::size_t>(figure->count > 0 ? figure->count : 0));
+    ObjectChunk* chunk = figure->chunks;
+    for (int16_t n = 1; n <= figure->count && chunk; ++n) {
+        objects.push_back(&chunk->slots[(n - 1) % CHUNK_SLOTS]);
+        if (n % CHUNK_SLOTS == 0) chunk = chunk->next;
+    }
+    return objects;
 }
 
-// The copy (in destination) of a source object, by number.
-GeomObject* copy_of(Figure* source, Figure* destination, const GeomObject* object) {
-    if (!object || counted_object(source, object->number) != object) return nullptr;
-    return counted_object(destination, object->number);
+// Entry n of a table of objects by number; null outside it.
+GeomObject* numbered(const std::vector<GeomObject*>& objects, int16_t n) {
+    return n >= 1 && static_cast<std::size_t>(n) <= objects.size() ? objects[static_cast<std::size_t>(n - 1)]
+                                                                   : nullptr;
 }
 
-bool give_macro_use(Figure* source, Figure* destination, int16_t n) {
-    GeomObject* copy = figure_slot(destination, n);
-    const MacroUse* use = figure_slot(source, n)->macro_use;
+// A figure copy in progress: both figures' counted objects by number, and
+// for each macro application of the source the record its copies share.
+struct FigureCopy {
+    std::vector<GeomObject*> source;       // the source's objects 1..count
+    std::vector<GeomObject*> destination;  // the destination's, as copied so far
+    std::unordered_map<const MacroUse*, MacroUse*> uses;  // the first copy's record for each
+};
+
+// The copy (in the destination) of a source object, by number.
+GeomObject* copy_of(const FigureCopy& copy, const GeomObject* object) {
+    if (!object || numbered(copy.source, object->number) != object) return nullptr;
+    return numbered(copy.destination, object->number);
+}
+
+// Records that object n of the destination carries the macro application
+// of its source, unless an earlier object already does.
+void note_macro_use(FigureCopy* copy, int16_t n) {
+    GeomObject* s = numbered(copy->source, n);
+    GeomObject* c = numbered(copy->destination, n);
+    if (s && c && s->macro_use && c->macro_use) copy->uses.emplace(s->macro_use, c->macro_use);
+}
+
+bool give_macro_use(FigureCopy* figure_copy, int16_t n) {
+    GeomObject* copy = numbered(figure_copy->destination, n);
+    const MacroUse* use = numbered(figure_copy->source, n)->macro_use;
     if (!use || copy->macro_use) return true;
-    for (int16_t k = 1; k < n; ++k) {
-        if (figure_slot(source, k)->macro_use == use && figure_slot(destination, k)->macro_use) {
-            copy->macro_use = figure_slot(destination, k)->macro_use;
-            return true;
-        }
+    if (auto shared = figure_copy->uses.find(use); shared != figure_copy->uses.end()) {
+        copy->macro_use = shared->second;
+        return true;
     }
     MacroUse* record = static_cast<MacroUse*>(mem_alloc(sizeof(MacroUse)));
     if (!record) return false;
@@ -121,17 +152,16 @@ bool give_macro_use(Figure* source, Figure* destination, int16_t n) {
             mem_alloc(use->initial_count * static_cast<int32_t>(sizeof(GeomObject*))));
         if (!record->initial) return false;
         for (int16_t i = 0; use->initial && i < use->initial_count; ++i)
-            if (!(record->initial[i] = copy_of(source, destination, use->initial[i]))) return false;
+            if (!(record->initial[i] = copy_of(*figure_copy, use->initial[i]))) return false;
         if (use->initial_sides && !(record->initial_sides = copy_block(use->initial_sides, use->initial_count)))
             return false;
     }
     return true;
 }
 
-void copy_list(Figure* source, Figure* destination, const ObjectList* from, ObjectList* to) {
+void copy_list(const FigureCopy& copy, const ObjectList* from, ObjectList* to) {
     for (int16_t i = 0; from && from->objects && from->objects[i]; ++i)
-        if (GeomObject* copy = copy_of(source, destination, from->objects[i]))
-            object_list_append(to, copy, from->flags[i]);
+        if (GeomObject* object = copy_of(copy, from->objects[i])) object_list_append(to, object, from->flags[i]);
 }
 
 // A new, empty destination: the source's record with its own first chunk
@@ -143,6 +173,7 @@ Figure* new_copy_record(Figure* source) {
     figure->count = 0;
     figure->focus = figure->axes = figure->table = nullptr;
     figure->undo_partner = source;
+    figure->last_chunk = nullptr;
     figure->chunks = static_cast<ObjectChunk*>(mem_alloc(sizeof(ObjectChunk)));
     ObjectList** lists[] = {&figure->picked, &figure->selection, &figure->redraw_list, &figure->macro_initial,
                             &figure->macro_final};
@@ -237,20 +268,22 @@ Figure* copy_figure(Figure* destination, int16_t limit) {
     Figure* d = destination ? destination : new_copy_record(source);
     if (!d) return nullptr;
     const int16_t first = static_cast<int16_t>(d->count + 1);
+    FigureCopy copy{counted_objects(source), counted_objects(d), {}};
     bool ok = true;
     current_figure = d;
     for (int16_t n = first; ok && n <= source->count && (limit == 0 || d->count < limit); ++n) {
-        GeomObject* s = figure_slot(source, n);
+        GeomObject* s = numbered(copy.source, n);
         GeomObject* c = duplicate_object(s);
         if (!c) {
             ok = false;
             break;
         }
+        copy.destination.push_back(c);
         c->macro_use = nullptr;
         for (int16_t i = 0; i < c->parent_count; ++i) {
             // Parents come first in storage: the copy of each exists already.
             GeomObject* p = s->parents ? s->parents[i] : nullptr;
-            c->parents[i] = p && p->number < n ? copy_of(source, d, p) : nullptr;
+            c->parents[i] = p && p->number < n ? copy_of(copy, p) : nullptr;
             if (p && !c->parents[i]) ok = false;
         }
         if (kind_is(c, KIND_PREG) && c->method != 1) {
@@ -262,24 +295,28 @@ Figure* copy_figure(Figure* destination, int16_t limit) {
         }
         if (type_code(c) == TYPE_TEXT) call_hook(model_hooks.text_rebuild_items, c);
     }
-    for (int16_t n = first; ok && n <= d->count; ++n) ok = give_macro_use(source, d, n);
+    for (int16_t n = 1; n < first; ++n) note_macro_use(&copy, n);
+    for (int16_t n = first; ok && n <= d->count; ++n) {
+        ok = give_macro_use(&copy, n);
+        note_macro_use(&copy, n);
+    }
     if (!ok) {
         current_figure = source;
         free_figure(d);
         return nullptr;
     }
     d->focus = nullptr;
-    d->axes = copy_of(source, d, source->axes);
-    d->table = copy_of(source, d, source->table);
+    d->axes = copy_of(copy, source->axes);
+    d->table = copy_of(copy, source->table);
     object_list_clear(d->picked);
     object_list_clear(d->selection);
     object_list_clear(d->redraw_list);
     object_list_clear(d->macro_initial);
     object_list_clear(d->macro_final);
-    copy_list(source, d, saved_selection ? saved_selection : source->selection, d->selection);
-    copy_list(source, d, source->redraw_list, d->redraw_list);
-    copy_list(source, d, source->macro_initial, d->macro_initial);
-    copy_list(source, d, source->macro_final, d->macro_final);
+    copy_list(copy, saved_selection ? saved_selection : source->selection, d->selection);
+    copy_list(copy, source->redraw_list, d->redraw_list);
+    copy_list(copy, source->macro_initial, d->macro_initial);
+    copy_list(copy, source->macro_final, d->macro_final);
     current_figure = source;
     return d;
 }

@@ -103,6 +103,11 @@ struct ObjectChunk {
 struct Figure {
     ObjectChunk* chunks;  // always allocated
     int16_t count;
+    // The chunk of the last slot allocated and its place in the chain
+    // (0 = the first), where the next allocation starts its walk; null when
+    // unknown (a new record, or chunks released since).
+    ObjectChunk* last_chunk;
+    int16_t last_chunk_index;
     ObjectList* picked;
     ObjectList* selection;
     ObjectList* redraw_list;

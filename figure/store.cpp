@@ -4,7 +4,8 @@
 // Invariants of a figure: `chunks` is never null; objects 1..count sit in
 // storage order, object n in chunk (n - 1) / 10, slot (n - 1) % 10, with
 // `number` n; chunks linked past the count hold no counted object and are
-// reused by the next allocation or released with the figure.
+// reused by the next allocation or released with the figure;
+// `last_chunk`, when set, is chunk `last_chunk_index` of the chain.
 #include <cstddef>
 #include <cstring>
 
@@ -145,6 +146,7 @@ GeomObject* figure_slot(Figure* figure, int16_t n) {
 
 void release_spare_chunks(Figure* figure, int16_t objects) {
     if (!figure || !figure->chunks) return;
+    figure->last_chunk = nullptr;
     int16_t keep = objects <= 0 ? 1 : static_cast<int16_t>((objects + CHUNK_SLOTS - 1) / CHUNK_SLOTS);
     ObjectChunk* last = figure->chunks;
     for (int16_t i = 1; i < keep && last->next; ++i) last = last->next;
@@ -161,11 +163,15 @@ GeomObject* allocate_object_slot() {
     Figure* figure = current_figure;
     if (!figure || !figure->chunks || figure->count == INT16_MAX) return nullptr;
     const int16_t n = figure->count;
-    ObjectChunk* chunk = figure->chunks;
-    for (int16_t i = 0; i < n / CHUNK_SLOTS; ++i) {
+    const int16_t wanted = static_cast<int16_t>(n / CHUNK_SLOTS);
+    const bool hinted = figure->last_chunk && figure->last_chunk_index <= wanted;
+    ObjectChunk* chunk = hinted ? figure->last_chunk : figure->chunks;
+    for (int16_t i = hinted ? figure->last_chunk_index : 0; i < wanted; ++i) {
         if (!chunk->next && !(chunk->next = new_chunk())) return nullptr;
         chunk = chunk->next;
     }
+    figure->last_chunk = chunk;
+    figure->last_chunk_index = wanted;
     GeomObject* slot = &chunk->slots[n % CHUNK_SLOTS];
     *slot = GeomObject{};
     return slot;

@@ -64,6 +64,19 @@ TEST_F(Storage, SlotOfADroppedObjectKeepsItsChunkForTheNextAndStartsClean) {
     EXPECT_EQ(chunk_count(), 1);
 }
 
+TEST_F(Storage, SlotsAfterReleasedChunksGoIntoNewlyLinkedOnesInOrder) {
+    for (int n = 1; n <= 25; ++n) point(n, 0);
+    for (int16_t n = 6; n <= 25; ++n) free_object_data(figure_slot(current_figure, n));
+    current_figure->count = 5;
+    release_spare_chunks(current_figure, 5);
+    ASSERT_EQ(chunk_count(), 1);
+    for (int n = 6; n <= 35; ++n) {
+        GeomObject* made = point(n, 0);
+        EXPECT_EQ(made, figure_slot(current_figure, static_cast<int16_t>(n))) << "object " << n;
+    }
+    EXPECT_EQ(chunk_count(), 4);
+}
+
 TEST_F(Storage, FreeingAFigureAndItsPartnerGivesBackEveryBlock) {
     free_figure(current_figure->undo_partner);
     free_figure(current_figure);

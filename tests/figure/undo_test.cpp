@@ -184,6 +184,11 @@ TEST_F(Undo, RefreshingThePartnerAgainAndAgainHoldsNoMoreMemory) {
     EXPECT_EQ(figure_slot(partner, vertex->number)->values, figure_slot(partner, vertices->number)->values + 1);
     GeomObject* check_copy = figure_slot(partner, check->number);
     EXPECT_EQ(check_copy->text_box, reinterpret_cast<TextBox**>(check_copy->values)[0]);
+    const MacroUse* use_copy = figure_slot(partner, m1->number)->macro_use;
+    ASSERT_NE(use_copy, nullptr);
+    EXPECT_NE(use_copy, use);
+    EXPECT_EQ(figure_slot(partner, m2->number)->macro_use, use_copy);
+    EXPECT_EQ(use_copy->initial[0], figure_slot(partner, a->number));
 }
 
 TEST_F(Undo, EmptyingThePartnerKeepsItsFirstChunkWhateverItsCount) {
