@@ -9,64 +9,25 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/bench_figure.h"
 #include "docs/print_job.h"
-#include "figure/figure.h"
-#include "platform/bgi.h"
 #include "platform/printer.h"
-#include "platform/vga.h"
-#include "shell/shell.h"
-#include "shell/toolbox/toolbox.h"
-#include "view/view.h"
 
 namespace {
-
-struct Positions {
-    uint32_t state = 4321;
-    double next(double range) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 8) % 100000 / 100000.0 * range;
-    }
-};
-
-GeomObject* make(int16_t row, GeomObject* const* parents, int16_t parent_count, const ValueRecord* values,
-                 int16_t count) {
-    current_kind = &tool_kinds[row];
-    object_list_clear(current_figure->picked);
-    for (int16_t i = 0; i < parent_count; i++) object_list_append(current_figure->picked, parents[i], 0);
-    global_value_count = count;
-    uint8_t created = 0;
-    GeomObject* object = create_object(0, &created, 0, 1, 255);
-    object_list_clear(current_figure->picked);
-    current_kind = nullptr;
-    if (object == nullptr) return nullptr;
-    for (int16_t i = 0; i < count && i < object->value_count; i++) object->values[i] = values[i];
-    object->colour = 15;
-    object->dash = 0x0101;
-    object->flags = OBJ_SHOWN;
-    return object;
-}
 
 // Points within the US Letter page about the origin (609 x 781 units).
 ValueRecord on_page(Positions& at) { return {at.next(580) - 290, at.next(760) - 380, 0, 0}; }
 
 bool build_figure() {
-    vga_reset();
-    setfillstyle(SOLID_FILL, 15);
-    bar(0, 0, 639, 479);
-    if (!raster_init()) return false;
-    init_screen_port();
-    install_operations();
-    init_tool_table();
-    if (!init_global_lists() || create_origin_and_axes() != 0) return false;
-    tool_state.mode = ToolMode::pointer;
+    if (!start_white_figure()) return false;
     tool_state.fills_enabled = 255;
-    Positions at;
+    Positions at{4321u};
     int made = 0;
     // The objects' parents are free points of their own, so that the zoom's
     // recomputation gives each its shape at the scale of the dots.
     auto free_point = [&](const ValueRecord& p) {
         made++;
-        return make(KIND_PT, nullptr, 0, &p, 1);
+        return make_bench_object(KIND_PT, 0, nullptr, 0, &p, 1);
     };
     for (int i = 0; made < 1000; i++) {
         const ValueRecord p = on_page(at);
@@ -75,20 +36,20 @@ bool build_figure() {
         case 0: {
             ValueRecord v[2] = {p, on_page(at)};
             GeomObject* ends[2] = {free_point(v[0]), free_point(v[1])};
-            o = make(KIND_SEG, ends, 2, v, 2);
+            o = make_bench_object(KIND_SEG, 0, ends, 2, v, 2);
             break;
         }
         case 1: {
             double a = at.next(6.283);
             ValueRecord v[2] = {p, {std::cos(a), std::sin(a), 0, 0}};
             GeomObject* through = free_point(p);
-            o = make(KIND_LINE, &through, 1, v, 2);
+            o = make_bench_object(KIND_LINE, 0, &through, 1, v, 2);
             break;
         }
         case 2: {
             ValueRecord v[2] = {p, {p.x, p.y, 5 + at.next(60), 0}};
             GeomObject* centre = free_point(p);
-            o = make(KIND_CIR, &centre, 1, v, 2);
+            o = make_bench_object(KIND_CIR, 0, &centre, 1, v, 2);
             break;
         }
         default: {
@@ -99,7 +60,7 @@ bool build_figure() {
                 vertices[k] = free_point(v[k]);
             }
             v[5] = v[0];
-            o = make(KIND_POL, vertices, 5, v, 6);
+            o = make_bench_object(KIND_POL, 0, vertices, 5, v, 6);
             break;
         }
         }

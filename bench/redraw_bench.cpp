@@ -6,60 +6,20 @@
 #include <cmath>
 #include <cstdint>
 
-#include "figure/figure.h"
-#include "platform/bgi.h"
-#include "platform/vga.h"
-#include "shell/shell.h"
-#include "shell/toolbox/toolbox.h"
-#include "view/view.h"
+#include "bench/bench_figure.h"
 
 namespace {
-
-// A fixed sequence of positions, so every run draws the same figure.
-struct Positions {
-    uint32_t state = 12345;
-    double next(double range) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 8) % 100000 / 100000.0 * range;
-    }
-};
-
-GeomObject* make(int16_t row, int16_t method, GeomObject* const* parents, int16_t parent_count,
-                 const ValueRecord* values, int16_t count) {
-    current_kind = &tool_kinds[row];
-    object_list_clear(current_figure->picked);
-    for (int16_t i = 0; i < parent_count; i++) object_list_append(current_figure->picked, parents[i], 0);
-    global_value_count = count;
-    uint8_t created = 0;
-    GeomObject* object = create_object(method, &created, 0, 1, 255);
-    object_list_clear(current_figure->picked);
-    current_kind = nullptr;
-    if (object == nullptr) return nullptr;
-    for (int16_t i = 0; i < count && i < object->value_count; i++) object->values[i] = values[i];
-    object->colour = 15;
-    object->dash = 0x0101;
-    object->flags = OBJ_SHOWN;
-    return object;
-}
 
 // 1,000 objects besides the hidden origin and axes: a point for every
 // other object (their parents), and in equal shares segments, lines,
 // circles and polygons, every second circle and polygon filled.
 bool build_figure() {
-    vga_reset();
-    setfillstyle(SOLID_FILL, 15);
-    bar(0, 0, 639, 479);
-    if (!raster_init()) return false;
-    init_screen_port();
-    install_operations();
-    init_tool_table();
-    if (!init_global_lists() || create_origin_and_axes() != 0) return false;
-    tool_state.mode = ToolMode::pointer;
-    Positions at;
+    if (!start_white_figure()) return false;
+    Positions at{12345u};
     int made = 0;
     for (int i = 0; made < 1000; i++) {
         ValueRecord p{at.next(640), at.next(480), 0, 0};
-        GeomObject* parent = make(KIND_PT, 0, nullptr, 0, &p, 1);
+        GeomObject* parent = make_bench_object(KIND_PT, 0, nullptr, 0, &p, 1);
         if (parent == nullptr) return false;
         made++;
         GeomObject* parents[3] = {parent, parent, parent};
@@ -67,25 +27,25 @@ bool build_figure() {
         switch (i % 4) {
         case 0: {
             ValueRecord v[2] = {p, {at.next(640), at.next(480), 0, 0}};
-            o = make(KIND_SEG, 0, parents, 2, v, 2);
+            o = make_bench_object(KIND_SEG, 0, parents, 2, v, 2);
             break;
         }
         case 1: {
             double a = at.next(6.283);
             ValueRecord v[2] = {p, {std::cos(a), std::sin(a), 0, 0}};
-            o = make(KIND_LINE, 0, parents, 1, v, 2);
+            o = make_bench_object(KIND_LINE, 0, parents, 1, v, 2);
             break;
         }
         case 2: {
             ValueRecord v[2] = {p, {0, 0, 10 + at.next(120), 0}};
-            o = make(KIND_CIR, 0, parents, 1, v, 2);
+            o = make_bench_object(KIND_CIR, 0, parents, 1, v, 2);
             break;
         }
         default: {
             ValueRecord v[6];
             for (int k = 0; k < 5; k++) v[k] = {p.x + at.next(160) - 80, p.y + at.next(160) - 80, 0, 0};
             v[5] = v[0];
-            o = make(KIND_POL, 0, parents, 3, v, 6);
+            o = make_bench_object(KIND_POL, 0, parents, 3, v, 6);
             break;
         }
         }
