@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,6 +196,30 @@ std::string first_difference(const std::string& a, const std::string& b) {
     std::string shown = a.substr(start, a.find("\r\r", at) - start) + "  |  " + b.substr(start, b.find("\r\r", at) - start);
     for (char& ch : shown) ch = ch == '\r' ? '/' : ch;
     return shown;
+}
+
+// One edit of a good figure text that the reader must refuse.
+struct RecordEdit {
+    const char* from;
+    const char* to;
+    const char* what;
+};
+
+// Each edit of good is refused whole, with a reason: the figure stays as it
+// was and writes good again.
+void expect_edits_refused(const std::string& good, std::initializer_list<RecordEdit> edits) {
+    Figure* const before = current_figure;
+    for (const RecordEdit& k : edits) {
+        std::string broken = good;
+        const std::size_t at = broken.find(k.from);
+        ASSERT_NE(at, std::string::npos) << k.what;
+        broken.replace(at, std::strlen(k.from), k.to);
+        ReadFailure failure{};
+        EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure)) << k.what;
+        EXPECT_FALSE(failure.reason.empty()) << k.what;
+        EXPECT_EQ(current_figure, before) << k.what;
+        EXPECT_EQ(build_figure_text(), good) << k.what;
+    }
 }
 
 // The figure of the text read into a new figure, saved again.
@@ -421,12 +445,7 @@ TEST_F(TextFigures, TablesComeBackWithTheirRowsAndColumnWidths) {
     EXPECT_NE(plain.find("\rTC: std\r\r"), std::string::npos);
     EXPECT_EQ(first_difference(read_and_write(plain, &failure), plain), "") << failure.line << ": " << failure.reason;
     // Broken tables are refused whole.
-    Figure* const before = current_figure;
-    const struct {
-        const char* from;
-        const char* to;
-        const char* what;
-    } cases[] = {
+    expect_edits_refused(plain, {
         {"CN:4, VN:2\r", "CN:4, VN:3\r", "a row more than written"},
         {"CN:4, VN:2\r", "CN:4, VN:1000\r", "more rows than a table holds"},
         {"4.5\t3.5\r", "4.5\r3.5\r", "a row of one cell"},
@@ -435,16 +454,7 @@ TEST_F(TextFigures, TablesComeBackWithTheirRowsAndColumnWidths) {
         {"TC: std\r", "TC: 3:12\r", "a width beyond the columns"},
         {"TC: std\r", "TC: 1:0\r", "a width of 0"},
         {"Const: 6 6 8 7,", "Const: 6 6 7 8,", "a text in a number's place"},
-    };
-    for (const auto& k : cases) {
-        std::string broken = plain;
-        const std::size_t at = broken.find(k.from);
-        ASSERT_NE(at, std::string::npos) << k.what;
-        broken.replace(at, std::strlen(k.from), k.to);
-        EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure)) << k.what;
-        EXPECT_EQ(current_figure, before) << k.what;
-        EXPECT_EQ(build_figure_text(), plain) << k.what;
-    }
+    });
 }
 
 TEST_F(TextFigures, PropertyChecksComeBackWithTheirTwoAnswers) {
@@ -470,12 +480,7 @@ TEST_F(TextFigures, PropertyChecksComeBackWithTheirTwoAnswers) {
 TEST_F(TextFigures, BrokenTextRecordsAreRefusedWhole) {
     build_texts();
     const std::string good = build_figure_text();
-    Figure* const before = current_figure;
-    const struct {
-        const char* from;
-        const char* to;
-        const char* what;
-    } cases[] = {
+    expect_edits_refused(good, {
         {" = \"#.\"\r", " = \"#.\r", "a text without its closing quote"},
         {"\"L = \"# y", "L = \"# y", "a text not quoted"},
         {"\"L = \"# y", "\"L = y", "one embedded number for two number parents"},
@@ -488,18 +493,7 @@ TEST_F(TextFigures, BrokenTextRecordsAreRefusedWhole) {
         {"alineados\"\rp: 0", "alineados\rp: 0", "an answer without its closing quote"},
         {"\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\r\r10:", "\"\r\r10:", "an answer without its style line"},
         {"Const: 3 5\rTr: TP: 1.5, 3", "Const: 3 5\rTr: TP: 1.5", "an answer's box cut short"},
-    };
-    for (const auto& k : cases) {
-        std::string broken = good;
-        const std::size_t at = broken.find(k.from);
-        ASSERT_NE(at, std::string::npos) << k.what;
-        broken.replace(at, std::strlen(k.from), k.to);
-        ReadFailure failure{};
-        EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure)) << k.what;
-        EXPECT_FALSE(failure.reason.empty()) << k.what;
-        EXPECT_EQ(current_figure, before) << k.what;
-        EXPECT_EQ(build_figure_text(), good) << k.what;
-    }
+    });
 }
 
 // ------------------------------------------------------- malformed files
