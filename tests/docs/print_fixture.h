@@ -129,4 +129,20 @@ inline void write_page_picture(const PageDots& page, const std::string& path) {
     std::fclose(f);
 }
 
+// The print tests' fixture: the small figure on a white screen with the
+// program's fonts, the printer configuration and band limit put back after.
+class SmallFigureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(set_up_white_screen());
+        ASSERT_TRUE(load_program_fonts());
+        ASSERT_TRUE(figure_builder::start_figure());
+        build_small_figure();
+    }
+    void TearDown() override {
+        printer_config = printer_config_start;
+        print_band_byte_limit = 64000;
+    }
+};
+
 }  // namespace print_fixture
