@@ -127,6 +127,8 @@ bool finish_length(GeomObject* o, const RecordHeader& h) {
 
 constexpr DocsText READABLE = DocsText::COUNT;
 
+// The kinds read otherwise than by their fixed VN alone; a kind without a
+// row is read by it and needs nothing more.
 const KindRecordRule kind_record_rules[] = {
     {KIND_PREG, regular_point_counts, finish_regular_point, READABLE},
     {KIND_POL, polygon_counts, nullptr, READABLE},
@@ -134,16 +136,9 @@ const KindRecordRule kind_record_rules[] = {
     {KIND_TRANSF, transfer_counts, nullptr, READABLE},
     {KIND_LOCUS, locus_counts, finish_locus, READABLE},
     {KIND_LGTH, nullptr, finish_length, READABLE},
-    {KIND_TEXT, nullptr, nullptr, READABLE},
-    {KIND_NUM, nullptr, nullptr, READABLE},
     // A formula waits for its kept source text to be read and compiled.
     {KIND_FORMULA, nullptr, nullptr, DocsText::NOT_YET_FORMULA},
     {KIND_TABLE, table_counts, nullptr, READABLE},
-    {KIND_COL_CHECK, nullptr, nullptr, READABLE},
-    {KIND_PAR_CHECK, nullptr, nullptr, READABLE},
-    {KIND_PERP_CHECK, nullptr, nullptr, READABLE},
-    {KIND_EQUI_CHECK, nullptr, nullptr, READABLE},
-    {KIND_ISON_CHECK, nullptr, nullptr, READABLE},
 };
 
 const KindRecordRule* rule_of(const ToolKind* kind) {
