@@ -55,7 +55,12 @@ plexo2_setup() {
 # committed corpus stays as it is.
 plexo2_fuzz() {
   plexo2_install_packages $PLEXO2_FUZZ_PACKAGES || return 1
-  local targets="formula_fuzz menus_file_fuzz figure_fuzz"
+  # One target per fuzz/*_fuzz.cpp, as fuzz/CMakeLists.txt builds them.
+  local targets="" source
+  for source in "$PLEXO2_ROOT"/fuzz/*_fuzz.cpp; do
+    source=${source##*/}
+    targets="$targets ${source%.cpp}"
+  done
   PLEXO2_TARGETS="$targets" plexo2_setup build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPLEXO2_FUZZ=ON \
     -DPLEXO2_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
   local scratch
