@@ -9,6 +9,7 @@
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
 #include "figure/macro_definition.h"
+#include "figure/macros.h"
 #include "shell/toolbox/dialogs.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
@@ -43,8 +44,6 @@ DialogItem* item_at(int16_t n) {
     get_dialog_item(dialog_state.window, n, nullptr, &item, nullptr);
     return item;
 }
-
-bool is_user_macro(const ToolKind* kind) { return kind && kind_row(kind) < 0; }
 
 // ------------------------------------------------------------ the names pop-up
 

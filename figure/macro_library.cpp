@@ -66,12 +66,6 @@ bool is_used(const ToolKind* macro, const Figure* figure) {
     return false;
 }
 
-// A user macro: a kind outside the built-in table whose first method is
-// recorded.
-bool is_user_macro(const ToolKind* kind) {
-    return kind && kind_row(kind) < 0 && kind->methods && kind->methods[0] && kind->methods[0]->steps;
-}
-
 Menu* macro_menu() {
     for (Menu** m = tool_menu_list; m && *m; ++m)
         if ((*m)->id == MACRO_GROUP) return *m;
@@ -79,6 +73,10 @@ Menu* macro_menu() {
 }
 
 }  // namespace
+
+bool is_user_macro(const ToolKind* kind) {
+    return kind && kind_row(kind) < 0 && kind->methods && kind->methods[0] && kind->methods[0]->steps;
+}
 
 void free_macro_method(ConstructionMethod* method) {
     if (!method) return;

@@ -48,6 +48,10 @@ uint8_t apply_macro(int16_t method, uint8_t interactive);
 
 // ------------------------------------------------------------ library
 
+// A user macro: a kind outside the built-in table (the composite tools are
+// in it) whose first method is recorded.
+bool is_user_macro(const ToolKind* kind);
+
 // Releases a recorded method: its body, steps, references, formula texts,
 // attribute records, signature and the record.
 void free_macro_method(ConstructionMethod* method);

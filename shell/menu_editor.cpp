@@ -87,8 +87,6 @@ void drop_from_list(int16_t index) {
 
 const void* icon_or_blank(const void* icon) { return icon ? icon : icon_at(nullptr, 0, 0); }
 
-bool is_user_macro(const ToolKind* kind) { return kind < tool_kinds || kind >= tool_kinds + KIND_COUNT; }
-
 // -------------------------------------------------------- emptied buttons
 
 // The button at `index` has left the list: the next one takes its place,

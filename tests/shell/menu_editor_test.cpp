@@ -182,9 +182,15 @@ TEST_F(MenuEditor, CancelReadsTheSnapshotBackWithTheTrash) {
 
 TEST_F(MenuEditor, OriginalSettingsGiveTheStartUpBarAndPutALoadedMacrosToolIntoTheTrash) {
     const std::string start = describe_bar();
+    // A recorded first method makes the kind a user macro.
+    MacroBody body{};
+    ConstructionMethod method{};
+    method.steps = &body;
+    ConstructionMethod* methods[] = {&method, nullptr};
     ToolKind macro = tool_kinds[KIND_MID];
     macro.name = "Mi macro";
     macro.english_name = "My macro";
+    macro.methods = methods;
     ASSERT_TRUE(tool_registry_add(&macro));
     for (int i = 0; i < 3; i++) move_tool(131, 1, 999, 0);
     menuedit_adjust_gap(menu_by_id(130), 0, 255);
