@@ -10,6 +10,7 @@
 #include "figure/figure.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_password.h"
+#include "shell/shell_texts.h"
 #include "shell/toolbox/toolbox.h"
 
 MenusFileHooks menus_file_hooks;
@@ -87,7 +88,7 @@ struct LineReader {
         const char* q = p + line_text.size();
         line++;
         if (q >= end) {
-            refusal = "the last line is cut short";
+            refusal = menus_file_texts[MenusFileText::LINE_CUT];
             return false;
         }
         p = q + (q[0] == '\r' && q + 1 < end && q[1] == '\n' ? 2 : 1);
@@ -119,7 +120,7 @@ bool read_macro_section(LineReader& r, const char* section_word) {
     if (menus_file_hooks.read_used_macros) {
         const int32_t used = menus_file_hooks.read_used_macros(r.p, static_cast<int32_t>(r.end - r.p), section_word);
         if (used < 0 || used > r.end - r.p) {
-            r.refusal = "a macro definition is broken";
+            r.refusal = menus_file_texts[MenusFileText::MACRO_BROKEN];
             return false;
         }
         r.line += static_cast<int32_t>(std::count(r.p, r.p + used, '\r'));
@@ -130,7 +131,7 @@ bool read_macro_section(LineReader& r, const char* section_word) {
             r.skip_blank_lines();
             return true;
         }
-    if (!r.refusal) r.refusal = "the macros have no end";
+    if (!r.refusal) r.refusal = menus_file_texts[MenusFileText::MACROS_UNENDED];
     return false;
 }
 
@@ -140,7 +141,7 @@ bool read_password_line(LineReader& r, StagedBar& bar) {
     line.remove_prefix(PASSWORD.size());
     line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
     if (!stage_password_line(line.data(), line.size(), &bar.password)) {
-        r.refusal = "the password line is not one";
+        r.refusal = menus_file_texts[MenusFileText::BAD_PASSWORD];
         return false;
     }
     bar.password_named = true;
@@ -154,7 +155,7 @@ bool read_tool_line(std::string_view line, StagedBar& bar, const char** refusal)
     std::string_view name = line.substr(blanks);
     name = name.substr(0, name.find_last_not_of(" \t") + 1);
     if (name.size() > MAX_NAME) {
-        *refusal = "a tool name is too long";
+        *refusal = menus_file_texts[MenusFileText::NAME_TOO_LONG];
         return false;
     }
     char text[MAX_NAME + 1] = {};
@@ -292,12 +293,12 @@ std::string save_menus_file(uint8_t with_macros) {
 }
 
 MenusReadResult read_menus_file(const char* text, int32_t length, uint8_t mac_edition) {
-    if (!text || length < 0) return refused(0, "no text");
+    if (!text || length < 0) return refused(0, menus_file_texts[MenusFileText::NO_TEXT]);
     const char* end = std::find(text, text + length, '\0');
-    if (!is_text(text, end)) return refused(0, "not a text file");
+    if (!is_text(text, end)) return refused(0, menus_file_texts[MenusFileText::NOT_TEXT]);
     LineReader r{text, end};
     StagedBar bar;
-    if (!read_staged_bar(r, mac_edition, bar)) return refused(r.line, r.refusal ? r.refusal : "unreadable");
+    if (!read_staged_bar(r, mac_edition, bar)) return refused(r.line, r.refusal ? r.refusal : menus_file_texts[MenusFileText::LINE_CUT]);
 
     Menu* const kept_tool = menu_state.current_tool_menu;
     const int16_t kept_item = menu_state.current_tool_item;
@@ -308,7 +309,7 @@ MenusReadResult read_menus_file(const char* text, int32_t length, uint8_t mac_ed
         free_menu(trash, 0);
         menu_state.current_tool_menu = kept_tool;
         menu_state.current_tool_item = kept_item;
-        return refused(r.line, tool_menu_list ? "out of memory" : "no tool on the bar");
+        return refused(r.line, tool_menu_list ? menus_file_texts[MenusFileText::NO_MEMORY] : menus_file_texts[MenusFileText::NO_TOOL]);
     }
     free_held_menu_list(old, trash_menu);
     free_menu(trash_menu, 0);
@@ -326,6 +327,6 @@ MenusReadResult read_menus_file(const char* text, int32_t length, uint8_t mac_ed
 
 MenusReadResult read_menus_text(const std::string& text) {
     const std::string_view header = MENUS_FILE_HEADER;
-    if (!std::string_view(text).starts_with(header)) return refused(1, "not a menus file");
+    if (!std::string_view(text).starts_with(header)) return refused(1, menus_file_texts[MenusFileText::NOT_MENUS]);
     return read_menus_file(text.data() + header.size(), static_cast<int32_t>(text.size() - header.size()), 0);
 }

@@ -41,7 +41,7 @@ std::string save_menus_file(uint8_t with_macros);
 struct MenusReadResult {
     bool read;
     int32_t line;
-    const char* reason;  // ASCII, for the caller's message; null when read
+    const char* reason;  // for alert 130, in code page 437; null when read
 };
 // The text after the header line and its carriage returns. mac_edition: the
 // file came from the other edition, whose macro section ends with

@@ -1,5 +1,5 @@
 // The application's own texts (alerts of the main loop, start-up and review,
-// the about box's lines), kept in UTF-8 and read in code page 437.
+// the about box's lines, why a menus file is refused), kept in UTF-8 and read in code page 437.
 #pragma once
 
 #include <cstddef>
@@ -34,4 +34,32 @@ inline constexpr MessageTable<ShellText, std::size_t(ShellText::COUNT)> shell_te
     "VGA 640 x 480, 16 colores",
     "Edición para Linux",
     "¡Esta clave de paso es inválida, vuelva a intentarlo!",
+}};
+
+// Why a menus text is refused: the fourth part of alert 130, after the line.
+enum class MenusFileText : uint8_t {
+    NO_TEXT,
+    NOT_TEXT,
+    NOT_MENUS,
+    LINE_CUT,
+    MACRO_BROKEN,
+    MACROS_UNENDED,
+    BAD_PASSWORD,
+    NAME_TOO_LONG,
+    NO_TOOL,
+    NO_MEMORY,
+    COUNT,
+};
+
+inline constexpr MessageTable<MenusFileText, std::size_t(MenusFileText::COUNT)> menus_file_texts = {{
+    "sin texto",
+    "no es un archivo de texto",
+    "no es un archivo de menús",
+    "la última línea está incompleta",
+    "macro que no se puede leer",
+    "la sección de macros no termina",
+    "clave de paso no válida",
+    "nombre de herramienta demasiado largo",
+    "ninguna herramienta en la barra",
+    "falta memoria",
 }};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/shell_texts.h"
 #include "tests/shell/tool_bar_fixture.h"
 
 namespace {
@@ -111,6 +112,17 @@ TEST_F(MenusFile, ARefusedTextLeavesTheBarTheTrashAndTheLockAsTheyWere) {
         EXPECT_EQ(menu_password_hash(), hash);
     }
     EXPECT_FALSE(read_menus_text("Figure PlexoII vers. DOS 1.0\r\rPointer\r").read);
+}
+
+// The other edition's files end their macros with "Toolbar description:";
+// in this edition's files that line is no end of the section.
+TEST_F(MenusFile, TheOtherEditionsMacroSectionEndsAtItsOwnWord) {
+    const std::string body = "Used macro\r\rM\r\rToolbar description:\r\rPointer\rPoint\r\r";
+    const MenusReadResult ours = read_menus_file(body.data(), static_cast<int32_t>(body.size()), 0);
+    EXPECT_FALSE(ours.read);
+    EXPECT_STREQ(ours.reason, menus_file_texts[MenusFileText::MACROS_UNENDED]);
+    ASSERT_TRUE(read_menus_file(body.data(), static_cast<int32_t>(body.size()), 255).read);
+    EXPECT_EQ(describe_button(128), "128@3+0: Pointer Point");
 }
 
 TEST_F(MenusFile, LinesEndedByLineFeedsReadAsCarriageReturns) {
