@@ -2,12 +2,12 @@
 // files, the clipboard files, preferences, printing.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   open_file              macro and menus files: alert 130 ("No se puede
-//                          leer"), nothing changed; figures with macros,
-//                          texts, tables, free numbers, formulas or property
-//                          checks are refused the same way
-//   save_command           "*.mac" and "*.men": say so on standard error and
-//                          answer 2, as a save the user cancelled
+//   open_file              macro files: alert 130 ("No se puede leer"),
+//                          nothing changed; figures with macros, texts,
+//                          tables, free numbers, formulas or property checks
+//                          are refused the same way
+//   save_command           "*.mac": say so on standard error and answer 2,
+//                          as a save the user cancelled
 //   check_bin_header       answers 0: no file is taken for a binary file of
 //                          the other edition, which is then not readable
 //
@@ -38,6 +38,15 @@ struct DocumentHooks {
     // After a new figure became current: the drawing window cleared, the
     // main windows to update, the axes menu text.
     void (*show_new_figure)();
+    // The menus text of the tool bar ("*.men"), header first, with the used
+    // macros; empty when it could not be built.
+    std::string (*build_menus_text)();
+    // A menus file's text after its header line and the carriage returns
+    // that follow it; mac_edition for the "vers. MacOS 1.1" files. The tool
+    // bar, its Trash and the editor's lock are replaced only when the whole
+    // text was read. Null when read, otherwise the reason (code page 437),
+    // with *line the line in the text given (0 for none).
+    const char* (*read_menus_text)(const char* text, int32_t length, uint8_t mac_edition, int32_t* line);
 };
 extern DocumentHooks document_hooks;
 
@@ -54,9 +63,11 @@ int32_t check_bin_header(const char* text, int32_t length);
 // Opens a file: with a path (the command line) that path, whose directory
 // stays current; otherwise with ask set the file the selector names, and
 // without it the current figure's own file again ("Recuperar"). A figure
-// file replaces the figure only when it was read whole; every failure is
-// alert 130 with the file's name, and the line and reason when it is a
-// figure that could not be read. 1 when a figure was read.
+// file replaces the figure only when it was read whole, a menus file the
+// tool bar (document_hooks.read_menus_text), the figure then untouched;
+// every failure is alert 130 with the file's name, and the line and reason
+// when it is a figure or menus file that could not be read. 1 when a
+// figure was read.
 int16_t open_file(int16_t ask, const char* path);
 // save_command's answers.
 inline constexpr int16_t SAVE_CHOSEN = 1;      // a name was chosen (written or not)
@@ -65,7 +76,10 @@ inline constexpr int16_t SAVE_NOT_CHOSEN = 2;  // the user cancelled: nothing wa
 // figure has none, and before an existing file is replaced. The file is
 // written beside its old self and takes its place only when all of it was
 // written; only then is the figure named after it and clean. "Error de
-// disco" otherwise, the old file and the figure as they were.
+// disco" otherwise, the old file and the figure as they were. "*.men"
+// saves the tool bar's menus text (document_hooks.build_menus_text) the
+// same way, always under a name the selector asks for, the figure
+// untouched.
 int16_t save_command(const char* pattern, ToolKind* macro, uint8_t ask);
 // Writes the block as the file of `path` through a temporary file beside it
 // (the name's last character made '$'); false when anything failed, the

@@ -137,9 +137,16 @@ bool has_origin_and_axes() {
 const char* after_header(const char* text, int32_t length) {
     const char* p = text;
     const char* end = text + length;
-    while (p < end && *p != '\r') ++p;
+    while (p < end && *p != '\r' && *p != '\n') ++p;
     while (p < end && (*p == '\r' || *p == '\n')) ++p;
     return p;
+}
+
+// The lines that end in [p, end): CR, LF and CR LF each end one.
+int32_t count_line_ends(const char* p, const char* end) {
+    int32_t n = 0;
+    for (const char* q = p; q < end; ++q) n += *q == '\r' || (*q == '\n' && (q == p || q[-1] != '\r'));
+    return n;
 }
 
 // ------------------------------------------------------------- saving
@@ -195,7 +202,38 @@ bool write_file_atomically(const std::string& path, const void* block, int32_t l
     return ok;
 }
 
+namespace {
+
+// Writes a built text as the file of `path`: false, with "Error de disco"
+// shown, when it could not be written (the old file then untouched); false
+// without a message when memory for it ran out (the message is the
+// caller's).
+bool write_built_text(const std::string& path, const std::string& text, bool* no_memory) {
+    void* block = mem_alloc(static_cast<int32_t>(text.size()));
+    *no_memory = !block;
+    if (!block) return false;
+    std::memcpy(block, text.data(), text.size());
+    const bool written = write_file_atomically(path, block, static_cast<int32_t>(text.size()));
+    mem_free(&block);
+    if (!written) show_message_box(docs_texts[DocsText::DISK_ERROR]);
+    return written;
+}
+
+// "*.men": the tool bar's menus text, under a name the selector always
+// asks for; the figure keeps its name and state.
+int16_t save_menus_command() {
+    const std::string path = choose_file_for_kind("*.men", true);
+    if (path.empty()) return SAVE_NOT_CHOSEN;
+    const std::string text = call(document_hooks.build_menus_text);
+    bool no_memory = false;
+    if (!text.empty()) write_built_text(path, text, &no_memory);
+    return SAVE_CHOSEN;
+}
+
+}  // namespace
+
 int16_t save_command(const char* pattern, ToolKind*, uint8_t ask) {
+    if (pattern && std::strcmp(pattern, "*.men") == 0) return save_menus_command();
     if (!pattern || std::strcmp(pattern, "*.fig") != 0) {
         std::fprintf(stderr, "plexo2: %s files cannot be saved yet\n", pattern ? pattern : "(none)");
         return SAVE_NOT_CHOSEN;
@@ -205,16 +243,9 @@ int16_t save_command(const char* pattern, ToolKind*, uint8_t ask) {
     if (path.empty()) return SAVE_NOT_CHOSEN;
     const std::string text = build_figure_text();
     if (text.empty()) return SAVE_CHOSEN;
-    void* block = mem_alloc(static_cast<int32_t>(text.size()));
-    if (!block) {
-        show_message_box(docs_texts[DocsText::NO_MEMORY_TO_SAVE]);
-        return SAVE_CHOSEN;
-    }
-    std::memcpy(block, text.data(), text.size());
-    const bool written = write_file_atomically(path, block, static_cast<int32_t>(text.size()));
-    mem_free(&block);
-    if (!written) {
-        show_message_box(docs_texts[DocsText::DISK_ERROR]);
+    bool no_memory = false;
+    if (!write_built_text(path, text, &no_memory)) {
+        if (no_memory) show_message_box(docs_texts[DocsText::NO_MEMORY_TO_SAVE]);
         return SAVE_CHOSEN;
     }
     if ((!figure_file_name || path != figure_file_name) && !set_figure_path(path)) return SAVE_CHOSEN;
@@ -341,6 +372,26 @@ int16_t open_figure_text(const char* text, int32_t length, uint8_t edition, cons
     return 1;
 }
 
+// A menus file's text: the tool bar, its Trash and the lock replaced when
+// the whole of it was read; otherwise alert 130 with the line and the
+// reason, the bar as it was. The figure is not touched.
+void open_menus_text(const char* text, int32_t length, uint8_t edition, uint8_t older, const std::string& shown) {
+    if (!document_hooks.read_menus_text) {
+        show_cannot_read(shown.c_str(), "");
+        return;
+    }
+    const char* body = after_header(text, length);
+    const uint8_t mac_edition = edition == 0 && older == 0 ? 255 : 0;
+    int32_t line = 0;
+    const char* reason = document_hooks.read_menus_text(body, static_cast<int32_t>(text + length - body), mac_edition, &line);
+    if (!reason) return;
+    if (line <= 0) {
+        show_cannot_read(shown.c_str(), reason);
+        return;
+    }
+    show_cannot_read(shown.c_str(), failure_text(ReadFailure{line + count_line_ends(text, body), reason}));
+}
+
 }  // namespace
 
 int16_t open_file(int16_t ask, const char* path) {
@@ -355,8 +406,9 @@ int16_t open_file(int16_t ask, const char* path) {
     const FileKind kind = detect_file_kind(block, read, &edition, &older);
     int16_t result = 0;
     if (kind == FileKind::figure) result = open_figure_text(block, read, edition, full, shown);
+    else if (kind == FileKind::menus) open_menus_text(block, read, edition, older, shown);
     else if (kind == FileKind::macro) show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_YET_MACRO]);
-    else show_cannot_read(shown.c_str(), kind == FileKind::menus ? "" : docs_texts[DocsText::NOT_A_FIGURE]);
+    else show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_A_FIGURE]);
     mem_free(&block);
     return result;
 }

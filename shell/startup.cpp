@@ -19,6 +19,8 @@
 #include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
+#include "shell/menu_editor.h"
+#include "shell/menus_file.h"
 #include "shell/shell.h"
 #include "shell/shell_texts.h"
 #include "shell/toolbox/windows.h"
@@ -144,6 +146,23 @@ void show_new_figure() {
     update_axes_menu_text();
 }
 
+// The menus files of the file commands: the bar written with its used
+// macros, and read in place of the bar, after which the pointer is the
+// current tool and its button shows it (as after the editor, or a figure
+// opened).
+std::string build_menus_text() { return save_menus_file(1); }
+
+const char* read_menus_text_in(const char* text, int32_t length, uint8_t mac_edition, int32_t* line) {
+    const MenusReadResult result = read_menus_file(text, length, mac_edition);
+    *line = result.line;
+    if (!result.read) return result.reason;
+    dispatch_menu_command(0);
+    return nullptr;
+}
+
+// The editor's "Guardar \rarchivo": always under a name the user chooses.
+void save_menus_from_editor() { save_command("*.men", nullptr, 255); }
+
 }  // namespace
 
 void install_operations() {
@@ -153,7 +172,9 @@ void install_operations() {
     model_hooks.set_undo_item_text = set_undo_item_text;
     install_calculator_hooks();
     model_hooks.add_macro_to_tool_bar = add_macro_to_tool_bar;
-    document_hooks = DocumentHooks{settle_figure_before_replace, release_figure_tools, show_new_figure};
+    document_hooks = DocumentHooks{settle_figure_before_replace, release_figure_tools, show_new_figure,
+                                   build_menus_text, read_menus_text_in};
+    menu_editor_hooks.save_menus_command = save_menus_from_editor;
 }
 
 void start_program(int argc, char** argv) {

@@ -693,4 +693,40 @@ TEST_F(FigureSaves, ACommandLinePathLeavesItsDirectoryCurrent) {
     EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE);
 }
 
+// A menus file goes to the menus reader with the text after its header and
+// its blank lines, and with the other edition's section word for a
+// "vers. MacOS 1.1" file; the figure keeps its objects, name and state
+// whether the reader takes the text or not.
+TEST_F(FigureSaves, AMenusFileGoesToTheMenusReaderAndLeavesTheFigure) {
+    struct Seen {
+        std::string text;
+        int mac_edition = -1;
+        const char* answer = nullptr;
+    };
+    static Seen seen;
+    document_hooks.read_menus_text = [](const char* text, int32_t length, uint8_t mac_edition, int32_t* line) {
+        seen.text.assign(text, static_cast<size_t>(length));
+        seen.mac_edition = mac_edition;
+        *line = 2;
+        return seen.answer;
+    };
+    const std::string figure = build_figure_text();
+    const struct {
+        const char* header;
+        int mac_edition;
+    } cases[] = {{"Menus PlexoII vers. DOS 1.0", 0}, {"Menus PlexoII vers. 1.0", 0}, {"Menus PlexoII vers. MacOS 1.1", 255}};
+    for (const char* answer : {static_cast<const char*>(nullptr), "refused"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.header);
+            seen = Seen{"", -1, answer};
+            std::ofstream(folder + "/bar.men", std::ios::binary) << c.header << "\r\r\rPointer\r\r";
+            EXPECT_EQ(open_file(0, (folder + "/bar.men").c_str()), 0);
+            EXPECT_EQ(seen.text, "Pointer\r\r");
+            EXPECT_EQ(seen.mac_edition, c.mac_edition);
+            EXPECT_EQ(build_figure_text(), figure);
+            EXPECT_STREQ(figure_file_name, "D:\\A.FIG");
+            EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE | FIGURE_MODIFIED);
+        }
+}
+
 }  // namespace
