@@ -63,12 +63,16 @@ class MenusFileRuns : public ::testing::Test {
     std::string folder, drives;
 };
 
+// The file named is there already: the question, answered "OK", lets the
+// save replace it.
 TEST_F(MenusFileRuns, ALockedBarSavedFromTheEditorOpensFromTheCommandLineWithItsLock) {
+    write("barra.men", "old");
     const ProgramRun saving = run_headless(START + "dump start\n" + OPEN_EDITOR + "dump editor\n" + CIRCLE_TO_TRASH +
                                                "type clave\nwait 5\n" + SAVE_FILE_BOX + OK + name_file("d:barra.men") +
-                                               "dump saved\n",
+                                               "key Enter\nwait 30\ndump saved\n",
                                            {}, drives);
     ASSERT_EQ(saving.exit_code, 0) << saving.output;
+    EXPECT_NE(saving.errors.find("El archivo ya existe."), std::string::npos) << saving.errors;
     const std::string text = read("barra.men");
     ASSERT_TRUE(text.starts_with("Menus PlexoII vers. DOS 1.0\r\rPassword: $argon2id$")) << saving.output;
     EXPECT_NE(text.find("\rTrash\rCircle\r\r"), std::string::npos);
