@@ -204,14 +204,15 @@ bool write_file_atomically(const std::string& path, const void* block, int32_t l
 
 namespace {
 
-// Writes a built text as the file of `path`: false, with "Error de disco"
-// shown, when it could not be written (the old file then untouched); false
-// without a message when memory for it ran out (the message is the
-// caller's).
-bool write_built_text(const std::string& path, const std::string& text, bool* no_memory) {
+// Writes a built text as the file of `path`; true when it was written.
+// Otherwise the old file is untouched and the user sees "Error de disco",
+// or, when memory for the text ran out, `no_memory_text` (none when null).
+bool write_built_text(const std::string& path, const std::string& text, const char* no_memory_text) {
     void* block = mem_alloc(static_cast<int32_t>(text.size()));
-    *no_memory = !block;
-    if (!block) return false;
+    if (!block) {
+        if (no_memory_text) show_message_box(no_memory_text);
+        return false;
+    }
     std::memcpy(block, text.data(), text.size());
     const bool written = write_file_atomically(path, block, static_cast<int32_t>(text.size()));
     mem_free(&block);
@@ -225,8 +226,7 @@ int16_t save_menus_command() {
     const std::string path = choose_file_for_kind("*.men", true);
     if (path.empty()) return SAVE_NOT_CHOSEN;
     const std::string text = call(document_hooks.build_menus_text);
-    bool no_memory = false;
-    if (!text.empty()) write_built_text(path, text, &no_memory);
+    if (!text.empty()) write_built_text(path, text, nullptr);
     return SAVE_CHOSEN;
 }
 
@@ -243,11 +243,7 @@ int16_t save_command(const char* pattern, ToolKind*, uint8_t ask) {
     if (path.empty()) return SAVE_NOT_CHOSEN;
     const std::string text = build_figure_text();
     if (text.empty()) return SAVE_CHOSEN;
-    bool no_memory = false;
-    if (!write_built_text(path, text, &no_memory)) {
-        if (no_memory) show_message_box(docs_texts[DocsText::NO_MEMORY_TO_SAVE]);
-        return SAVE_CHOSEN;
-    }
+    if (!write_built_text(path, text, docs_texts[DocsText::NO_MEMORY_TO_SAVE])) return SAVE_CHOSEN;
     if ((!figure_file_name || path != figure_file_name) && !set_figure_path(path)) return SAVE_CHOSEN;
     current_figure->state = static_cast<uint8_t>((current_figure->state & ~FIGURE_MODIFIED) | FIGURE_HAS_FILE);
     show_figure_name();
@@ -385,11 +381,9 @@ void open_menus_text(const char* text, int32_t length, uint8_t edition, uint8_t 
     int32_t line = 0;
     const char* reason = document_hooks.read_menus_text(body, static_cast<int32_t>(text + length - body), mac_edition, &line);
     if (!reason) return;
-    if (line <= 0) {
-        show_cannot_read(shown.c_str(), reason);
-        return;
-    }
-    show_cannot_read(shown.c_str(), failure_text(ReadFailure{line + count_line_ends(text, body), reason}));
+    // Line numbers count from the file's first line.
+    show_cannot_read(shown.c_str(),
+                     line > 0 ? failure_text(ReadFailure{line + count_line_ends(text, body), reason}) : reason);
 }
 
 }  // namespace
