@@ -714,14 +714,19 @@ TEST_F(FigureSaves, AMenusFileGoesToTheMenusReaderAndLeavesTheFigure) {
     const struct {
         const char* header;
         int mac_edition;
-    } cases[] = {{"Menus PlexoII vers. DOS 1.0", 0}, {"Menus PlexoII vers. 1.0", 0}, {"Menus PlexoII vers. MacOS 1.1", 255}};
+        std::string end;  // of a line
+    } cases[] = {{"Menus PlexoII vers. DOS 1.0", 0, "\r"},
+                 {"Menus PlexoII vers. DOS 1.0", 0, "\n"},
+                 {"Menus PlexoII vers. 1.0", 0, "\r"},
+                 {"Menus PlexoII vers. MacOS 1.1", 255, "\r"}};
     for (const char* answer : {static_cast<const char*>(nullptr), "refused"})
         for (const auto& c : cases) {
             SCOPED_TRACE(c.header);
             seen = Seen{"", -1, answer};
-            std::ofstream(folder + "/bar.men", std::ios::binary) << c.header << "\r\r\rPointer\r\r";
+            const std::string body = "Pointer" + c.end + c.end;
+            std::ofstream(folder + "/bar.men", std::ios::binary) << c.header << c.end << c.end << c.end << body;
             EXPECT_EQ(open_file(0, (folder + "/bar.men").c_str()), 0);
-            EXPECT_EQ(seen.text, "Pointer\r\r");
+            EXPECT_EQ(seen.text, body);
             EXPECT_EQ(seen.mac_edition, c.mac_edition);
             EXPECT_EQ(build_figure_text(), figure);
             EXPECT_STREQ(figure_file_name, "D:\\A.FIG");
