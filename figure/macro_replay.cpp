@@ -375,6 +375,15 @@ bool build_step(Replay& r, int16_t k) {
     return true;
 }
 
+// A new text's numbers are placed by it from now on, as a measurement's
+// is once its text is made. The text's own bit stays: a text dropped far
+// from its object keeps its place.
+void settle_text_numbers(GeomObject* text) {
+    for (int16_t p = 0; p < text->parent_count; p++)
+        if (type_code(text->parents[p]) == TYPE_NUMBER)
+            text->parents[p]->flags2 &= static_cast<uint8_t>(~NUMBER_IN_TEXT);
+}
+
 // From the first object built to the end: computed, and drawn when the
 // user replayed and no initial object changed its look.
 void recompute_built(const Replay& r, uint8_t interactive) {
@@ -382,7 +391,7 @@ void recompute_built(const Replay& r, uint8_t interactive) {
     for (GeomObject* o : objects_from(r.first_built)) {
         update_object_flags(o);
         if (type_code(o) == TYPE_TEXT) {
-            o->flags2 &= static_cast<uint8_t>(~NUMBER_IN_TEXT);
+            settle_text_numbers(o);
             update_object_flags(o);
         }
         if (interactive && !r.attributes_changed && model_hooks.draw_object) model_hooks.draw_object(o);
