@@ -322,8 +322,8 @@ TEST(MacroProgram, SegmentMacroTakesATrianglesSide) {
 // the texts.
 constexpr Spot S{200, 200}, T{400, 200}, ST_LENGTH{320, 209}, FORMULA_PLACE{310, 300}, FORMULA_TEXT{390, 302};
 constexpr int MEASUREMENT_BUTTON = 236;
-constexpr GroupItem CALCULATE_TOOL{MEASUREMENT_BUTTON, 148};
-constexpr Spot EQUALS_KEY{464, 434}, RESULT_BOX{520, 433};
+constexpr GroupItem LENGTH_TOOL{MEASUREMENT_BUTTON, 59}, CALCULATE_TOOL{MEASUREMENT_BUTTON, 148};
+constexpr Spot EQUALS_KEY{464, 434}, RESULT_BOX{520, 433}, EXPRESSION_FIELD{300, 432};
 
 std::string measure_and_double() {
     return choose_from_group(SEGMENT_TOOL) + click_at(S) + click_at(T) + choose_quick(MEASUREMENT_BUTTON) +
@@ -333,37 +333,72 @@ std::string measure_and_double() {
            click_at(FORMULA_PLACE) + "wait 5\n" + escape_to_pointer() + put_pointer_away;
 }
 
+// The replay on P2 and Q2, with its extra click at PLACEMENT: the
+// measurement's text has its corner there, far from P2Q2, so it keeps its
+// place as a measurement's text dropped there by hand does; the formula's
+// "Resultado : " text lies below it, the band moved down by the
+// measurement text's 15 pixels. By hand, the same texts: P2Q2 measured at
+// a click on it, its text dragged to PLACEMENT, and the result placed with
+// the calculator's box (30 x 12, centred on the pointer) at the corner the
+// band gives.
+constexpr Spot P2{100, 120}, Q2{250, 120}, Q2_MOVED{280, 120}, PLACEMENT{450, 130};
+constexpr Spot ON_P2Q2{175, 120}, RESULT_CORNER{450, 145};
+// Where the texts lie: right of everything else in both figures.
+constexpr int TEXTS_LEFT = 430, TEXTS_TOP = 125, TEXTS_RIGHT = 600, TEXTS_BOTTOM = 170;
+
+int texts_differences(const ScreenDump& a, const ScreenDump& b) {
+    int n = 0;
+    for (int y = TEXTS_TOP; y < TEXTS_BOTTOM; y++)
+        for (int x = TEXTS_LEFT; x < TEXTS_RIGHT; x++) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+int texts_ink(const ScreenDump& d) {
+    int n = 0;
+    for (int y = TEXTS_TOP; y < TEXTS_BOTTOM; y++)
+        for (int x = TEXTS_LEFT; x < TEXTS_RIGHT; x++) n += d.at(x, y) != 15;
+    return n;
+}
+
+std::string measure_and_double_by_hand() {
+    constexpr Spot grab{ON_P2Q2.x + 6, ON_P2Q2.y + 6}, result_click{RESULT_CORNER.x + 15, RESULT_CORNER.y + 6};
+    return choose_from_group(SEGMENT_TOOL) + click_at(P2) + click_at(Q2) + choose_from_group(LENGTH_TOOL) +
+           click_at(ON_P2Q2) + escape_to_pointer() + put_pointer_away +
+           drag_along(grab, {{300, 125}, {PLACEMENT.x + 6, PLACEMENT.y + 6}}) + click_at({600, 350}) +
+           put_pointer_away + choose_from_group(CALCULATE_TOOL) + "wait 5\n" + click_at(EXPRESSION_FIELD) +
+           "type 2*\nwait 3\n" +
+           click_at({PLACEMENT.x + 10, PLACEMENT.y + 8}) + "wait 3\n" + click_at(EQUALS_KEY) + "wait 5\n" +
+           click_at(RESULT_BOX) + move_to({result_click.x - 10, result_click.y}) + move_to(result_click, 20) +
+           click_at(result_click) + "wait 5\n" + escape_to_pointer() + put_pointer_away;
+}
+
 TEST(MacroProgram, MeasurementAndFormulaStepsPlaceTheirTextsAtTheExtraClick) {
-    constexpr Spot P{100, 120}, Q{250, 120}, Q_MOVED{280, 120}, PLACEMENT{450, 130};
-    const std::string script = measure_and_double() + "dump recorded\n" + choose_from_group(INITIAL_OBJECT_TOOL) +
-                               click_at(S) + click_at(T) + choose_from_group(FINAL_OBJECT_TOOL) + click_at(ST_LENGTH) +
+    const std::string drag_q2 = drag_along(Q2, {{265, 120}, Q2_MOVED}) + put_pointer_away;
+    const std::string script = measure_and_double() + choose_from_group(INITIAL_OBJECT_TOOL) + click_at(S) +
+                               click_at(T) + choose_from_group(FINAL_OBJECT_TOOL) + click_at(ST_LENGTH) +
                                click_at(FORMULA_TEXT) + choose_from_group(DEFINE_MACRO_TOOL) + "wait 10\n" +
-                               click_at(OK_BUTTON) + "wait 10\n" + points_at({P, Q}) + choose_from_group(FIRST_MACRO) +
-                               click_at(P) + click_at(Q) + put_pointer_away + "dump waiting\n" + click_at(PLACEMENT) +
-                               "wait 5\n" + escape_to_pointer() + put_pointer_away + "dump replayed\n" +
-                               drag_along(Q, {{265, 120}, Q_MOVED}) + put_pointer_away + "dump dragged\n" +
+                               click_at(OK_BUTTON) + "wait 10\n" + points_at({P2, Q2}) +
+                               choose_from_group(FIRST_MACRO) + click_at(P2) + click_at(Q2) + put_pointer_away +
+                               "dump waiting\n" + click_at(PLACEMENT) + "wait 5\n" + escape_to_pointer() +
+                               put_pointer_away + "dump replayed\n" + drag_q2 + "dump dragged\n" +
                                regenerate_drawing() + "dump regenerated\n";
     const ProgramRun run = run_script(script);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     SCOPED_TRACE(run.dir);
     EXPECT_EQ(run.errors.find("Esto texto"), std::string::npos) << run.errors;
-    // The formula's box in the band below the extra click, under the
-    // measurement's height: "10,00 cm", then "12,00 cm" once PQ is 6,00 cm.
-    const auto inked_below_click = [](const ScreenDump& d) {
-        int n = 0;
-        for (int y = 140; y < 160; y++)
-            for (int x = 430; x < 500; x++) n += d.at(x, y) != 15;
-        return n;
-    };
-    const ScreenDump waiting = read_dump(run, "waiting"), replayed = read_dump(run, "replayed"),
-                     dragged = read_dump(run, "dragged");
-    EXPECT_EQ(inked_below_click(waiting), 0) << "nothing placed before the extra click";
-    EXPECT_GT(inked_below_click(replayed), 100);
-    EXPECT_NE(drawing_differences(replayed, dragged, {Q, Q_MOVED}), 0);
-    int changed_below_click = 0;
-    for (int y = 140; y < 160; y++)
-        for (int x = 430; x < 500; x++) changed_below_click += replayed.at(x, y) != dragged.at(x, y);
-    EXPECT_GT(changed_below_click, 10) << "the formula follows the drag";
+    const ProgramRun hand = run_script(measure_and_double() + measure_and_double_by_hand() + "dump by_hand\n" +
+                                       drag_q2 + "dump by_hand_dragged\n");
+    ASSERT_EQ(hand.exit_code, 0) << hand.output;
+    SCOPED_TRACE(hand.dir);
+
+    const ScreenDump replayed = read_dump(run, "replayed"), dragged = read_dump(run, "dragged");
+    EXPECT_EQ(texts_ink(read_dump(run, "waiting")), 0) << "nothing placed before the extra click";
+    EXPECT_GT(texts_ink(replayed), 200);
+    // "5,00 cm" over "Resultado : 10,00 cm"; once P2Q2 is 6,00 cm, "6,00 cm"
+    // over "Resultado : 12,00 cm", in the same places.
+    EXPECT_EQ(texts_differences(replayed, read_dump(hand, "by_hand")), 0);
+    EXPECT_EQ(texts_differences(dragged, read_dump(hand, "by_hand_dragged")), 0);
+    EXPECT_GT(texts_differences(replayed, dragged), 10) << "both follow the drag";
     EXPECT_EQ(drawing_differences(dragged, read_dump(run, "regenerated")), 0);
 }
 
