@@ -45,6 +45,7 @@ struct Replay {
     int16_t finals_built;
     uint8_t attributes_changed;
     GeomObject* first_built;
+    uint8_t band_moved;     // a final text moved the band for new boxes
 };
 
 // ------------------------------------------------------------ signatures
@@ -267,8 +268,10 @@ bool choose_random_direction() {
 GeomObject* first_parent(const GeomObject* o) { return o->parents && o->parent_count > 0 ? o->parents[0] : nullptr; }
 
 // The value count of the step, and what the construction block needs
-// before its object is made.
-bool prepare_step(const MacroStep& step, int16_t* method) {
+// before its object is made. The first measurement's box goes where the
+// extra click was, as the measurement tool puts it at its click; later
+// ones go into the band below the texts made before them.
+bool prepare_step(const MacroStep& step, uint8_t band_moved, int16_t* method) {
     current_kind = step.kind;
     *method = step.method;
     global_value_count = step.value_count;
@@ -278,7 +281,7 @@ bool prepare_step(const MacroStep& step, int16_t* method) {
         if (m > 0) global_value_count = static_cast<int16_t>(std::max(step.value_count / m, 2) * m + 1);
     }
     if (step.kind == &tool_kinds[KIND_PREG] && step.method == 1) global_value_count = static_cast<int16_t>(step.value_count + 2);
-    if (step.final && is_measure_kind(step.kind, step.method)) {
+    if (step.final && !band_moved && is_measure_kind(step.kind, step.method)) {
         if (!model_hooks.place_new_measure_box) return false;
         model_hooks.place_new_measure_box(kind_row(step.kind), step.method);
     }
@@ -382,7 +385,7 @@ bool build_step(Replay& r, int16_t k) {
     const MacroStep& step = r.body->steps[k];
     bool on_intermediate = false;
     int16_t method = 0;
-    if (!step.kind || !pick_step_parents(r, k, &on_intermediate) || !prepare_step(step, &method)) return false;
+    if (!step.kind || !pick_step_parents(r, k, &on_intermediate) || !prepare_step(step, r.band_moved, &method)) return false;
     // A final built on this replay's hidden objects is never an existing one.
     const uint8_t skip_same = step.kind->type && (step.kind->type->code == TYPE_NUMBER || on_intermediate) ? 255 : 0;
     if (step.kind == &tool_kinds[KIND_FORMULA]) {  // the formula object takes its text after it is made
@@ -398,8 +401,10 @@ bool build_step(Replay& r, int16_t k) {
     if (created) give_new_object(r, step, k, o);
     if (step.final) finish_final_step(r, o, created);
     if (type_code(o) != TYPE_TEXT) update_object_flags(o);
-    if (step.final && is_text_like_object(o) && type_code(o) != TYPE_NUMBER && model_hooks.move_text_placement)
+    if (step.final && is_text_like_object(o) && type_code(o) != TYPE_NUMBER && model_hooks.move_text_placement) {
         model_hooks.move_text_placement(o);
+        r.band_moved = 255;
+    }
     return true;
 }
 

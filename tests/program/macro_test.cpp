@@ -402,6 +402,38 @@ TEST(MacroProgram, MeasurementAndFormulaStepsPlaceTheirTextsAtTheExtraClick) {
     EXPECT_EQ(drawing_differences(dragged, read_dump(run, "regenerated")), 0);
 }
 
+// Two measurements, of ST and of TU, recorded from S, T and U: replayed on
+// P2, Q2 and R2, the first text has its corner at the extra click and the
+// second lies in the band below it, as the two texts dragged there by hand.
+TEST(MacroProgram, TwoMeasurementsAreReplayedOneBelowTheOther) {
+    constexpr Spot U{400, 300}, TU_MIDDLE{400, 250}, TU_LENGTH{420, 258}, R2{250, 180}, ON_Q2R2{250, 150};
+    const std::string script = choose_from_group(SEGMENT_TOOL) + click_at(S) + click_at(T) + click_at(T) + click_at(U) +
+                               choose_from_group(LENGTH_TOOL) + click_at({300, 200}) + click_at(TU_MIDDLE) +
+                               escape_to_pointer() + choose_from_group(INITIAL_OBJECT_TOOL) + click_at(S) +
+                               click_at(T) + click_at(U) + choose_from_group(FINAL_OBJECT_TOOL) + click_at(ST_LENGTH) +
+                               click_at(TU_LENGTH) + choose_from_group(DEFINE_MACRO_TOOL) + "wait 10\n" +
+                               click_at(OK_BUTTON) + "wait 10\n" + points_at({P2, Q2, R2}) +
+                               choose_from_group(FIRST_MACRO) + click_at(P2) + click_at(Q2) + click_at(R2) +
+                               click_at(PLACEMENT) + "wait 5\n" + escape_to_pointer() + put_pointer_away +
+                               "dump replayed\n";
+    const ProgramRun run = run_script(script);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    const auto text_dragged = [](Spot from, Spot to) {
+        return drag_along({from.x + 6, from.y + 6}, {{300, 160}, {to.x + 6, to.y + 6}}) + click_at({600, 350});
+    };
+    const std::string by_hand = choose_from_group(SEGMENT_TOOL) + click_at(P2) + click_at(Q2) + click_at(Q2) +
+                                click_at(R2) + choose_from_group(LENGTH_TOOL) + click_at(ON_P2Q2) + click_at(ON_Q2R2) +
+                                escape_to_pointer() + text_dragged(ON_P2Q2, PLACEMENT) +
+                                text_dragged(ON_Q2R2, RESULT_CORNER) + put_pointer_away + "dump by_hand\n";
+    const ProgramRun hand = run_script(by_hand);
+    ASSERT_EQ(hand.exit_code, 0) << hand.output;
+    SCOPED_TRACE(hand.dir);
+    const ScreenDump replayed = read_dump(run, "replayed");
+    EXPECT_GT(texts_ink(replayed), 100);
+    EXPECT_EQ(texts_differences(replayed, read_dump(hand, "by_hand")), 0) << "\"5,00 cm\" over \"2,00 cm\"";
+}
+
 // ------------------------------------------------------------ "Compás"
 
 // AB is 60 pixels long; the circle about C has that radius.
