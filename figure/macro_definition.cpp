@@ -17,7 +17,6 @@
 #include "figure/figure_internal.h"
 #include "figure/macro_definition.h"
 #include "figure/macros.h"
-#include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
 
 const MessageTable<MacroText, static_cast<size_t>(MacroText::COUNT)> macro_texts = {{
@@ -215,10 +214,6 @@ bool record_step(const MacroDefinition& d, const GeomObject* o, MacroStep* step)
     if (o->kind == &tool_kinds[KIND_FORMULA] && o->parents) {
         step->extra.formula = copy_text(reinterpret_cast<const char*>(o->parents[o->parent_count]));
         if (o->parents[o->parent_count] && !step->extra.formula) return false;
-    }
-    if (o->kind == &tool_kinds[KIND_TEXT] && o->text_box && o->text_box->text) {
-        step->extra.words = copy_text(o->text_box->text);
-        if (!step->extra.words) return false;
     }
     return true;
 }

@@ -5,10 +5,9 @@
 // Ownership: a user macro owns, each mem_alloc'd, its name (one text for
 // `name` and `english_name`), its first-final name, its help (unless it is
 // the shared default text), its icon, its method list and every method with
-// its signature and body: the counts, the steps with their references,
-// formula texts and the words of texts, the attribute records. The
-// composite tools "Compás" and "Suma de vectores" are built-in kinds with
-// static bodies, never released.
+// its signature and body: the counts, the steps with their references and
+// formula texts, the attribute records. The composite tools "Compás" and
+// "Suma de vectores" are built-in kinds with static bodies, never released.
 #include <cstring>
 
 #include "figure/figure.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr int16_t MACRO_GROUP = 134;
 
 bool is_formula_step(const MacroStep& step) { return step.kind == &tool_kinds[KIND_FORMULA]; }
-bool is_text_step(const MacroStep& step) { return step.kind == &tool_kinds[KIND_TEXT]; }
 bool is_polygon_vertex_step(const MacroStep& step) { return step.kind == &tool_kinds[KIND_PREG] && step.method == 1; }
 
 int16_t signature_length(const uint16_t* signature) {
@@ -52,8 +50,6 @@ bool same_step(const MacroStep& a, const MacroStep& b) {
     for (int16_t p = 0; p < a.parent_count; p++)
         if (a.parent_refs[p] != b.parent_refs[p]) return false;
     if (is_polygon_vertex_step(a) && a.extra.real != b.extra.real) return false;
-    // The words of texts are not compared: a macro file keeps none, and the
-    // macro read back from one is still the macro in memory.
     if (is_formula_step(a)) {
         const char* x = a.extra.formula ? a.extra.formula : "";
         const char* y = b.extra.formula ? b.extra.formula : "";
@@ -89,7 +85,6 @@ void free_macro_method(ConstructionMethod* method) {
         for (int16_t k = 0; body->steps && k < steps; k++) {
             mem_free(&body->steps[k].parent_refs);
             if (is_formula_step(body->steps[k])) mem_free(&body->steps[k].extra.formula);
-            if (is_text_step(body->steps[k])) mem_free(&body->steps[k].extra.words);
         }
         mem_free(&body->steps);
         mem_free(&body->counts);

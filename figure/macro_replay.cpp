@@ -309,43 +309,15 @@ bool compile_formula_step(const MacroStep& step, GeomObject* o) {
     return true;
 }
 
-// The recorded words of a text step when they show each of its numbers
-// once, else null.
-const char* words_for(const MacroStep& step, int16_t numbers) {
-    const char* words = step.extra.words;
-    if (!words) return nullptr;
-    const auto shown = static_cast<int16_t>(std::count(words, words + std::strlen(words), EMBEDDED_OBJECT));
-    return shown == numbers ? words : nullptr;
-}
-
-void set_box_text(TextBox* box, const char* words) {
-    const auto n = static_cast<int32_t>(std::strlen(words));
-    if (box->capacity < n + 1) {
-        box->length = box->sel_start = box->sel_end = 0;
-        insert_into_textbox(words, n, box);
-    } else {
-        std::memcpy(box->text, words, static_cast<size_t>(n) + 1);
-        set_textbox_text(box);
-    }
-}
-
-// A new text: its numbers show inside it, each where its recorded words
-// show it, or one embedded-object byte after another when no words were
-// recorded.
-void embed_text_numbers(const MacroStep& step, GeomObject* text) {
+// A new text: one embedded-object byte for each of its numbers, which show
+// inside it.
+void embed_text_numbers(GeomObject* text) {
     TextBox* box = text->text_box;
-    int16_t numbers = 0;
     for (int16_t p = 0; p < text->parent_count; p++) {
         GeomObject* number = text->parents[p];
         if (type_code(number) != TYPE_NUMBER) continue;
         number->flags2 |= NUMBER_IN_TEXT | NUMBER_WITH_TEXT;
-        numbers++;
-    }
-    const char* words = words_for(step, numbers);
-    if (box && box->text && words) {
-        set_box_text(box, words);
-    } else if (box && box->text) {
-        for (int16_t n = 0; n < numbers && box->length + 1 < box->capacity; n++) {
+        if (box && box->text && box->length + 1 < box->capacity) {
             box->text[box->length++] = EMBEDDED_OBJECT;
             box->text[box->length] = 0;
         }
@@ -370,7 +342,7 @@ void give_new_object(Replay& r, const MacroStep& step, int16_t k, GeomObject* o)
         o->value_count = step.value_count;
     }
     if (step.kind == &tool_kinds[KIND_PT_ON]) place_at_random(o);
-    if (step.kind == &tool_kinds[KIND_TEXT]) embed_text_numbers(step, o);
+    if (step.kind == &tool_kinds[KIND_TEXT]) embed_text_numbers(o);
     if (step.final && k == r.body->counts[r.words + 1] && r.macro->short_name)
         o->own_name = const_cast<char*>(r.macro->short_name);
 }

@@ -157,7 +157,6 @@ struct MacroStep {
     union {
         double real;       // PReg method 1: the third real of value record 1
         char* formula;     // a formula: its text
-        char* words;       // a text: its string, a byte 7 where each of its numbers shows
     } extra;
 };
 

@@ -336,26 +336,28 @@ std::string measure_and_double() {
 // The replay on P2 and Q2, with its extra click at PLACEMENT: the
 // measurement's text has its corner there, far from P2Q2, so it keeps its
 // place as a measurement's text dropped there by hand does; the formula's
-// "Resultado : " text lies below it, the band moved down by the
-// measurement text's 15 pixels. By hand, the same texts: P2Q2 measured at
+// text lies below it, the band moved down by the measurement text's 15
+// pixels. By hand, the same texts: P2Q2 measured at
 // a click on it, its text dragged to PLACEMENT, and the result placed with
 // the calculator's box (30 x 12, centred on the pointer) at the corner the
 // band gives.
 constexpr Spot P2{100, 120}, Q2{250, 120}, Q2_MOVED{280, 120}, PLACEMENT{450, 130};
 constexpr Spot ON_P2Q2{175, 120}, RESULT_CORNER{450, 145};
-// Where the texts lie: right of everything else in both figures.
+// Where the texts lie: right of everything else in both figures; the
+// measurement's rows above the result's.
 constexpr int TEXTS_LEFT = 430, TEXTS_TOP = 125, TEXTS_RIGHT = 600, TEXTS_BOTTOM = 170;
+constexpr int RESULT_TOP = RESULT_CORNER.y;
 
-int texts_differences(const ScreenDump& a, const ScreenDump& b) {
+int texts_differences(const ScreenDump& a, const ScreenDump& b, int top = TEXTS_TOP, int bottom = TEXTS_BOTTOM) {
     int n = 0;
-    for (int y = TEXTS_TOP; y < TEXTS_BOTTOM; y++)
+    for (int y = top; y < bottom; y++)
         for (int x = TEXTS_LEFT; x < TEXTS_RIGHT; x++) n += a.at(x, y) != b.at(x, y);
     return n;
 }
 
-int texts_ink(const ScreenDump& d) {
+int texts_ink(const ScreenDump& d, int top = TEXTS_TOP, int bottom = TEXTS_BOTTOM) {
     int n = 0;
-    for (int y = TEXTS_TOP; y < TEXTS_BOTTOM; y++)
+    for (int y = top; y < bottom; y++)
         for (int x = TEXTS_LEFT; x < TEXTS_RIGHT; x++) n += d.at(x, y) != 15;
     return n;
 }
@@ -394,11 +396,15 @@ TEST(MacroProgram, MeasurementAndFormulaStepsPlaceTheirTextsAtTheExtraClick) {
     const ScreenDump replayed = read_dump(run, "replayed"), dragged = read_dump(run, "dragged");
     EXPECT_EQ(texts_ink(read_dump(run, "waiting")), 0) << "nothing placed before the extra click";
     EXPECT_GT(texts_ink(replayed), 200);
-    // "5,00 cm" over "Resultado : 10,00 cm"; once P2Q2 is 6,00 cm, "6,00 cm"
-    // over "Resultado : 12,00 cm", in the same places.
-    EXPECT_EQ(texts_differences(replayed, read_dump(hand, "by_hand")), 0);
-    EXPECT_EQ(texts_differences(dragged, read_dump(hand, "by_hand_dragged")), 0);
-    EXPECT_GT(texts_differences(replayed, dragged), 10) << "both follow the drag";
+    // "5,00 cm", and "6,00 cm" once P2Q2 is 6,00 cm, where the hand put it.
+    EXPECT_EQ(texts_differences(replayed, read_dump(hand, "by_hand"), TEXTS_TOP, RESULT_TOP), 0);
+    EXPECT_EQ(texts_differences(dragged, read_dump(hand, "by_hand_dragged"), TEXTS_TOP, RESULT_TOP), 0);
+    EXPECT_GT(texts_differences(replayed, dragged, TEXTS_TOP, RESULT_TOP), 0) << "the measurement follows the drag";
+    // Below it the replayed text shows the result alone (a replayed text
+    // holds its numbers, not the words placed with them): "10,00 cm", then
+    // "12,00 cm".
+    EXPECT_GT(texts_ink(replayed, RESULT_TOP, TEXTS_BOTTOM), 100);
+    EXPECT_GT(texts_differences(replayed, dragged, RESULT_TOP, TEXTS_BOTTOM), 10) << "the result follows the drag";
     EXPECT_EQ(drawing_differences(dragged, read_dump(run, "regenerated")), 0);
 }
 
