@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/toolbox/ports.h"
+
 struct Event;
 struct Preferences;
 struct ToolKind;
@@ -108,6 +110,59 @@ void run_printer_setup_dialog();
 // configured printer; the drawing window is drawn again afterwards.
 void print_command();
 void run_preferences_dialog();
+
+// --------------------------------------------------------------- clipboard
+//
+// Copy writes the selection as figure text (kept for Paste and written as
+// $clipplx.fig), a picture of the marquee's area ($clipplx.bmp) and, with
+// no marquee, the texts of the selected text-like objects ($clipplx.txt).
+
+// The figure text of the last copy and where pastes land.
+struct ClipboardFigure {
+    char* text;         // object records (mem_alloc, 0-ended), null when none
+    int32_t length;     // bytes of text
+    uint8_t fresh;      // filled by the last copy and not pasted since
+    int16_t offset_x;   // the shift of the last paste
+    int16_t offset_y;
+};
+extern ClipboardFigure clipboard_figure;
+// The figure text of a copy is shorter than this many bytes.
+inline constexpr int32_t CLIPBOARD_FIGURE_LIMIT = 30000;
+// 255 while a paste is read.
+extern uint8_t pasting;
+
+// Copy (screen 0): the selection, completed with the parents its objects
+// need, as figure text, its texts or the marquee's picture. F3 (screen
+// 255): a picture of the whole screen. A figure text too long or without
+// memory gives "¡No hay suficiente memoria para hacer la anulación!", a
+// figure file not written "Error de disco". True when a figure text was
+// made and written.
+bool copy_selection(uint8_t screen);
+// Cut: the copy, then, only when it was written, an undo step and the
+// selection deleted with its dependents.
+void cut_selection();
+// Paste: a click within 20 ticks puts the first free object at the
+// pointer; otherwise the objects land 5 pixels right of and below the
+// last paste (of the copy the first time). Without figure text nothing
+// changes, the undo step included; a text that cannot be read whole
+// leaves the figure as it was.
+void paste_clipboard();
+// Where the free objects of a paste go: shifted by (dx, dy), or with
+// `place` set, the first of them put at `at` (drawing-window pixels) and
+// the others as far, (dx, dy) becoming that shift.
+struct PasteShift {
+    int16_t dx, dy;
+    uint8_t place;
+    Point at;
+};
+struct ReadFailure;
+// The figure text read into the current figure behind its objects, the
+// free objects shifted, every object recomputed and drawn; a table read
+// is dropped again when the figure had one. False, with the reason in
+// *failure and the figure as it was, when it cannot be read whole.
+bool paste_figure_text(const char* text, int32_t length, PasteShift* shift, ReadFailure* failure);
+// Low memory: the figure text goes.
+void forget_clipboard_figure();
 
 // ------------------------------------------------------------- preferences
 

@@ -32,6 +32,7 @@ enum class DocsText : uint8_t {
     NOT_YET_TEXT,
     NOT_YET_FORMULA,
     NOT_YET_MACRO,
+    NO_MEMORY_TO_COPY,    // a copy whose figure text is too long or finds no memory
     COUNT,
 };
 
@@ -62,4 +63,5 @@ inline constexpr MessageTable<DocsText, static_cast<std::size_t>(DocsText::COUNT
     "objeto de texto que aún no se puede leer",
     "fórmula que aún no se puede leer",
     "macro que aún no se puede leer",
+    "¡No hay suficiente memoria para hacer la anulación!",
 }};

@@ -11,6 +11,7 @@
 // refuse to read until they are built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -27,6 +28,9 @@ inline constexpr const char* FIGURE_HEADER = "Figure PlexoII vers. DOS 1.0";
 
 // One object record, blank line included; appended to out (null: counted).
 int write_figure_object(const GeomObject* object, std::string* out);
+// The first line and the window centre of the drawing window (of the
+// current port when there is none), each line followed by a blank one.
+std::string build_figure_header();
 // The whole figure file: header, window centre and every record; empty
 // when the figure has no objects.
 std::string build_figure_text();
@@ -65,10 +69,29 @@ struct FigureReader {
 // -1 when none fits.
 int16_t match_method_for_parents(ToolKind* kind, GeomObject** parents, int16_t count);
 
+// The reading state of one read: set while it lives (no snapping to the
+// grid, the file-reading flag set) and put back as it was, with the
+// current kind and the global value count, on every way out.
+struct ReadingFlags {
+    uint8_t snap;
+    uint8_t reading;
+    ToolKind* kind;
+    int16_t values;
+    ReadingFlags();
+    ~ReadingFlags();
+    ReadingFlags(const ReadingFlags&) = delete;
+    ReadingFlags& operator=(const ReadingFlags&) = delete;
+};
+
 // Reads one record at the cursor into the current figure; false with the
 // reason in reader->failure (the figure may then hold part of the record's
 // work: the caller drops the figure).
 bool read_figure_record(TextCursor* c, FigureReader* reader);
+// The objects read from reader->objects[first] on: recomputed in storage
+// order (tables aside), texts laid out again once their numbers show their
+// values, points on objects kept where the text put them, the marks of the
+// construction cleared.
+void finish_figure_read(FigureReader* reader, std::size_t first);
 // Reads the text after the header line into the current figure, which must
 // be empty, and recomputes every object in storage order; false with the
 // failure filled in. snap_to_grid_active and reading_figure_file are

@@ -309,8 +309,7 @@ int write_figure_object(const GeomObject* o, std::string* out) {
     return static_cast<int>(s.size());
 }
 
-std::string build_figure_text() {
-    if (!current_figure || current_figure->count == 0) return {};
+std::string build_figure_header() {
     std::string text = FIGURE_HEADER;
     text += "\r\r";
     Port* port = nullptr;
@@ -322,6 +321,12 @@ std::string build_figure_text() {
     text += " y:";
     format_real(r.top + (r.bottom - r.top) / 2, -1, &text);
     text += "\r\r";
+    return text;
+}
+
+std::string build_figure_text() {
+    if (!current_figure || current_figure->count == 0) return {};
+    std::string text = build_figure_header();
     for (GeomObject* o : figure_objects()) write_figure_object(o, &text);
     return text;
 }
@@ -866,15 +871,22 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
         if (!read_figure_record(&c, reader)) return false;
         skip_line_ends(&c, true);
     }
-    for (GeomObject* o : reader->objects)
-        if (type_code(o) != TYPE_TABLE) update_object_flags(o);
+    finish_figure_read(reader, 0);
+    return true;
+}
+
+void finish_figure_read(FigureReader* reader, std::size_t first) {
+    const std::size_t n = reader->objects.size();
+    for (std::size_t i = first; i < n; ++i)
+        if (type_code(reader->objects[i]) != TYPE_TABLE) update_object_flags(reader->objects[i]);
     // Texts lay out their numbers' boxes once the numbers show their values.
-    for (GeomObject* o : reader->objects)
+    for (std::size_t i = first; i < n; ++i) {
+        GeomObject* o = reader->objects[i];
         if (is_kind(o, KIND_TEXT) && o->text_box) {
             layout_textbox(o->text_box, 255);
             update_object_flags(o);
         }
+    }
     keep_read_positions(*reader);
     clear_object_flag_all(0x0F);
-    return true;
 }

@@ -24,6 +24,19 @@
 
 DocumentHooks document_hooks;
 
+ReadingFlags::ReadingFlags()
+    : snap(snap_to_grid_active), reading(reading_figure_file), kind(current_kind), values(global_value_count) {
+    snap_to_grid_active = 0;
+    reading_figure_file = 255;
+}
+
+ReadingFlags::~ReadingFlags() {
+    snap_to_grid_active = snap;
+    reading_figure_file = reading;
+    current_kind = kind;
+    global_value_count = values;
+}
+
 namespace {
 
 // The largest file the readers take.
@@ -106,24 +119,6 @@ void set_origin_from_centre(const FigureReader& reader) {
     set_origin(static_cast<int16_t>(std::trunc(x) - half_width), static_cast<int16_t>(std::trunc(-y) - half_height));
     if (saved) set_port(saved);
 }
-
-// The reading flags, set for one read and restored on every way out.
-struct ReadingFlags {
-    uint8_t snap = snap_to_grid_active;
-    uint8_t reading = reading_figure_file;
-    ToolKind* kind = current_kind;
-    int16_t values = global_value_count;
-    ReadingFlags() {
-        snap_to_grid_active = 0;
-        reading_figure_file = 255;
-    }
-    ~ReadingFlags() {
-        snap_to_grid_active = snap;
-        reading_figure_file = reading;
-        current_kind = kind;
-        global_value_count = values;
-    }
-};
 
 // A figure starts with its hidden origin point and its axes.
 bool has_origin_and_axes() {

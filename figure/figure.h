@@ -1,10 +1,6 @@
 // The figure model and construction engine: objects in dependency order,
 // the tables of object types, tool kinds and construction methods, creating,
 // deleting, recomputing and undoing.
-//
-// Entries that answer plainly until the part that owns them is built:
-//   copy_selection   writes no clipboard files yet; the key is only taken
-//   paste_clipboard  pastes nothing: no copy keeps figure text yet
 #pragma once
 
 #include <array>
@@ -242,16 +238,3 @@ const char* unit_short_name(uint8_t code);
 // characters of the number (at its end when negative); measure_word keeps
 // the position. Answers the text.
 std::string format_measure_value_s2(GeomObject* number, int16_t decimals_position, std::string_view text);
-
-// The figure text kept for Paste, or null.
-extern void* clipboard_paste_buffer;
-
-// Copy: the selection (screen 0) or a picture of the whole screen (255) to
-// the clipboard files.
-void copy_selection(uint8_t screen);
-// Cut: with a selection, an undo step, the copy, and the selection deleted
-// with its dependents.
-void cut_selection();
-// Paste: the figure text of the last copy read back into the figure.
-void paste_clipboard();
-

@@ -151,11 +151,12 @@ void edit_cut() {
         return;
     }
     if (!current_figure) return;
-    reset_undo(0);
     if (focus_takes_edits()) {
+        reset_undo(0);
         send_text_edit(current_figure->focus, EDIT_CUT);
         return;
     }
+    // The cut takes its undo step once the copy is written.
     dispatch_menu_command(0);
     cut_selection();
 }
@@ -172,8 +173,8 @@ void edit_copy() {
 
 void edit_paste() {
     if (!current_figure) return;
-    reset_undo(0);
     if (in_calculator_entry()) {
+        reset_undo(0);
         if (get_text_clipboard_length() > 0) {
             paste_into_textbox(calculator_fields[0], 0);
             redraw_textbox(calculator_fields[0]);
@@ -181,9 +182,11 @@ void edit_paste() {
         return;
     }
     if (focus_takes_edits()) {
+        reset_undo(0);
         send_text_edit(current_figure->focus, EDIT_PASTE);
         return;
     }
+    // The paste takes its undo step once it knows it has figure text.
     dispatch_menu_command(0);
     paste_clipboard();
 }

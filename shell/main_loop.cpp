@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/calc.h"
+#include "docs/docs.h"
 #include "figure/figure.h"
 #include "platform/extender.h"
 #include "shell/application.h"
@@ -167,7 +168,7 @@ void check_low_memory() {
     }
     if (!quit_requested && missing > 0 && run_alert(131) == 1) quit_requested = 255;
     m.low_memory = 0;
-    if (clipboard_paste_buffer) mem_free(&clipboard_paste_buffer);
+    forget_clipboard_figure();
 }
 
 // Probes the heap for what can still be had, block by block, with a decimal

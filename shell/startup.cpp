@@ -10,6 +10,7 @@
 #include "calc/calc.h"
 #include "conics/conics.h"
 #include "docs/docs.h"
+#include "docs/figure_files.h"
 #include "figure/figure.h"
 #include "figure/random.h"
 #include "platform/bgi.h"
@@ -175,6 +176,7 @@ void install_operations() {
     document_hooks = DocumentHooks{settle_figure_before_replace, release_figure_tools, show_new_figure,
                                    build_menus_text, read_menus_text_in};
     menu_editor_hooks.save_menus_command = save_menus_from_editor;
+    figure_clipboard_header = build_figure_header;
 }
 
 void start_program(int argc, char** argv) {

@@ -3,6 +3,7 @@
 // operations of the side-bar menus, the palette's and the editor's answers
 // to the menu tracking, and the F3 screen copy.
 #include "calc/calc.h"
+#include "docs/docs.h"
 #include "figure/figure.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_editor.h"

@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "shell/toolbox/ports.h"
 
 // ------------------------------------------------------------ file helpers
 
@@ -43,10 +46,6 @@ extern uint8_t critical_error_seen;
 
 // ----------------------------------------------------------- clipboard files
 //
-// Entries that answer plainly until the part that owns them is built:
-//   write_clipboard_file   kinds 1 (picture) and 2 (figure text) write nothing
-//                          and answer 0
-//
 // The clipboard files live in the per-user data directory: $clipplx.txt
 // (text, lines ended by CR), $clipplx.bmp (picture), $clipplx.fig (figure
 // text). A file is written whole beside its old self and then replaces it.
@@ -58,10 +57,24 @@ inline constexpr int16_t CLIPBOARD_FIGURE = 2;
 // The clipboard text read is cut at this many bytes: no text box holds more.
 inline constexpr int32_t TEXT_CLIPBOARD_LIMIT = 32767;
 
+// The screen area (left, top, right, bottom; right and bottom exclusive)
+// the last picture copied was read from: the picture file's width and
+// height are its own.
+extern Rect selection_rect;
+
+// The figure files' header of a figure clipboard file (the first line and
+// the window centre), installed by the documents at start-up; while it is
+// null the figure kind writes nothing.
+extern std::string (*figure_clipboard_header)();
+
 // Called before a copy; there is nothing to prepare.
 void clipboard_noop();
-// Writes `count` bytes as the clipboard file of `kind`. Answers 0 when
-// anything failed; the old file is then untouched.
+// Writes `count` bytes as the clipboard file of `kind`: the text as it is,
+// the picture's rows (4 bits a pixel, the left pixel in the high nibble,
+// the bottom row first, each row padded to 4 bytes) behind a 16-colour
+// BMP header of selection_rect's size, the figure's records behind the
+// figure header. Answers 1 when the file was written, 0 when anything
+// failed (an unknown kind among them); the old file is then untouched.
 int16_t write_clipboard_file(int32_t count, int16_t kind, const void* data);
 // Reads $clipplx.txt as the clipboard text (empty when the file is missing
 // or cannot be read), in place of the one read before.

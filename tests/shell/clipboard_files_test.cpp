@@ -16,6 +16,7 @@
 #include "platform/vga.h"
 #include "shell/toolbox/toolbox.h"
 #include "tests/shell/fixture_font.h"
+#include "tests/support/bmp_reader.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ class TextClipboard : public ::testing::Test {
         std::filesystem::remove_all(home);
     }
 
-    std::string file() const { return home + "/$clipplx.txt"; }
-    std::string contents() const {
-        std::ifstream in(file(), std::ios::binary);
+    std::string file(const char* name = "$clipplx.txt") const { return home + "/" + name; }
+    std::string contents(const char* name = "$clipplx.txt") const {
+        std::ifstream in(file(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     void plant(const std::string& bytes) const {
@@ -200,6 +201,55 @@ TEST_F(TextClipboard, AHugePasteIsCutAtTheTextLimit) {
     EXPECT_EQ(text.substr(text.size() - 10), "b23456789>");
     EXPECT_EQ(box->sel_start, TEXTBOX_MAX_LENGTH - 9);
     EXPECT_EQ(box->text[box->length], 0);
+}
+
+// The picture: its header as the copy's area gives it, the colour table of
+// the 16 pixel values, and the rows behind it as they were given.
+TEST_F(TextClipboard, APictureGetsItsHeaderAndColourTable) {
+    selection_rect = Rect{3, 10, 8, 12};  // 5 x 2 pixels: rows of 4 bytes
+    const uint8_t rows[8] = {0x01, 0x23, 0x40, 0x00, 0x56, 0x78, 0x90, 0x00};
+    ASSERT_EQ(write_clipboard_file(8, CLIPBOARD_PICTURE, rows), 1);
+    const std::string bytes = contents("$clipplx.bmp");
+    ASSERT_EQ(bytes.size(), 126u);
+    EXPECT_EQ(bmp_reader::le(bytes, 2, 4), 126u);
+    EXPECT_EQ(bmp_reader::le(bytes, 10, 4), 118u);
+    bmp_reader::Picture picture;
+    ASSERT_TRUE(bmp_reader::decode(bytes, &picture));
+    EXPECT_EQ(picture.width, 5);
+    EXPECT_EQ(picture.height, 2);
+    EXPECT_EQ(picture.value(0, 1), 0);  // the first row given is the bottom one
+    EXPECT_EQ(picture.value(4, 1), 4);
+    EXPECT_EQ(picture.value(1, 0), 6);
+    const bmp_reader::Colour colours[16] = {
+        {0x00, 0x00, 0x00}, {0x80, 0x80, 0x80}, {0x00, 0x64, 0x10}, {0x44, 0x00, 0xA4},
+        {0xFF, 0x64, 0x04}, {0x54, 0x2C, 0x04}, {0x90, 0x70, 0x38}, {0xC0, 0xC0, 0xC0},
+        {0x40, 0x40, 0x40}, {0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
+        {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF},
+    };
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(picture.table[i], colours[i]) << i;
+
+    // No pixels: the header alone.
+    selection_rect = Rect{0, 0, 0, 0};
+    ASSERT_EQ(write_clipboard_file(0, CLIPBOARD_PICTURE, nullptr), 1);
+    EXPECT_EQ(contents("$clipplx.bmp").size(), 118u);
+    EXPECT_EQ(bmp_reader::le(contents("$clipplx.bmp"), 2, 4), 118u);
+}
+
+// The figure's records behind the header the documents give; without one,
+// and for a kind that is none of the three, nothing is written.
+TEST_F(TextClipboard, TheFigureKindWritesTheHeaderBeforeTheRecordsAndOtherKindsNothing) {
+    auto* kept = figure_clipboard_header;
+    figure_clipboard_header = nullptr;
+    EXPECT_EQ(write_clipboard_file(4, CLIPBOARD_FIGURE, "1: x"), 0);
+    EXPECT_FALSE(std::filesystem::exists(file("$clipplx.fig")));
+    figure_clipboard_header = [] { return std::string("Head\r\r"); };
+    EXPECT_EQ(write_clipboard_file(4, CLIPBOARD_FIGURE, "1: x"), 1);
+    EXPECT_EQ(contents("$clipplx.fig"), "Head\r\r1: x");
+    figure_clipboard_header = kept;
+    plant("old");
+    EXPECT_EQ(write_clipboard_file(3, 3, "new"), 0);
+    EXPECT_EQ(contents(), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home), std::filesystem::directory_iterator()), 2);
 }
 
 }  // namespace
