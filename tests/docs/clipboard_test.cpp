@@ -225,6 +225,37 @@ TEST_F(Clipboard, ATableGoesToTheTextsFileWithTabsAndTextsWithTheirNumbers) {
     EXPECT_EQ(records().find("Table"), std::string::npos) << "tables are not copied as records";
 }
 
+// A text brings the numbers it shows, which keep their marks of being
+// shown, and a property check it stands on, which is not copied: the text
+// stays a text on its numbers alone. A number no copied text shows loses
+// those marks.
+TEST_F(Clipboard, ATextKeepsItsNumbersAndLeavesACheckBehind) {
+    driver_state.new_box = Rect{-150, 120, -30, 160};
+    GeomObject* check = build(KIND_COL_CHECK, {{point(0, 0), 0}, {point(30, 30), 0}, {object_by_number(1), 0}});
+    GeomObject* shown = typed_number(90, 60, "3,5", 3.5);
+    GeomObject* text = build(KIND_TEXT, {{check, 0}, {shown, 0}}, 1);
+    fill_box(text, 61, -31, "x = \x07");
+    GeomObject* alone = typed_number(150, 60, "7", 7);
+    for (GeomObject* n : {shown, alone}) n->flags2 |= 0x06;
+    select({text, alone});
+    ASSERT_TRUE(copy_selection(0));
+    const std::string text_records = records();
+    EXPECT_NE(text_records.find("\r2: Text, 0, CN:1, VN:1\r"), std::string::npos) << text_records;
+    EXPECT_NE(text_records.find("Const: 1, Val:"), std::string::npos) << text_records;
+    EXPECT_EQ(text_records.find("Col"), std::string::npos);
+    const std::size_t second = text_records.find("\r2: "), third = text_records.find("\r3: Num");
+    ASSERT_NE(third, std::string::npos);
+    EXPECT_NE(text_records.substr(0, second).find(", nA, P,"), std::string::npos) << "the shown number keeps its marks";
+    EXPECT_NE(text_records.substr(third).find(", A, nP,"), std::string::npos) << "the other loses them";
+    const int16_t before = current_figure->count;
+    paste_clipboard();
+    ASSERT_EQ(current_figure->count, before + 3);
+    GeomObject* pasted = object_by_number(static_cast<int16_t>(before + 2));
+    ASSERT_TRUE(is_kind(pasted, KIND_TEXT));
+    ASSERT_EQ(pasted->parent_count, 1);
+    EXPECT_EQ(pasted->parents[0], object_by_number(static_cast<int16_t>(before + 1)));
+}
+
 // A figure text holding a number and a table on it.
 std::string number_and_table_records(GeomObject* number, GeomObject* table) {
     number->number = 1;
