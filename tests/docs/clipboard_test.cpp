@@ -196,10 +196,15 @@ TEST_F(Clipboard, PointsWhoseParentsStayBehindAreWrittenFreeAndPastesStepBy5) {
 }
 
 // A paste placed by a click: the first free object at the click, the
-// others as far from it as they were.
+// others as far from it as they were, a label with its point.
 TEST_F(Clipboard, APlacedPastePutsTheFirstFreeObjectAtThePlace) {
     GeomObject* a = point(100.5, 100);
     GeomObject* b = point(160, 130);
+    b->text_box = create_textbox(170, 115, 12, 14, 2);
+    ASSERT_NE(b->text_box, nullptr);
+    std::strcpy(b->text_box->text, "B");
+    b->text_box->length = 1;
+    place_object_label(b, 255);  // where the label tool leaves it
     select({segment(a, b)});
     ASSERT_TRUE(copy_selection(0));
     PasteShift shift{5, 5, 255, Point{30, -20}};
@@ -208,6 +213,9 @@ TEST_F(Clipboard, APlacedPastePutsTheFirstFreeObjectAtThePlace) {
     GeomObject* copied = last_object();
     EXPECT_EQ(place_of(copied->parents[0]), std::make_pair(29.5, -20.0)) << "moved by whole pixels";
     EXPECT_EQ(place_of(copied->parents[1]), std::make_pair(89.0, 10.0));
+    ASSERT_NE(copied->parents[1]->text_box, nullptr);
+    EXPECT_EQ(copied->parents[1]->text_box->left, b->text_box->left - 71) << "the label goes with its point";
+    EXPECT_EQ(copied->parents[1]->text_box->top, b->text_box->top - 120);
     EXPECT_EQ(shift.dx, -71);
     EXPECT_EQ(shift.dy, -120);
 }
