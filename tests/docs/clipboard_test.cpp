@@ -292,7 +292,9 @@ TEST_F(Clipboard, APastedTableGivesWayToTheFiguresOwn) {
     EXPECT_EQ(last_object()->text_box->top, 65);
 
     // Into a figure without a table, the pasted one becomes its table.
-    ASSERT_TRUE(init_global_lists());
+    free_figure(current_figure->undo_partner);
+    free_figure(current_figure);
+    ASSERT_NE(new_figure_record(), nullptr);
     ASSERT_EQ(create_origin_and_axes(), 0);
     ASSERT_TRUE(paste_figure_text(text.data(), static_cast<int32_t>(text.size()), &shift, &failure)) << failure.reason;
     EXPECT_EQ(current_figure->count, 4);
