@@ -23,7 +23,9 @@
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
 #include "platform/bgi.h"
+#include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/extender.h"
 #include "platform/vga.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
@@ -397,6 +399,20 @@ TEST_F(Clipboard, ThePictureHoldsEveryPixelOfTheMarqueesArea) {
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(picture.value(2, 3), 15);
     EXPECT_FALSE(std::filesystem::exists(home + "/$clipplx.txt")) << "with a marquee, no texts";
+}
+
+// Without memory for the picture the bell rings and no picture is written.
+TEST_F(Clipboard, APictureWithoutMemoryRingsTheBell) {
+    marquee_rect = Rect{10, 10, 200, 100};
+    marquee_valid = 255;
+    const int bells = bios_bell_count();
+    memory_reserve.probing = 255;  // the failure gives up no reserve block
+    extender_fail_allocation(1);
+    copy_selection(0);
+    extender_fail_allocation(0);
+    memory_reserve.probing = 0;
+    EXPECT_EQ(bios_bell_count(), bells + 1);
+    EXPECT_FALSE(std::filesystem::exists(home + "/$clipplx.bmp"));
 }
 
 }  // namespace
