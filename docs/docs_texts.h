@@ -30,7 +30,6 @@ enum class DocsText : uint8_t {
     NO_METHOD,
     NO_MEMORY,
     NOT_YET_TEXT,
-    NOT_YET_FORMULA,
     NOT_YET_MACRO,
     COUNT,
 };
@@ -60,6 +59,5 @@ inline constexpr MessageTable<DocsText, static_cast<std::size_t>(DocsText::COUNT
     "construcción imposible con estos objetos",
     "falta memoria",
     "objeto de texto que aún no se puede leer",
-    "fórmula que aún no se puede leer",
     "macro que aún no se puede leer",
 }};

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "calc/formula_texts.h"
 #include "docs/docs.h"
 #include "docs/figure_files.h"
 #include "docs/figure_text.h"
@@ -76,6 +77,22 @@ class FigureFiles : public ::testing::Test {
         return o;
     }
     GeomObject* point(double x, double y) { return build(KIND_PT, {}, -1, {{x, y, 0, 0}}); }
+    // A formula on the picks, its text as typed in the calculator, made as
+    // a placed result is: compiled on its parents, in its result's unit,
+    // its box at (left, top).
+    GeomObject* formula(std::initializer_list<Pick> picks, const char* text, int16_t left, int16_t top) {
+        const std::size_t size = std::strlen(text) + 1;
+        formula_text = static_cast<char*>(mem_alloc(static_cast<int32_t>(size)));
+        std::memcpy(formula_text, text, size);
+        driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 30), static_cast<int16_t>(top + 12)};
+        GeomObject* f = build(KIND_FORMULA, picks);
+        if (!f) return nullptr;
+        f->parents[f->parent_count + 1] = static_cast<GeomObject*>(model_hooks.recompile_formula(text, f));
+        f->dash = static_cast<int16_t>((f->dash & 0xFF) | model_hooks.calculator_result_unit() << 8);
+        f->flags2 |= 0x02;
+        update_object_flags(f);
+        return f;
+    }
 
     // A regular pentagon as its tool builds it: the generator on the centre
     // and the first vertex holds the records of the further vertices, three
@@ -474,6 +491,59 @@ TEST_F(TextFigures, PropertyChecksComeBackWithTheirTwoAnswers) {
     const auto* const* answers = reinterpret_cast<const TextBox* const*>(on->values);
     EXPECT_EQ(std::string(answers[1]->text, answers[1]->length), "Este punto no est\xA0 sobre el objeto");
     EXPECT_TRUE(on->text_box == answers[0] || on->text_box == answers[1]);
+}
+
+// The text a formula keeps and the one its box shows.
+std::string kept_text(const GeomObject* f) { return reinterpret_cast<const char*>(f->parents[f->parent_count]); }
+std::string shown_text(const GeomObject* f) { return std::string(f->text_box->text, f->text_box->length); }
+
+// Formulas as the calculator makes them: on a length, on an angle in
+// degrees, on a typed number in cm with decimal commas, one of another
+// formula, one whose commas only the written decimal point tells apart,
+// one that does not compile, and the "Resultado : " text of one.
+TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
+    build_texts();
+    GeomObject* angle = build(KIND_ANGVAL, {{object_by_number(3), 0}, {object_by_number(4), 0}, {object_by_number(1), 0}});
+    GeomObject* sum = formula({{length, 0}}, "a + 2,5", 100, 100);
+    std::vector<GeomObject*> formulas = {
+        sum,
+        formula({{angle, 0}}, "a * 2", 100, 120),
+        formula({{length, 0}, {typed, 0}}, "max(a, 1,5) * b", 100, 140),
+        formula({{sum, 0}}, "a / 3", 100, 160),
+        formula({}, "max(1,2.5)", 100, 180),
+        formula({{length, 0}}, "a +", 100, 200),
+    };
+    GeomObject* result = build(KIND_TEXT, {{sum, 0}}, 1);
+    ASSERT_NE(result, nullptr);
+    fill_box(result, 90, 98, "Resultado : \x07");
+    sum->flags2 |= 0x04;  // shown inside the text
+    call_hook(model_hooks.text_rebuild_items, result);
+    result->text_box->flags |= TEXTBOX_ONE_LINE;
+    for (GeomObject* o : figure_objects()) update_object_flags(o);
+    std::vector<std::pair<double, std::string>> before;
+    for (GeomObject* f : formulas) before.push_back({f->values[0].z, shown_text(f)});
+    EXPECT_EQ(before[5].second, formula_texts[FormulaText::NOT_EXECUTABLE]);
+
+    const std::string written = build_figure_text();
+    // Each text on the line after its box, with the file's decimal points.
+    for (const char* line : {"\ra + 2.5\r", "\ra * 2\r", "\rmax(a, 1.5) * b\r", "\ra / 3\r", "\rmax(1,2.5)\r", "\ra +\r"})
+        EXPECT_NE(written.find(std::string(line) + "p: 0, Helvetica"), std::string::npos) << line;
+    const int16_t first = sum->number;
+    ReadFailure failure{};
+    EXPECT_EQ(first_difference(read_and_write(written, &failure), written), "") << failure.line << ": " << failure.reason;
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        GeomObject* f = object_by_number(static_cast<int16_t>(first + i));
+        ASSERT_TRUE(f && is_kind(f, KIND_FORMULA) && f->text_box) << i;
+        EXPECT_EQ(f->values[0].z, before[i].first) << i;
+        EXPECT_EQ(shown_text(f), before[i].second) << i;
+    }
+    EXPECT_EQ(kept_text(object_by_number(first)), "a + 2,5") << "the user's separators";
+    EXPECT_EQ(kept_text(object_by_number(static_cast<int16_t>(first + 2))), "max(a, 1,5) * b");
+    EXPECT_EQ(kept_text(object_by_number(static_cast<int16_t>(first + 4))), "max(1,2.5)") << "not max(1,2,5)";
+    EXPECT_EQ(object_by_number(static_cast<int16_t>(first + 4))->values[0].z, 2.5);
+    GeomObject* words = object_by_number(static_cast<int16_t>(first + formulas.size()));
+    ASSERT_TRUE(words && is_kind(words, KIND_TEXT) && words->text_box && words->text_box->objects);
+    EXPECT_EQ(words->text_box->objects[0], object_by_number(first)->text_box) << "the result shown in its text";
 }
 
 // A broken text, number or property record is refused whole: the figure stays.
