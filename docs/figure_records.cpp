@@ -598,8 +598,11 @@ bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, F
         c->at = stop;
     }
     if (box->text.size() > MAX_BOX_TEXT) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    // A formula is never made of nothing: an empty line is a record cut short.
+    const bool formula = h.kind == &tool_kinds[KIND_FORMULA];
+    if (formula && box->text.empty()) return fail_text(reader, *c, DocsText::BAD_TEXT);
     if (reader->other_edition) other_edition_text_to_local(&box->text);
-    if (h.kind == &tool_kinds[KIND_FORMULA]) box->text = formula_text_to_local(box->text);
+    if (formula) box->text = formula_text_to_local(box->text);
     else if (h.kind != &tool_kinds[KIND_TEXT]) separators_to_local(&box->text);
     if (!text_parents_fit(h, box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
     return true;
@@ -635,6 +638,9 @@ bool install_box(GeomObject* o, const BoxContents& read) {
     std::memcpy(box->text, read.text.data(), static_cast<std::size_t>(held));
     box->text[held] = 0;
     box->length = held;
+    // As its text style line would leave it: Helvetica, colour 15.
+    box->font = (box->font & ~0xFFFF) | 1;
+    box->style = static_cast<int16_t>((box->style & ~0x0F) | 15);
     if (o->text_box) free_textbox(o->text_box);
     o->text_box = box;
     if (is_kind(o, KIND_TABLE)) {

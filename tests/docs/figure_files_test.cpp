@@ -184,7 +184,7 @@ class FigureFiles : public ::testing::Test {
         build(KIND_LGTH, {{c, 0}, {line, 0}});
         build(KIND_AREA, {{pol, 0}});
         build(KIND_SLO, {{ray, 0}});
-        build(KIND_ANGVAL, {{a, 0}, {c, 0}, {d, 0}});
+        GeomObject* angle_value = build(KIND_ANGVAL, {{a, 0}, {c, 0}, {d, 0}});
         build(KIND_EQCO, {{a, 0}, {object_by_number(2), 1}});
         if (equation) build(KIND_EQCO, {{circle, 0}, {object_by_number(2), 0}});
         build(KIND_ROT, {{seg, 0}, {d, 0}, {length, 0}});
@@ -201,6 +201,9 @@ class FigureFiles : public ::testing::Test {
         ASSERT_NE(locus, nullptr);
         EXPECT_EQ(locus->value_count, 20);
         object_list_clear(current_figure->picked);
+        GeomObject* scaled = formula({{length, 0}}, "a * 2,5 + 1", 200, 100);
+        formula({{scaled, 0}}, "a / 3", 200, 120);
+        formula({{angle_value, 0}}, "a * 2", 200, 140);
     }
 };
 
@@ -257,6 +260,7 @@ TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
     const std::string text = build_figure_text();
     ASSERT_EQ(text.rfind(FIGURE_HEADER, 0), 0u);
     ASSERT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_NE(text.find("\ra * 2.5 + 1\rp: 0"), std::string::npos) << "a formula's text";
     ReadFailure failure{};
     const std::string again = read_and_write(text, &failure);
     if (again.empty()) {
@@ -578,6 +582,7 @@ class MalformedFiles : public FigureFiles {
         GeomObject* pol = build(KIND_POL, {{a, 0}, {b, 0}, {object_by_number(1), 0}}, 4);
         build(KIND_MID, {{seg, 0}});
         build(KIND_PT_ON, {{pol, 2}}, -1, {{1, 1, 0, 0}});
+        formula({{build(KIND_LGTH, {{seg, 0}}), 0}}, "a * 2,5", 90, 60);
         current_figure->state |= FIGURE_MODIFIED;
         good = build_figure_text();
         before_figure = current_figure;
@@ -608,7 +613,9 @@ class MalformedFiles : public FigureFiles {
 TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
     // Lines: 1 header, 3 centre, records of four lines from 5 (the origin)
     // and 9 (the axes); 13 point 3, 17 point 4, 21 the segment, 25 the
-    // polygon, 29 the midpoint, 33 the point on the polygon.
+    // polygon, 29 the midpoint, 33 the point on the polygon; then 37 the
+    // length and 42 the formula, its text on 45.
+    const std::string long_formula = "a * 2.5" + std::string(30001, '9') + "\r";
     const struct {
         const char* from;
         const char* to;
@@ -635,6 +642,11 @@ TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
          "a long word in a style line"},
         {"7: Mid", "7: Ma R, F No1", 29, "a macro record"},
         {"Window center x:", "Used macro\r\rWindow center x:", 3, "a used-macro section"},
+        {"10: Formula, 1, CN:1, VN:1", "10: Formula, 1, CN:1, VN:2", 42, "VN 2 on a formula"},
+        {"Const: 9, Val: 90", "Const: 3, Val: 90", 42, "a formula on a point"},
+        {"nP, TP: 3, -2,TS: 0.06_, -0.03_\r", "nP\r", 44, "a formula without its box"},
+        {"\ra * 2.5\r", "\r\r", 45, "a formula without its text"},
+        {"a * 2.5\r", long_formula.c_str(), 45, "a formula text longer than any box"},
     };
     for (const auto& k : cases) expect_refused(with(k.from, k.to), k.line, k.what);
     expect_refused(with("1: Pt", "1: Text"), 6, "a text record with a point's style line");
