@@ -511,6 +511,9 @@ bool read_values(TextCursor* c, const RecordHeader& h, FigureReader* reader) {
     double z = 0;
     if (!read_line_integer(c, &left) || !read_line_integer(c, &top) || !parse_number_field(&z, c))
         return fail_text(reader, *c, DocsText::BAD_VALUES);
+    // The place of a box, in the pixels of the drawing.
+    if (left < INT16_MIN || left > INT16_MAX || top < INT16_MIN || top > INT16_MAX)
+        return fail_text(reader, *c, DocsText::BAD_VALUES);
     construction_block[0] = ValueRecord{static_cast<double>(left), static_cast<double>(top), z / file_length_scale(), 0};
     return true;
 }

@@ -644,6 +644,7 @@ TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
         {"Window center x:", "Used macro\r\rWindow center x:", 3, "a used-macro section"},
         {"10: Formula, 1, CN:1, VN:1", "10: Formula, 1, CN:1, VN:2", 42, "VN 2 on a formula"},
         {"Const: 9, Val: 90", "Const: 3, Val: 90", 42, "a formula on a point"},
+        {"Val: 90 60 ", "Val: 90 600000 ", 44, "a box below the drawing's last pixel"},
         {"nP, TP: 3, -2,TS: 0.06_, -0.03_\r", "nP\r", 44, "a formula without its box"},
         {"\ra * 2.5\r", "\r\r", 45, "a formula without its text"},
         {"a * 2.5\r", long_formula.c_str(), 45, "a formula text longer than any box"},
