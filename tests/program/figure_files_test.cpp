@@ -110,8 +110,9 @@ TEST_F(FigureFileRuns, ABrokenFileSaysWhereAndTheFigureStaysNew) {
 
 // ------------------------------------------------- a formula saved
 
-// Two segments measured, AB and CD, a + b of their lengths in the
-// calculator placed as "Resultado : 8,67 cm", and the calculator closed.
+// Two segments measured, AB (6,67 cm) and CD (2,00 cm), max(a, b * 2,5) +
+// 0,5 of their lengths typed in the calculator and placed as "Resultado :
+// 7,17 cm", and the calculator closed.
 constexpr int MEASUREMENT_BUTTON = 236;
 constexpr GroupItem CALCULATE_TOOL{MEASUREMENT_BUTTON, 148};
 constexpr Spot A{200, 200}, B{400, 200}, C{200, 380}, D{260, 380}, B_MOVED{440, 300};
@@ -123,8 +124,8 @@ const std::string put_pointer_away = move_to({620, 460});
 std::string placed_sum() {
     return dismiss_about_box() + choose_from_group(SEGMENT_TOOL) + click_at(A) + click_at(B) + click_at(C) +
            click_at(D) + choose_quick(MEASUREMENT_BUTTON) + click_at({300, 200}) + click_at({230, 380}) +
-           put_pointer_away + choose_from_group(CALCULATE_TOOL) + "wait 5\n" + click_at(AB_LENGTH) +
-           click_at(PLUS_KEY) + click_at(CD_LENGTH) + click_at(EQUALS_KEY) + "wait 5\n" + click_at(RESULT_BOX) +
+           put_pointer_away + choose_from_group(CALCULATE_TOOL) + "wait 5\n" + "type max(\nwait 5\n" + click_at(AB_LENGTH) +
+           "type , \nwait 5\n" + click_at(CD_LENGTH) + "type  * 2,5) + 0,5\nwait 5\n" + click_at(EQUALS_KEY) + "wait 5\n" + click_at(RESULT_BOX) +
            move_to({PLACE.x - 10, PLACE.y}) + move_to(PLACE, 20) + click_at(PLACE) + "wait 5\n" + click_at(OFF_KEY) +
            "wait 10\n" + escape_to_pointer() + put_pointer_away;
 }
@@ -148,14 +149,14 @@ int inked(const ScreenDump& d, int left, int top, int right, int bottom) {
 }
 
 // Opened from the command line, the figure shows as it was saved; B
-// dragged, the sum follows to "Resultado : 10,67 cm" as it did before the
-// save.
+// dragged, the formula follows to "Resultado : 9,17 cm" as it did before
+// the save.
 TEST_F(FigureFileRuns, AFormulaFromTheCalculatorOpensAndFollowsADrag) {
     ProgramRun saving = run_headless(placed_sum() + save_as_f() + "dump saved\n" + drag_b() + "dump dragged\n", {}, drives);
     ASSERT_EQ(saving.exit_code, 0) << saving.output;
     const std::string text = read("f.fig");
     EXPECT_NE(text.find(": Formula, 1, CN:2, VN:1\r"), std::string::npos) << text;
-    EXPECT_NE(text.find("\ra + b\r"), std::string::npos);
+    EXPECT_NE(text.find("\rmax(a, b * 2.5) + 0.5\r"), std::string::npos) << "the file's decimal points";
     EXPECT_NE(text.find("\r\"Resultado : \"#\"\r"), std::string::npos);
 
     ProgramRun opening = run_headless(dismiss_about_box() + put_pointer_away + "dump opened\n" + drag_b() + "dump dragged\n",
@@ -164,11 +165,27 @@ TEST_F(FigureFileRuns, AFormulaFromTheCalculatorOpensAndFollowsADrag) {
     EXPECT_EQ(opening.errors.find("No se puede leer"), std::string::npos) << opening.errors;
     const ScreenDump saved = read_dump(saving, "saved"), opened = read_dump(opening, "opened");
     EXPECT_TRUE(same_drawing(saved, opened));
-    EXPECT_GT(inked(opened, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 100) << "Resultado : 8,67 cm";
+    EXPECT_GT(inked(opened, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 100) << "Resultado : 7,17 cm";
     const ScreenDump dragged = read_dump(opening, "dragged");
     EXPECT_NE(inked(dragged, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM),
               inked(opened, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM));
     EXPECT_TRUE(same_drawing(read_dump(saving, "dragged"), dragged)) << "as the figure before its save follows";
+}
+
+// A golden file the program wrote, reviewed by hand: the figure above with
+// its formula's decimals and argument comma. Opened and saved again, it is
+// the same bytes.
+TEST_F(FigureFileRuns, TheFormulaGoldenFileSavesToTheSameBytes) {
+    std::ifstream in(std::string(PLEXO2_TEST_FIXTURES) + "/formula_figure.fig", std::ios::binary);
+    const std::string golden{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_NE(golden.find("\rmax(a, b * 2.5) + 0.5\r"), std::string::npos);
+    std::ofstream(folder + "/g.fig", std::ios::binary) << golden;
+    ProgramRun run = run_headless(dismiss_about_box() + put_pointer_away + "dump opened\n" + press_key("Ctrl+S", 30),
+                                  {folder + "/g.fig"}, drives);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(read("g.fig"), golden);
+    EXPECT_GT(inked(read_dump(run, "opened"), RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 100)
+        << "Resultado : 7,17 cm";
 }
 
 }  // namespace
