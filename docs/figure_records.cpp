@@ -82,6 +82,10 @@ bool table_counts(const RecordHeader& h) {
     return true;
 }
 
+// A formula's selectors are the kind of its result: 0 none yet, 1 in its
+// unit, 2 in display units.
+bool formula_counts(const RecordHeader& h) { return h.value_count == 1 && h.selectors <= 2; }
+
 bool locus_counts(const RecordHeader& h) { return h.value_count >= 5 && h.value_count <= 2 * MAX_LOCUS_SAMPLES; }
 
 // A vertex of a regular polygon shares record `selectors` of its generator;
@@ -133,6 +137,7 @@ const KindRecordRule kind_record_rules[] = {
     {KIND_TRANSF, transfer_counts, nullptr},
     {KIND_LOCUS, locus_counts, finish_locus},
     {KIND_LGTH, nullptr, finish_length},
+    {KIND_FORMULA, formula_counts, nullptr},
     {KIND_TABLE, table_counts, nullptr},
 };
 

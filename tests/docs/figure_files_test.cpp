@@ -643,6 +643,7 @@ TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
         {"7: Mid", "7: Ma R, F No1", 29, "a macro record"},
         {"Window center x:", "Used macro\r\rWindow center x:", 3, "a used-macro section"},
         {"10: Formula, 1, CN:1, VN:1", "10: Formula, 1, CN:1, VN:2", 42, "VN 2 on a formula"},
+        {"10: Formula, 1, CN:1", "10: Formula, 3, CN:1", 42, "a formula's result of no kind"},
         {"Const: 9, Val: 90", "Const: 3, Val: 90", 42, "a formula on a point"},
         {"Val: 90 60 ", "Val: 90 600000 ", 44, "a box below the drawing's last pixel"},
         {"nP, TP: 3, -2,TS: 0.06_, -0.03_\r", "nP\r", 44, "a formula without its box"},
