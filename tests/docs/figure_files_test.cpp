@@ -548,6 +548,15 @@ TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
     GeomObject* words = object_by_number(static_cast<int16_t>(first + formulas.size()));
     ASSERT_TRUE(words && is_kind(words, KIND_TEXT) && words->text_box && words->text_box->objects);
     EXPECT_EQ(words->text_box->objects[0], object_by_number(first)->text_box) << "the result shown in its text";
+
+    // A reference the file spells out names no parent beyond the formula's
+    // own: the formula is kept, and cannot be run.
+    std::string spelt = written;
+    spelt.replace(spelt.find("\ra +\r"), 5, "\r#2 + a\r");
+    EXPECT_EQ(first_difference(read_and_write(spelt, &failure), spelt), "") << failure.line << ": " << failure.reason;
+    GeomObject* beyond = object_by_number(static_cast<int16_t>(first + 5));
+    EXPECT_EQ(kept_text(beyond), "#2 + a");
+    EXPECT_EQ(shown_text(beyond), formula_texts[FormulaText::NOT_EXECUTABLE]);
 }
 
 // A broken text, number or property record is refused whole: the figure stays.
