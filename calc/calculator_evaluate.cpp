@@ -242,7 +242,8 @@ std::string calculator_compile_text(const char* expression, int16_t length, int1
 std::string calculator_kept_text(const char* expression, int16_t length, int16_t missing) {
     std::string out(expression, static_cast<std::size_t>(length));
     for (int16_t i = 0; i < length; ++i) {
-        const int16_t place = stands_alone(expression, length, i) ? picked_place(static_cast<int16_t>(expression[i] - 'a' + 1)) : 0;
+        if (!stands_alone(expression, length, i)) continue;
+        const int16_t place = picked_place(static_cast<int16_t>(expression[i] - 'a' + 1));
         if (place) out[static_cast<std::size_t>(i)] = static_cast<char>('a' + place - 1);
     }
     out.append(missing, ')');

@@ -122,12 +122,14 @@ constexpr int RESULT_LEFT = 290, RESULT_TOP = 294, RESULT_RIGHT = 420, RESULT_BO
 const std::string put_pointer_away = move_to({620, 460});
 
 std::string placed_sum() {
-    return dismiss_about_box() + choose_from_group(SEGMENT_TOOL) + click_at(A) + click_at(B) + click_at(C) +
-           click_at(D) + choose_quick(MEASUREMENT_BUTTON) + click_at({300, 200}) + click_at({230, 380}) +
-           put_pointer_away + choose_from_group(CALCULATE_TOOL) + "wait 5\n" + "type max(\nwait 5\n" + click_at(AB_LENGTH) +
-           "type , \nwait 5\n" + click_at(CD_LENGTH) + "type  * 2,5) + 0,5\nwait 5\n" + click_at(EQUALS_KEY) + "wait 5\n" + click_at(RESULT_BOX) +
-           move_to({PLACE.x - 10, PLACE.y}) + move_to(PLACE, 20) + click_at(PLACE) + "wait 5\n" + click_at(OFF_KEY) +
-           "wait 10\n" + escape_to_pointer() + put_pointer_away;
+    const std::string measured = dismiss_about_box() + choose_from_group(SEGMENT_TOOL) + click_at(A) + click_at(B) +
+                                 click_at(C) + click_at(D) + choose_quick(MEASUREMENT_BUTTON) + click_at({300, 200}) +
+                                 click_at({230, 380}) + put_pointer_away;
+    const std::string typed_formula = choose_from_group(CALCULATE_TOOL) + "wait 5\ntype max(\nwait 5\n" +
+                                      click_at(AB_LENGTH) + "type , \nwait 5\n" + click_at(CD_LENGTH) +
+                                      "type  * 2,5) + 0,5\nwait 5\n" + click_at(EQUALS_KEY) + "wait 5\n";
+    return measured + typed_formula + click_at(RESULT_BOX) + move_to({PLACE.x - 10, PLACE.y}) + move_to(PLACE, 20) +
+           click_at(PLACE) + "wait 5\n" + click_at(OFF_KEY) + "wait 10\n" + escape_to_pointer() + put_pointer_away;
 }
 
 // "Guardar como..." (item 3 of "Archivo") onto d:f.fig.
