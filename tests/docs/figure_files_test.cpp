@@ -504,7 +504,8 @@ std::string shown_text(const GeomObject* f) { return std::string(f->text_box->te
 // Formulas as the calculator makes them: on a length, on an angle in
 // degrees, on a typed number in cm with decimal commas, one of another
 // formula, one whose commas only the written decimal point tells apart,
-// one that does not compile, and the "Resultado : " text of one.
+// one that does not compile, constants in mm and in degrees, and the
+// "Resultado : " text of one.
 TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
     build_texts();
     GeomObject* angle = build(KIND_ANGVAL, {{object_by_number(3), 0}, {object_by_number(4), 0}, {object_by_number(1), 0}});
@@ -516,6 +517,8 @@ TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
         formula({{sum, 0}}, "a / 3", 100, 160),
         formula({}, "max(1,2.5)", 100, 180),
         formula({{length, 0}}, "a +", 100, 200),
+        formula({{length, 0}}, "a + 5 mm", 100, 220),
+        formula({{angle, 0}}, "a + 30\xF8", 100, 240),
     };
     GeomObject* result = build(KIND_TEXT, {{sum, 0}}, 1);
     ASSERT_NE(result, nullptr);
@@ -527,10 +530,13 @@ TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
     std::vector<std::pair<double, std::string>> before;
     for (GeomObject* f : formulas) before.push_back({f->values[0].z, shown_text(f)});
     EXPECT_EQ(before[5].second, formula_texts[FormulaText::NOT_EXECUTABLE]);
+    EXPECT_NEAR(before[6].first, length->values[0].z + 15, 1e-9) << "5 mm in pixels";
+    EXPECT_NEAR(before[7].first, angle->values[0].z + 0.5235987755982988, 1e-12) << "30 degrees in radians";
 
     const std::string written = build_figure_text();
     // Each text on the line after its box, with the file's decimal points.
-    for (const char* line : {"\ra + 2.5\r", "\ra * 2\r", "\rmax(a, 1.5) * b\r", "\ra / 3\r", "\rmax(1,2.5)\r", "\ra +\r"})
+    for (const char* line : {"\ra + 2.5\r", "\ra * 2\r", "\rmax(a, 1.5) * b\r", "\ra / 3\r", "\rmax(1,2.5)\r", "\ra +\r",
+                             "\ra + 5 mm\r", "\ra + 30\xF8\r"})
         EXPECT_NE(written.find(std::string(line) + "p: 0, Helvetica"), std::string::npos) << line;
     const int16_t first = sum->number;
     ReadFailure failure{};
