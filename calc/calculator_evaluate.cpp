@@ -239,6 +239,17 @@ std::string calculator_compile_text(const char* expression, int16_t length, int1
     return out;
 }
 
+std::string calculator_kept_text(const char* expression, int16_t length, int16_t missing) {
+    std::string out(expression, static_cast<std::size_t>(length));
+    for (int16_t i = 0; i < length; ++i) {
+        if (!stands_alone(expression, length, i)) continue;
+        const int16_t place = picked_place(static_cast<int16_t>(expression[i] - 'a' + 1));
+        if (place) out[static_cast<std::size_t>(i)] = static_cast<char>('a' + place - 1);
+    }
+    out.append(missing, ')');
+    return out;
+}
+
 bool letter_is_used(const char* text, int16_t length, int16_t n) {
     const char letter = static_cast<char>('a' + n - 1);
     for (int16_t i = 0; i < length; ++i)
@@ -306,7 +317,7 @@ void evaluate_calculator_expression() {
         text.resize(std::strlen(text.c_str()));
         code = compile_for_picked(&text, &position);
     }
-    calculator_state.last_text = heap_text(std::string(box->text, box->length) + std::string(missing, ')'));
+    calculator_state.last_text = heap_text(calculator_kept_text(box->text, box->length, missing));
     if (code != 0) return report_error(code, position);
     void* compiled = formula_compiled;
     formula_compiled = nullptr;

@@ -105,11 +105,14 @@ void* recompile_formula(const char* text, GeomObject* copy) {
     const uint8_t saved_silent = formula_questions_silent;
     formula_compiled = nullptr;
     formula_questions_silent = 255;  // the original's questions were answered when it was made
+    // As the calculator compiles it: references first, then the user's
+    // separators made internal.
     std::string converted = letters_to_references(text, copy);
+    const bool separated = localise_number_text(converted.data()) == 0;
     calculator_insert_text(converted.c_str(), copy);
     int16_t error_position = 0;
     void* compiled = nullptr;
-    if (compile_calc_expression(converted.data(), &error_position) == 0 && compute_result_units()) {
+    if (separated && compile_calc_expression(converted.data(), &error_position) == 0 && compute_result_units()) {
         compiled = formula_compiled;
         formula_compiled = nullptr;
     }

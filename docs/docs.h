@@ -3,9 +3,8 @@
 //
 // Entries that answer plainly until the part that owns them is built:
 //   open_file              macro files: alert 130 ("No se puede leer"),
-//                          nothing changed; figures with macros, texts,
-//                          tables, free numbers, formulas or property checks
-//                          are refused the same way
+//                          nothing changed; figures with macros are refused
+//                          the same way
 //   save_command           "*.mac": say so on standard error and answer 2,
 //                          as a save the user cancelled
 //   check_bin_header       answers 0: no file is taken for a binary file of

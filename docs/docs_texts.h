@@ -30,7 +30,6 @@ enum class DocsText : uint8_t {
     NO_METHOD,
     NO_MEMORY,
     NOT_YET_TEXT,
-    NOT_YET_FORMULA,
     NOT_YET_MACRO,
     NO_MEMORY_TO_COPY,    // a copy whose figure text is too long or finds no memory
     COUNT,
@@ -61,7 +60,6 @@ inline constexpr MessageTable<DocsText, static_cast<std::size_t>(DocsText::COUNT
     "construcción imposible con estos objetos",
     "falta memoria",
     "objeto de texto que aún no se puede leer",
-    "fórmula que aún no se puede leer",
     "macro que aún no se puede leer",
     "¡No hay suficiente memoria para hacer la anulación!",
 }};

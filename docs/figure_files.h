@@ -4,11 +4,10 @@
 // A record refers to other objects by their numbers, always to objects
 // stored before it; the reader checks every number, count, selector, word
 // and attribute against what it names before it uses it (a file is outside
-// input). What each object type writes after its style and value fields,
-// and whether the reader can build it, is one row of the record table
-// (figure_records.cpp): the rows of the texts, tables, free numbers,
-// formulas, property checks and macro instances are named entries that
-// refuse to read until they are built.
+// input). The kinds whose value count varies or that the reader finishes
+// after building them have a row of the record table (figure_records.cpp);
+// macro instances are refused until they are read. A formula keeps its text
+// as written; a text that does not compile is kept, shown as not runnable.
 #pragma once
 
 #include <cstddef>

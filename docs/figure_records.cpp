@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/calc.h"
 #include "docs/docs_texts.h"
 #include "docs/figure_files.h"
 #include "docs/figure_text.h"
@@ -46,8 +47,7 @@ struct RecordHeader {
 // ------------------------------------------------------ the record table
 //
 // One rule per kind whose record differs from the plain one: the value
-// count it may have, what the reader finishes after create_object, and,
-// for the kinds whose objects cannot be read yet, why.
+// count it may have, and what the reader finishes after create_object.
 
 using CountRule = bool (*)(const RecordHeader& header);
 using FinishRule = bool (*)(GeomObject* object, const RecordHeader& header);
@@ -56,7 +56,6 @@ struct KindRecordRule {
     int16_t kind;
     CountRule counts;   // null: VN is the kind's fixed count
     FinishRule finish;  // null: nothing more
-    DocsText refused;   // DocsText::COUNT: readable
 };
 
 bool polygon_counts(const RecordHeader& h) {
@@ -82,6 +81,10 @@ bool table_counts(const RecordHeader& h) {
     }
     return true;
 }
+
+// A formula's selectors are the kind of its result: 0 none yet, 1 in its
+// unit, 2 in display units.
+bool formula_counts(const RecordHeader& h) { return h.value_count == 1 && h.selectors <= 2; }
 
 bool locus_counts(const RecordHeader& h) { return h.value_count >= 5 && h.value_count <= 2 * MAX_LOCUS_SAMPLES; }
 
@@ -125,20 +128,17 @@ bool finish_length(GeomObject* o, const RecordHeader& h) {
     return true;
 }
 
-constexpr DocsText READABLE = DocsText::COUNT;
-
 // The kinds read otherwise than by their fixed VN alone; a kind without a
 // row is read by it and needs nothing more.
 const KindRecordRule kind_record_rules[] = {
-    {KIND_PREG, regular_point_counts, finish_regular_point, READABLE},
-    {KIND_POL, polygon_counts, nullptr, READABLE},
-    {KIND_POLREG, polygon_counts, nullptr, READABLE},
-    {KIND_TRANSF, transfer_counts, nullptr, READABLE},
-    {KIND_LOCUS, locus_counts, finish_locus, READABLE},
-    {KIND_LGTH, nullptr, finish_length, READABLE},
-    // A formula waits for its kept source text to be read and compiled.
-    {KIND_FORMULA, nullptr, nullptr, DocsText::NOT_YET_FORMULA},
-    {KIND_TABLE, table_counts, nullptr, READABLE},
+    {KIND_PREG, regular_point_counts, finish_regular_point},
+    {KIND_POL, polygon_counts, nullptr},
+    {KIND_POLREG, polygon_counts, nullptr},
+    {KIND_TRANSF, transfer_counts, nullptr},
+    {KIND_LOCUS, locus_counts, finish_locus},
+    {KIND_LGTH, nullptr, finish_length},
+    {KIND_FORMULA, formula_counts, nullptr},
+    {KIND_TABLE, table_counts, nullptr},
 };
 
 const KindRecordRule* rule_of(const ToolKind* kind) {
@@ -155,7 +155,21 @@ int16_t side_count(const GeomObject* polygon) { return polygon ? polygon->parent
 // Kinds whose record holds their box's rectangle and contents after the
 // data.
 bool writes_box_contents(const ToolKind* kind) {
-    return kind == &tool_kinds[KIND_TEXT] || kind == &tool_kinds[KIND_NUM] || kind == &tool_kinds[KIND_TABLE];
+    return kind == &tool_kinds[KIND_TEXT] || kind == &tool_kinds[KIND_NUM] || kind == &tool_kinds[KIND_TABLE] ||
+           kind == &tool_kinds[KIND_FORMULA];
+}
+
+// A formula's text as its user wrote it, kept behind its parents.
+const char* formula_source(const GeomObject* formula) {
+    return formula->parents ? reinterpret_cast<const char*>(formula->parents[formula->parent_count]) : nullptr;
+}
+
+// A formula text in the compiler's notation (decimal points, ","
+// between arguments), as the calculator compiles it; a text whose
+// separators cannot be told apart stays as it is.
+std::string internal_formula_text(const std::string& text) {
+    std::string converted = text;
+    return localise_number_text(converted.data()) == 0 ? converted : text;
 }
 
 // A table's rows, its cells parted by tabs and its rows by carriage returns
@@ -206,6 +220,11 @@ void write_box_contents(const GeomObject* o, std::string* line) {
     }
     if (is_kind(o, KIND_TABLE)) {
         write_table_cells(o, line);
+        return;
+    }
+    if (is_kind(o, KIND_FORMULA)) {
+        const char* source = formula_source(o);
+        *line += internal_formula_text(source ? source : "");
         return;
     }
     swap_decimal_separators(&text);
@@ -502,6 +521,9 @@ bool read_values(TextCursor* c, const RecordHeader& h, FigureReader* reader) {
     double z = 0;
     if (!read_line_integer(c, &left) || !read_line_integer(c, &top) || !parse_number_field(&z, c))
         return fail_text(reader, *c, DocsText::BAD_VALUES);
+    // The place of a box, in the pixels of the drawing.
+    if (left < INT16_MIN || left > INT16_MAX || top < INT16_MIN || top > INT16_MAX)
+        return fail_text(reader, *c, DocsText::BAD_VALUES);
     construction_block[0] = ValueRecord{static_cast<double>(left), static_cast<double>(top), z / file_length_scale(), 0};
     return true;
 }
@@ -524,17 +546,13 @@ struct BoxContents {
     std::string text;   // the box's bytes, in this system's character set
 };
 
-// A text stands on texts, property checks and numbers, and holds one
-// embedded-number byte for each of its number parents, in order: the boxes
-// it draws at those bytes are theirs.
+// A text holds one embedded-number byte for each of its number parents, in
+// order: the boxes it draws at those bytes are theirs. (A measurement's
+// text stands on the measured objects too.)
 bool text_parents_fit(const RecordHeader& h, const std::string& text) {
     if (h.kind != &tool_kinds[KIND_TEXT]) return true;
     std::ptrdiff_t numbers = 0;
-    for (int16_t i = 0; i < h.parent_count; ++i) {
-        const int16_t type = type_code(h.parents[i]);
-        if (type != TYPE_TEXT && type != TYPE_PROPERTY && type != TYPE_NUMBER) return false;
-        numbers += type == TYPE_NUMBER;
-    }
+    for (int16_t i = 0; i < h.parent_count; ++i) numbers += type_code(h.parents[i]) == TYPE_NUMBER;
     return std::count(text.begin(), text.end(), static_cast<char>(EMBEDDED_OBJECT_CHAR)) == numbers;
 }
 
@@ -560,8 +578,19 @@ bool read_table_cells(TextCursor* c, const RecordHeader& h, std::string* cells) 
     return true;
 }
 
+// A formula text of a file (the compiler's notation) in the user's: its
+// decimal points made the user's separator, unless the calculator would
+// then read another formula (a decimal comma beside an argument
+// separator); it is then kept as written, which reads alike.
+std::string formula_text_to_local(const std::string& written) {
+    std::string local = written;
+    decimal_points_to_local(&local);
+    if (internal_formula_text(local) != written && internal_formula_text(written) == written) return written;
+    return local;
+}
+
 // ", TP: ..,TS: .." and, on the next line, a text quoted or a number's
-// text to the end of the line.
+// text (or a formula's) to the end of the line.
 bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, FigureReader* reader) {
     skip_chars(c, ", ");
     if (!parse_box_rect(c, box->rect)) return fail_text(reader, *c, DocsText::BAD_TEXT);
@@ -578,24 +607,49 @@ bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, F
         c->at = stop;
     }
     if (box->text.size() > MAX_BOX_TEXT) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    // A formula is never made of nothing: an empty line is a record cut short.
+    const bool formula = h.kind == &tool_kinds[KIND_FORMULA];
+    if (formula && box->text.empty()) return fail_text(reader, *c, DocsText::BAD_TEXT);
     if (reader->other_edition) other_edition_text_to_local(&box->text);
-    if (h.kind != &tool_kinds[KIND_TEXT]) separators_to_local(&box->text);
+    if (formula) box->text = formula_text_to_local(box->text);
+    else if (h.kind != &tool_kinds[KIND_TEXT]) separators_to_local(&box->text);
     if (!text_parents_fit(h, box->text)) return fail_text(reader, *c, DocsText::BAD_TEXT);
     return true;
 }
 
+// A formula's text kept behind its parents and compiled there as a copied
+// formula's is, silently; a text that does not compile is kept all the
+// same, and the formula shows that it cannot be run.
+bool keep_formula_text(GeomObject* formula, const std::string& text) {
+    GeomObject** kept = formula->parents + formula->parent_count;
+    char* copy = static_cast<char*>(mem_alloc(static_cast<int32_t>(text.size() + 1)));
+    if (!copy) return false;
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    mem_free(&kept[0]);
+    mem_free(&kept[1]);
+    kept[0] = reinterpret_cast<GeomObject*>(copy);
+    if (model_hooks.recompile_formula) kept[1] = static_cast<GeomObject*>(model_hooks.recompile_formula(copy, formula));
+    return true;
+}
+
 // The box read replaces the one the object was made with: a text's with
-// room for its bytes, a number's for at least 100; value record 0 holds
-// its place.
+// room for its bytes, a number's for at least 100 (a formula's empty
+// until it shows its value); value record 0 holds its place.
 bool install_box(GeomObject* o, const BoxContents& read) {
+    const bool formula = is_kind(o, KIND_FORMULA);
+    if (formula && !keep_formula_text(o, read.text)) return false;
     const auto length = static_cast<int16_t>(read.text.size());
     const int16_t room = is_kind(o, KIND_TEXT) ? static_cast<int16_t>(length + 1)
                          : std::max<int16_t>(static_cast<int16_t>(length + 1), is_kind(o, KIND_TABLE) ? 11 : 100);
     TextBox* box = create_textbox(read.rect[0], read.rect[1], read.rect[2], read.rect[3], room);
     if (!box) return false;
-    std::memcpy(box->text, read.text.data(), read.text.size());
-    box->text[length] = 0;
-    box->length = length;
+    const int16_t held = formula ? 0 : length;
+    std::memcpy(box->text, read.text.data(), static_cast<std::size_t>(held));
+    box->text[held] = 0;
+    box->length = held;
+    // As its text style line would leave it: Helvetica, colour 15.
+    box->font = (box->font & ~0xFFFF) | 1;
+    box->style = static_cast<int16_t>((box->style & ~0x0F) | 15);
     if (o->text_box) free_textbox(o->text_box);
     o->text_box = box;
     if (is_kind(o, KIND_TABLE)) {
@@ -776,7 +830,6 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     const TextCursor header_at = *c;
     if (!read_header(c, &h, reader)) return false;
     const KindRecordRule* rule = rule_of(h.kind);
-    if (rule && rule->refused != READABLE) return fail_text(reader, header_at, rule->refused, "'" + std::string(h.kind->short_name) + "'");
     StyleRecord style{};
     if (!parse_style_fields(c, h.kind->type->code, &style)) return fail_text(reader, *c, DocsText::BAD_STYLE);
     const bool locus = h.kind == &tool_kinds[KIND_LOCUS];
@@ -792,6 +845,8 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     }
     if (!counts_fit(h)) return fail_text(reader, header_at, DocsText::BAD_COUNT);
     if (!read_values(c, h, reader)) return false;
+    const bool boxed_at = h.value_count > 0 && is_text_kind(h.kind);
+    const ValueRecord box_place = construction_block[0];  // a text kind's box place
     uint8_t value_flags = 0;
     if (h.value_count > 0 && is_text_kind(h.kind) && !read_value_flags(c, &value_flags, reader)) return false;
     BoxContents contents{};
@@ -819,13 +874,12 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     // A number or an equation shows its value in a box of its own (the
     // coordinates kind becomes a number only once made).
     const int16_t type = type_code(o);
-    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) {
-        make_text_box(o);
-        // A number's box stands where its record put it.
-        if (o->text_box && type == TYPE_NUMBER && o->values && o->value_count > 0) {
-            o->text_box->left = static_cast<int16_t>(o->values[0].x);
-            o->text_box->top = static_cast<int16_t>(o->values[0].y);
-        }
+    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) make_text_box(o);
+    // A number's box stands where its record put it, not where the last
+    // box was made.
+    if (!has_contents && boxed_at && o->text_box && type == TYPE_NUMBER && o->values && o->value_count > 0) {
+        o->values[0].x = o->text_box->left = static_cast<int16_t>(box_place.x);
+        o->values[0].y = o->text_box->top = static_cast<int16_t>(box_place.y);
     }
     if (!cursor_done(*c) && cursor_starts_with(*c, "p:")) {
         int16_t colour = 0;

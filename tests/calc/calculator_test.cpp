@@ -176,6 +176,19 @@ TEST_F(Calculator, BackspaceForgetsALetterNoLongerWritten) {
     EXPECT_EQ(object_list_count(current_figure->picked), 0) << "and the letter it took is forgotten";
 }
 
+// With b given up, c names the second parent: the formula keeps it as b.
+TEST_F(Calculator, TheKeptTextNamesTheParentsByPlace) {
+    pick(number(2));
+    pick(number(3));
+    pick(number(5));
+    type("a+c+b");
+    key(bios_code_for_char(8) << 8 | 8);
+    type("1");
+    key(ENTER_KEY_CODE);
+    EXPECT_EQ(result(), "8,00 ");
+    EXPECT_STREQ(calculator_state.last_text, "a+b+1");
+}
+
 TEST_F(Calculator, KeysInsertTheirTextsAndInvTheInverse) {
     click(13);
     click(18);

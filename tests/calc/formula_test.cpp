@@ -528,6 +528,11 @@ TEST_F(Formula, ACopiedFormulaCompilesFromItsLettersSilently) {
     EXPECT_EQ(formula_questions_silent, 0);
     mem_free(&list);
     EXPECT_EQ(recompile_formula("a + c", copy), nullptr) << "c names no parent of the copy";
+    // The user's decimal commas, told apart from the argument separators.
+    list = recompile_formula("max(a, 2,5) * 1,5", copy);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(describe(compiled_tokens(list)), "#1 75 M 1.5 *") << "2,5 taken in a's unit, cm";
+    mem_free(&list);
 }
 
 // The zoom compiles a formula again at the new length_scale (the constant

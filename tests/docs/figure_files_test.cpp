@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "calc/formula_texts.h"
 #include "docs/docs.h"
 #include "docs/figure_files.h"
 #include "docs/figure_text.h"
@@ -76,6 +77,22 @@ class FigureFiles : public ::testing::Test {
         return o;
     }
     GeomObject* point(double x, double y) { return build(KIND_PT, {}, -1, {{x, y, 0, 0}}); }
+    // A formula on the picks, its text as typed in the calculator, made as
+    // a placed result is: compiled on its parents, in its result's unit,
+    // its box at (left, top).
+    GeomObject* formula(std::initializer_list<Pick> picks, const char* text, int16_t left, int16_t top) {
+        const std::size_t size = std::strlen(text) + 1;
+        formula_text = static_cast<char*>(mem_alloc(static_cast<int32_t>(size)));
+        std::memcpy(formula_text, text, size);
+        driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 30), static_cast<int16_t>(top + 12)};
+        GeomObject* f = build(KIND_FORMULA, picks);
+        if (!f) return nullptr;
+        f->parents[f->parent_count + 1] = static_cast<GeomObject*>(model_hooks.recompile_formula(text, f));
+        f->dash = static_cast<int16_t>((f->dash & 0xFF) | model_hooks.calculator_result_unit() << 8);
+        f->flags2 |= 0x02;
+        update_object_flags(f);
+        return f;
+    }
 
     // A regular pentagon as its tool builds it: the generator on the centre
     // and the first vertex holds the records of the further vertices, three
@@ -167,7 +184,7 @@ class FigureFiles : public ::testing::Test {
         build(KIND_LGTH, {{c, 0}, {line, 0}});
         build(KIND_AREA, {{pol, 0}});
         build(KIND_SLO, {{ray, 0}});
-        build(KIND_ANGVAL, {{a, 0}, {c, 0}, {d, 0}});
+        GeomObject* angle_value = build(KIND_ANGVAL, {{a, 0}, {c, 0}, {d, 0}});
         build(KIND_EQCO, {{a, 0}, {object_by_number(2), 1}});
         if (equation) build(KIND_EQCO, {{circle, 0}, {object_by_number(2), 0}});
         build(KIND_ROT, {{seg, 0}, {d, 0}, {length, 0}});
@@ -184,6 +201,9 @@ class FigureFiles : public ::testing::Test {
         ASSERT_NE(locus, nullptr);
         EXPECT_EQ(locus->value_count, 20);
         object_list_clear(current_figure->picked);
+        GeomObject* scaled = formula({{length, 0}}, "a * 2,5 + 1", 200, 100);
+        formula({{scaled, 0}}, "a / 3", 200, 120);
+        formula({{angle_value, 0}}, "a * 2", 200, 140);
     }
 };
 
@@ -240,6 +260,7 @@ TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
     const std::string text = build_figure_text();
     ASSERT_EQ(text.rfind(FIGURE_HEADER, 0), 0u);
     ASSERT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_NE(text.find("\ra * 2.5 + 1\rp: 0"), std::string::npos) << "a formula's text";
     ReadFailure failure{};
     const std::string again = read_and_write(text, &failure);
     if (again.empty()) {
@@ -476,6 +497,74 @@ TEST_F(TextFigures, PropertyChecksComeBackWithTheirTwoAnswers) {
     EXPECT_TRUE(on->text_box == answers[0] || on->text_box == answers[1]);
 }
 
+// The text a formula keeps and the one its box shows.
+std::string kept_text(const GeomObject* f) { return reinterpret_cast<const char*>(f->parents[f->parent_count]); }
+std::string shown_text(const GeomObject* f) { return std::string(f->text_box->text, f->text_box->length); }
+
+// Formulas as the calculator makes them: on a length, on an angle in
+// degrees, on a typed number in cm with decimal commas, one of another
+// formula, one whose commas only the written decimal point tells apart,
+// one that does not compile, constants in mm and in degrees, and the
+// "Resultado : " text of one.
+TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
+    build_texts();
+    GeomObject* angle = build(KIND_ANGVAL, {{object_by_number(3), 0}, {object_by_number(4), 0}, {object_by_number(1), 0}});
+    GeomObject* sum = formula({{length, 0}}, "a + 2,5", 100, 100);
+    std::vector<GeomObject*> formulas = {
+        sum,
+        formula({{angle, 0}}, "a * 2", 100, 120),
+        formula({{length, 0}, {typed, 0}}, "max(a, 1,5) * b", 100, 140),
+        formula({{sum, 0}}, "a / 3", 100, 160),
+        formula({}, "max(1,2.5)", 100, 180),
+        formula({{length, 0}}, "a +", 100, 200),
+        formula({{length, 0}}, "a + 5 mm", 100, 220),
+        formula({{angle, 0}}, "a + 30\xF8", 100, 240),
+    };
+    GeomObject* result = build(KIND_TEXT, {{sum, 0}}, 1);
+    ASSERT_NE(result, nullptr);
+    fill_box(result, 90, 98, "Resultado : \x07");
+    sum->flags2 |= 0x04;  // shown inside the text
+    call_hook(model_hooks.text_rebuild_items, result);
+    result->text_box->flags |= TEXTBOX_ONE_LINE;
+    for (GeomObject* o : figure_objects()) update_object_flags(o);
+    std::vector<std::pair<double, std::string>> before;
+    for (GeomObject* f : formulas) before.push_back({f->values[0].z, shown_text(f)});
+    EXPECT_EQ(before[5].second, formula_texts[FormulaText::NOT_EXECUTABLE]);
+    EXPECT_NEAR(before[6].first, length->values[0].z + 15, 1e-9) << "5 mm in pixels";
+    EXPECT_NEAR(before[7].first, angle->values[0].z + 0.5235987755982988, 1e-12) << "30 degrees in radians";
+
+    const std::string written = build_figure_text();
+    // Each text on the line after its box, with the file's decimal points.
+    for (const char* line : {"\ra + 2.5\r", "\ra * 2\r", "\rmax(a, 1.5) * b\r", "\ra / 3\r", "\rmax(1,2.5)\r", "\ra +\r",
+                             "\ra + 5 mm\r", "\ra + 30\xF8\r"})
+        EXPECT_NE(written.find(std::string(line) + "p: 0, Helvetica"), std::string::npos) << line;
+    const int16_t first = sum->number;
+    ReadFailure failure{};
+    EXPECT_EQ(first_difference(read_and_write(written, &failure), written), "") << failure.line << ": " << failure.reason;
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        GeomObject* f = object_by_number(static_cast<int16_t>(first + i));
+        ASSERT_TRUE(f && is_kind(f, KIND_FORMULA) && f->text_box) << i;
+        EXPECT_EQ(f->values[0].z, before[i].first) << i;
+        EXPECT_EQ(shown_text(f), before[i].second) << i;
+    }
+    EXPECT_EQ(kept_text(object_by_number(first)), "a + 2,5") << "the user's separators";
+    EXPECT_EQ(kept_text(object_by_number(static_cast<int16_t>(first + 2))), "max(a, 1,5) * b");
+    EXPECT_EQ(kept_text(object_by_number(static_cast<int16_t>(first + 4))), "max(1,2.5)") << "not max(1,2,5)";
+    EXPECT_EQ(object_by_number(static_cast<int16_t>(first + 4))->values[0].z, 2.5);
+    GeomObject* words = object_by_number(static_cast<int16_t>(first + formulas.size()));
+    ASSERT_TRUE(words && is_kind(words, KIND_TEXT) && words->text_box && words->text_box->objects);
+    EXPECT_EQ(words->text_box->objects[0], object_by_number(first)->text_box) << "the result shown in its text";
+
+    // A reference the file spells out names no parent beyond the formula's
+    // own: the formula is kept, and cannot be run.
+    std::string spelt = written;
+    spelt.replace(spelt.find("\ra +\r"), 5, "\r#2 + a\r");
+    EXPECT_EQ(first_difference(read_and_write(spelt, &failure), spelt), "") << failure.line << ": " << failure.reason;
+    GeomObject* beyond = object_by_number(static_cast<int16_t>(first + 5));
+    EXPECT_EQ(kept_text(beyond), "#2 + a");
+    EXPECT_EQ(shown_text(beyond), formula_texts[FormulaText::NOT_EXECUTABLE]);
+}
+
 // A broken text, number or property record is refused whole: the figure stays.
 TEST_F(TextFigures, BrokenTextRecordsAreRefusedWhole) {
     build_texts();
@@ -508,6 +597,7 @@ class MalformedFiles : public FigureFiles {
         GeomObject* pol = build(KIND_POL, {{a, 0}, {b, 0}, {object_by_number(1), 0}}, 4);
         build(KIND_MID, {{seg, 0}});
         build(KIND_PT_ON, {{pol, 2}}, -1, {{1, 1, 0, 0}});
+        formula({{build(KIND_LGTH, {{seg, 0}}), 0}}, "a * 2,5", 90, 60);
         current_figure->state |= FIGURE_MODIFIED;
         good = build_figure_text();
         before_figure = current_figure;
@@ -538,7 +628,9 @@ class MalformedFiles : public FigureFiles {
 TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
     // Lines: 1 header, 3 centre, records of four lines from 5 (the origin)
     // and 9 (the axes); 13 point 3, 17 point 4, 21 the segment, 25 the
-    // polygon, 29 the midpoint, 33 the point on the polygon.
+    // polygon, 29 the midpoint, 33 the point on the polygon; then 37 the
+    // length and 42 the formula, its text on 45.
+    const std::string long_formula = "a * 2.5" + std::string(30001, '9') + "\r";
     const struct {
         const char* from;
         const char* to;
@@ -565,6 +657,13 @@ TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
          "a long word in a style line"},
         {"7: Mid", "7: Ma R, F No1", 29, "a macro record"},
         {"Window center x:", "Used macro\r\rWindow center x:", 3, "a used-macro section"},
+        {"10: Formula, 1, CN:1, VN:1", "10: Formula, 1, CN:1, VN:2", 42, "VN 2 on a formula"},
+        {"10: Formula, 1, CN:1", "10: Formula, 3, CN:1", 42, "a formula's result of no kind"},
+        {"Const: 9, Val: 90", "Const: 3, Val: 90", 42, "a formula on a point"},
+        {"Val: 90 60 ", "Val: 90 600000 ", 44, "a box below the drawing's last pixel"},
+        {"nP, TP: 3, -2,TS: 0.06_, -0.03_\r", "nP\r", 44, "a formula without its box"},
+        {"\ra * 2.5\r", "\r\r", 45, "a formula without its text"},
+        {"a * 2.5\r", long_formula.c_str(), 45, "a formula text longer than any box"},
     };
     for (const auto& k : cases) expect_refused(with(k.from, k.to), k.line, k.what);
     expect_refused(with("1: Pt", "1: Text"), 6, "a text record with a point's style line");

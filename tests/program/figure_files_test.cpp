@@ -2,7 +2,8 @@
 // selector onto a drive that stands for a folder of the test, opened by a
 // fresh run from the command line and shown the same; saving onto an
 // existing file asks first; a broken file says which line it could not read
-// and leaves the figure new.
+// and leaves the figure new; a formula placed from the calculator comes back
+// and follows its measurements.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "tests/program/headless.h"
+#include "tests/program/script_steps.h"
 
 namespace {
 
@@ -104,6 +106,88 @@ TEST_F(FigureFileRuns, ABrokenFileSaysWhereAndTheFigureStaysNew) {
     for (int y = 72; y < 478; ++y)
         for (int x = 3; x < 637; ++x) ink += after.at(x, y) != 15;
     EXPECT_EQ(ink, 0) << "nothing of the broken file is shown";
+}
+
+// ------------------------------------------------- a formula saved
+
+// Two segments measured, AB (6,67 cm) and CD (2,00 cm), max(a, b * 2,5) +
+// 0,5 of their lengths typed in the calculator and placed as "Resultado :
+// 7,17 cm", and the calculator closed.
+constexpr int MEASUREMENT_BUTTON = 236;
+constexpr GroupItem CALCULATE_TOOL{MEASUREMENT_BUTTON, 148};
+constexpr Spot A{200, 200}, B{400, 200}, C{200, 380}, D{260, 380}, B_MOVED{440, 300};
+constexpr Spot AB_LENGTH{320, 209}, CD_LENGTH{245, 389}, PLACE{310, 300};
+constexpr Spot PLUS_KEY{450, 459}, EQUALS_KEY{464, 434}, RESULT_BOX{520, 433}, OFF_KEY{79, 432};
+constexpr int RESULT_LEFT = 290, RESULT_TOP = 294, RESULT_RIGHT = 420, RESULT_BOTTOM = 312;
+const std::string put_pointer_away = move_to({620, 460});
+
+std::string placed_sum() {
+    const std::string measured = dismiss_about_box() + choose_from_group(SEGMENT_TOOL) + click_at(A) + click_at(B) +
+                                 click_at(C) + click_at(D) + choose_quick(MEASUREMENT_BUTTON) + click_at({300, 200}) +
+                                 click_at({230, 380}) + put_pointer_away;
+    const std::string typed_formula = choose_from_group(CALCULATE_TOOL) + "wait 5\ntype max(\nwait 5\n" +
+                                      click_at(AB_LENGTH) + "type , \nwait 5\n" + click_at(CD_LENGTH) +
+                                      "type  * 2,5) + 0,5\nwait 5\n" + click_at(EQUALS_KEY) + "wait 5\n";
+    return measured + typed_formula + click_at(RESULT_BOX) + move_to({PLACE.x - 10, PLACE.y}) + move_to(PLACE, 20) +
+           click_at(PLACE) + "wait 5\n" + click_at(OFF_KEY) + "wait 10\n" + escape_to_pointer() + put_pointer_away;
+}
+
+// "Guardar como..." (item 3 of "Archivo") onto d:f.fig.
+std::string save_as_f() {
+    return press_key("Alt+A") + press_key("Down") + press_key("Down") + press_key("Down") + press_key("Enter", 40) +
+           typed("d:f.fig") + press_key("Enter", 30) + put_pointer_away;
+}
+
+std::string drag_b() {
+    return move_to(B) + press_at(B, 25) + move_to(halfway(B, B_MOVED)) + move_to(B_MOVED) + release_at(B_MOVED) +
+           put_pointer_away;
+}
+
+int inked(const ScreenDump& d, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++) n += d.at(x, y) != 15;
+    return n;
+}
+
+// Opened from the command line, the figure shows as it was saved; B
+// dragged, the formula follows to "Resultado : 9,17 cm" as it did before
+// the save.
+TEST_F(FigureFileRuns, AFormulaFromTheCalculatorOpensAndFollowsADrag) {
+    ProgramRun saving = run_headless(placed_sum() + save_as_f() + "dump saved\n" + drag_b() + "dump dragged\n", {}, drives);
+    ASSERT_EQ(saving.exit_code, 0) << saving.output;
+    const std::string text = read("f.fig");
+    EXPECT_NE(text.find(": Formula, 1, CN:2, VN:1\r"), std::string::npos) << text;
+    EXPECT_NE(text.find("\rmax(a, b * 2.5) + 0.5\r"), std::string::npos) << "the file's decimal points";
+    EXPECT_NE(text.find("\r\"Resultado : \"#\"\r"), std::string::npos);
+
+    ProgramRun opening = run_headless(dismiss_about_box() + put_pointer_away + "dump opened\n" + drag_b() + "dump dragged\n",
+                                      {folder + "/f.fig"}, drives);
+    ASSERT_EQ(opening.exit_code, 0) << opening.output;
+    EXPECT_EQ(opening.errors.find("No se puede leer"), std::string::npos) << opening.errors;
+    const ScreenDump saved = read_dump(saving, "saved"), opened = read_dump(opening, "opened");
+    EXPECT_TRUE(same_drawing(saved, opened));
+    EXPECT_GT(inked(opened, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 100) << "Resultado : 7,17 cm";
+    const ScreenDump dragged = read_dump(opening, "dragged");
+    EXPECT_NE(inked(dragged, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM),
+              inked(opened, RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM));
+    EXPECT_TRUE(same_drawing(read_dump(saving, "dragged"), dragged)) << "as the figure before its save follows";
+}
+
+// A golden file the program wrote, reviewed by hand: the figure above with
+// its formula's decimals and argument comma. Opened and saved again, it is
+// the same bytes.
+TEST_F(FigureFileRuns, TheFormulaGoldenFileSavesToTheSameBytes) {
+    std::ifstream in(std::string(PLEXO2_TEST_FIXTURES) + "/formula_figure.fig", std::ios::binary);
+    const std::string golden{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_NE(golden.find("\rmax(a, b * 2.5) + 0.5\r"), std::string::npos);
+    std::ofstream(folder + "/g.fig", std::ios::binary) << golden;
+    ProgramRun run = run_headless(dismiss_about_box() + put_pointer_away + "dump opened\n" + press_key("Ctrl+S", 30),
+                                  {folder + "/g.fig"}, drives);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(read("g.fig"), golden);
+    EXPECT_GT(inked(read_dump(run, "opened"), RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 100)
+        << "Resultado : 7,17 cm";
 }
 
 }  // namespace
