@@ -26,7 +26,13 @@ inline constexpr const char* FIGURE_HEADER = "Figure PlexoII vers. DOS 1.0";
 // ----------------------------------------------------------------- writing
 
 // One object record, blank line included; appended to out (null: counted).
+// The first object of a macro instance is preceded by the instance's line
+// ("Ma:", the macro's name and its initial objects); its final objects are
+// "Ma R" records and its intermediate objects write nothing more.
 int write_figure_object(const GeomObject* object, std::string* out);
+// Forgets the macro instance written last: every figure or clipboard text
+// starts with it.
+void forget_written_instance();
 // The whole figure file: header, window centre and every record; empty
 // when the figure has no objects.
 std::string build_figure_text();
@@ -56,6 +62,14 @@ struct FigureReader {
     // The figure's objects by number (entry n - 1), kept as records are
     // read: parents are looked up here.
     std::vector<GeomObject*> objects;
+    // The macro instance replayed last: the number of the first object the
+    // replay built and of the next one no "Ma R" record has claimed yet
+    // (0: no instance open), and the places read for its points on
+    // objects, by final index, kept until the instance is finished (its
+    // objects move when the finals it does not list are deleted).
+    int16_t instance_start;
+    int16_t instance_cursor;
+    std::vector<std::pair<int16_t, std::pair<double, double>>> final_places;
     ReadFailure failure;
 };
 
