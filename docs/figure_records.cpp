@@ -768,9 +768,12 @@ struct BoxContents {
 // it draws at those bytes are theirs.
 bool text_parents_fit(const RecordHeader& h, const std::string& text) {
     if (h.kind != &tool_kinds[KIND_TEXT]) return true;
+    // A final of an instance has the parents its replay gave it.
+    const int16_t count = h.final ? h.final->parent_count : h.parent_count;
+    GeomObject* const* parents = h.final ? h.final->parents : h.parents;
     std::ptrdiff_t numbers = 0;
-    for (int16_t i = 0; i < h.parent_count; ++i) {
-        const int16_t type = type_code(h.parents[i]);
+    for (int16_t i = 0; i < count; ++i) {
+        const int16_t type = type_code(parents[i]);
         if (type != TYPE_TEXT && type != TYPE_PROPERTY && type != TYPE_NUMBER) return false;
         numbers += type == TYPE_NUMBER;
     }

@@ -5,6 +5,7 @@
 // records refused whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -43,6 +44,7 @@ class MacroInstances : public ::testing::Test {
         ASSERT_EQ(create_origin_and_axes(), 0);
         length_scale = 30;
         input.last_modifiers = 0;
+        driver_state.new_box = Rect{};  // where new number boxes go
         add_to_tool_bar = model_hooks.add_macro_to_tool_bar;
         model_hooks.add_macro_to_tool_bar = nullptr;  // no tool bar here
     }
@@ -140,6 +142,15 @@ class MacroInstances : public ::testing::Test {
         GeomObject* d = point(150, 60), *e = point(210, -30), *f = point(90, -120);
         replay(circle_macro, {{d, 0}, {e, 0}, {f, 0}});
         first_of_instance = object_by_number(static_cast<int16_t>(f->number + 1));
+        GeomObject* n = final_of_instance(1);
+        ASSERT_TRUE(n);
+        n->text_box = create_textbox(0, 0, 12, 14, 2);
+        ASSERT_TRUE(n->text_box);
+        std::strcpy(n->text_box->text, "N");
+        n->text_box->length = 1;
+        n->text_box->font = 1;  // Helvetica in colour 15, as labels are read
+        n->text_box->style = 15;
+        place_object_label(n, 255);
         GeomObject* s = final_of_instance(2);
         GeomObject* k = final_of_instance(3);
         GeomObject* p = final_of_instance(4);
@@ -166,8 +177,9 @@ class MacroInstances : public ::testing::Test {
     }
 
     // "Compás" on three points, "Suma de vectores" of two vectors at a
-    // point, and "Midpoint", a user's macro of a segment's midpoint named
-    // like the built-in tool in English, replayed on a triangle's side.
+    // point, and "Midpoint", a user's macro of a segment's midpoint and
+    // length, named like the built-in tool in English, replayed on a
+    // triangle's side.
     void replay_composite_tools() {
         GeomObject* g = point(-150, 120), *h = point(-90, 120), *i = point(-30, 60);
         replay(&tool_kinds[KIND_COMPAS], {{g, 0}, {h, 0}, {i, 0}});
@@ -176,7 +188,8 @@ class MacroInstances : public ::testing::Test {
         replay(&tool_kinds[KIND_S2VECT], {{u, 0}, {v, 0}, {point(60, 150), 0}});
         GeomObject* s = build(KIND_SEG, {{g, 0}, {i, 0}});
         GeomObject* mid = build(KIND_MID, {{s, 0}});
-        ToolKind* side_macro = record("Midpoint", {s}, {mid});
+        GeomObject* length = build(KIND_LGTH, {{s, 0}});
+        ToolKind* side_macro = record("Midpoint", {s}, {mid, length});
         GeomObject* triangle = build(KIND_TR, {{g, 0}, {h, 0}, {point(-120, 0), 0}});
         replay(side_macro, {{triangle, 1}});
     }
@@ -220,14 +233,15 @@ TEST_F(MacroInstances, InstancesComeBackToTheSameBytesAndValues) {
     const std::string text = build_figure_text();
     // The intermediate midpoint (15) is its instance's line alone; the
     // finals are dressed by their index.
-    EXPECT_NE(text.find("\r\rMa: C\xA1rculo medio, Const: 12 i: 0 13 i: 0 14 i: 0\r16: Ma R, F No1, VN:1\r"),
-              std::string::npos);
+    EXPECT_NE(text.find("\r\rMa: C\xA1rculo medio, Const: 12 i: 0 13 i: 0 14 i: 0\r\"N\", NP: "), std::string::npos)
+        << "the instance's line, then its first final's label";
+    EXPECT_NE(text.find(", NS: 12, 14\r16: Ma R, F No1, VN:1\r"), std::string::npos);
     EXPECT_NE(text.find("\r\r17: Ma R, F No2, VN:2\rO, W, T, DS:1 1, GT:0, V, nSt\r\r"), std::string::npos);
     EXPECT_NE(text.find("\r20: Ma R, F No5, VN:1\r"), std::string::npos);
     EXPECT_NE(text.find("\rVal: 240 150 "), std::string::npos) << "the length's box where it was moved";
     EXPECT_NE(text.find("\r\rMa: Compass, Const: 21 i: 0 22 i: 0 23 i: 0\r26: Ma R, F No1"), std::string::npos);
     EXPECT_NE(text.find("\r\rMa: Vector Sum, Const: 27 i: 0 29 i: 0 30 i: 0\r"), std::string::npos);
-    EXPECT_NE(text.find("\rMa: Midpoint, Const: 39 i: 1\r"), std::string::npos) << "the triangle's side";
+    EXPECT_NE(text.find("\rMa: Midpoint, Const: 40 i: 1\r"), std::string::npos) << "the triangle's side";
     EXPECT_EQ(text.find("Const: 12 13"), std::string::npos) << "no parents inside an instance";
 
     const std::string again = read_and_write(text);
@@ -295,8 +309,10 @@ TEST_F(MacroInstances, TheGoldenFileOfAnInstanceWithADeletedFinal) {
     std::ifstream in(std::string(PLEXO2_TEST_FIXTURES) + "/figures/macro_instance.fig", std::ios::binary);
     const std::string golden{std::istreambuf_iterator<char>(in), {}};
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(build_figure_text(), golden);
-    EXPECT_EQ(read_and_write(golden), golden);
+    // The records; the window centre is the port's, which other tests move.
+    const auto records = [](const std::string& text) { return text.substr(std::min(text.find("\r1: Pt"), text.size())); };
+    EXPECT_EQ(records(build_figure_text()), records(golden));
+    EXPECT_EQ(records(read_and_write(golden)), records(golden));
 }
 
 // Each edit is refused whole with a reason: the figure stays as it was.
@@ -318,10 +334,10 @@ TEST_F(MacroInstances, BrokenInstanceRecordsAreRefusedWhole) {
         {"Const: 12 i: 0 13", "Const: 0 i: 0 13", "initial object 0"},
         {"Const: 12 i: 0 13", "Const: 16 i: 0 13", "an initial object not before the line"},
         {"Const: 12 i: 0 13", "Const: 12 i: 1 13", "a side of a point"},
-        {"Const: 39 i: 1\r", "Const: 39 i: 3\r", "a side beyond the triangle's"},
-        {"Const: 39 i: 1\r", "Const: 39 1\r", "a side without its word"},
-        {" 13 i: 0 14 i: 0\r16:", " 13 i: 0\r16:", "too few initial objects"},
-        {" 13 i: 0 14 i: 0\r16:", " 13 i: 0 14 i: 0 13 i: 0\r16:", "too many initial objects"},
+        {"Const: 40 i: 1\r", "Const: 40 i: 3\r", "a side beyond the triangle's"},
+        {"Const: 40 i: 1\r", "Const: 40 1\r", "a side without its word"},
+        {" 13 i: 0 14 i: 0\r", " 13 i: 0\r", "too few initial objects"},
+        {" 13 i: 0 14 i: 0\r", " 13 i: 0 14 i: 0 13 i: 0\r", "too many initial objects"},
         {"Const: 12 i: 0 13", "Const: 2 i: 0 13", "axes for a point"},
         {"16: Ma R, F No1", "16: Ma R, F No9", "an index no final has"},
         {"16: Ma R, F No1", "16: Ma R, F No0", "index 0"},
