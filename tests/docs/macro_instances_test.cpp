@@ -185,7 +185,11 @@ class MacroInstances : public ::testing::Test {
         replay(&tool_kinds[KIND_COMPAS], {{g, 0}, {h, 0}, {i, 0}});
         GeomObject* u = build(KIND_VEC, {{g, 0}, {h, 0}});
         GeomObject* v = build(KIND_VEC, {{i, 0}, {point(-30, 15), 0}});
-        replay(&tool_kinds[KIND_S2VECT], {{u, 0}, {v, 0}, {point(60, 150), 0}});
+        GeomObject* o = point(60, 150);
+        replay(&tool_kinds[KIND_S2VECT], {{u, 0}, {v, 0}, {o, 0}});
+        // Start points of vectors drawn without their marker, as the
+        // vector tool leaves them: the sum's vector does not restyle O.
+        g->style = o->style = 0;
         GeomObject* s = build(KIND_SEG, {{g, 0}, {i, 0}});
         GeomObject* mid = build(KIND_MID, {{s, 0}});
         GeomObject* length = build(KIND_LGTH, {{s, 0}});
