@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -506,6 +509,43 @@ TEST(MacroProgram, VectorSumEndsAtOPlusUPlusVWithItsConstructionUnseen) {
     SCOPED_TRACE(hand.dir);
     // The three construction points unseen; the sum's end lies under its arrow.
     EXPECT_EQ(drawing_differences(read_dump(run, "sum"), read_dump(hand, "by_hand")), 0);
+}
+
+// ------------------------------------------------------------ saved and opened
+
+// "Compás" on three points and "Suma de vectores", saved with "Guardar"
+// onto a drive that stands for a folder of the test, then opened by a fresh
+// run from the command line: the same drawing as the figure regenerated
+// before it was saved, the construction points still unseen.
+TEST(MacroProgram, CompositeConstructionsSavedOpenInAFreshRunAsTheyWereShown) {
+    std::string pattern = "/tmp/plexo2-macros-XXXXXX";
+    const std::string folder = mkdtemp(pattern.data());
+    const std::string drives = "PLEXO2_DRIVES='C=/;D=" + folder + "' ";
+    constexpr Spot FAR_C{500, 150};
+    std::string name_keys;
+    for (char c : std::string("d:m.fig")) name_keys += std::string("type ") + c + "\nwait 8\n";
+    const std::string build = points_at({CA, CB, FAR_C}) + choose_from_group(COMPASS_TOOL) + click_at(CA) +
+                              click_at(CB) + click_at(FAR_C) + choose_from_group(VECTOR_TOOL) + click_at(U0) +
+                              click_at(U1) + click_at(V0) + click_at(V1) + points_at({O}) +
+                              choose_from_group(VECTOR_SUM_TOOL) + click_at({130, 400}) + click_at({250, 380}) +
+                              click_at(O) + escape_to_pointer() + put_pointer_away + regenerate_drawing() +
+                              "dump built\n" +
+                              press_key("Ctrl+S", 30) + name_keys + press_key("Enter", 30);
+    const ProgramRun saving = run_headless(dismiss_about_box() + build, {}, drives);
+    ASSERT_EQ(saving.exit_code, 0) << saving.output;
+    std::ifstream in(folder + "/m.fig", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("\rMa: Compass, Const: 3 i: 0 4 i: 0 5 i: 0\r"), std::string::npos) << saving.output;
+    EXPECT_NE(text.find("\rMa: Vector Sum, Const: "), std::string::npos);
+
+    const ProgramRun opening = run_headless(dismiss_about_box() + put_pointer_away + "wait 5\ndump opened\n",
+                                            {folder + "/m.fig"}, drives);
+    ASSERT_EQ(opening.exit_code, 0) << opening.output;
+    EXPECT_EQ(opening.errors.find("No se puede leer"), std::string::npos) << opening.errors;
+    const ScreenDump built = read_dump(saving, "built"), opened = read_dump(opening, "opened");
+    EXPECT_EQ(drawing_differences(built, opened), 0);
+    EXPECT_EQ(marker_count(opened), 3) << "A, B and C; the vectors' points without markers, the construction points unseen";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
