@@ -24,6 +24,7 @@
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "view/locus_redefine.h"
 #include "view/view.h"
 
 namespace {
@@ -317,6 +318,37 @@ TEST_F(MacroInstances, TheGoldenFileOfAnInstanceWithADeletedFinal) {
     const auto records = [](const std::string& text) { return text.substr(std::min(text.find("\r1: Pt"), text.size())); };
     EXPECT_EQ(records(build_figure_text()), records(golden));
     EXPECT_EQ(records(read_and_write(golden)), records(golden));
+}
+
+// A macro whose final is a locus: the midpoint of C and a point running on
+// the circle about A through B. Its instance's samples, changed after the
+// replay, and its option bits are the final record's.
+TEST_F(MacroInstances, ALocusFinalKeepsItsSamplesAndOptions) {
+    GeomObject* a = point(31, -45), *b = point(92, 90), *c = point(-60, 30);
+    GeomObject* k = build(KIND_CIR, {{a, 0}, {b, 0}});
+    GeomObject* m = build(KIND_PT_ON, {{k, 0}}, -1, {{0, 0, 0, 0}});
+    GeomObject* t = build(KIND_MID, {{m, 0}, {c, 0}});
+    current_kind = &tool_kinds[KIND_LOCUS];
+    global_value_count = 20;
+    ASSERT_GT(mark_dependents_until(m, t), 0);
+    GeomObject* locus = create_object(0, nullptr, 255, 1, 255);
+    object_list_clear(current_figure->picked);
+    ASSERT_NE(locus, nullptr);
+    ToolKind* macro = record("Lugar medio", {a, b, c}, {locus});
+    ASSERT_NE(macro, nullptr);
+    GeomObject* d = point(150, 60), *e = point(210, -30), *f = point(90, -120);
+    replay(macro, {{d, 0}, {e, 0}, {f, 0}});
+    GeomObject* replayed = last();
+    ASSERT_TRUE(is_kind(replayed, KIND_LOCUS) && replayed->macro_use);
+    ASSERT_TRUE(set_locus_sample_count(replayed, 30));
+    replayed->sides |= 0x10;
+    for (GeomObject* o : figure_objects()) update_object_flags(o);
+    const uint32_t options = replayed->sides;
+    const std::string text = build_figure_text();
+    EXPECT_NE(text.find(": Ma R, F No1, " + std::to_string(options) + ", VN:30\r"), std::string::npos);
+    EXPECT_EQ(read_and_write(text), text);
+    EXPECT_EQ(last()->value_count, 30);
+    EXPECT_EQ(last()->sides, options);
 }
 
 // Each edit is refused whole with a reason: the figure stays as it was.
