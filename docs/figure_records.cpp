@@ -955,8 +955,8 @@ void place_number_box_as_read(GeomObject* o) {
 }
 
 // The values a final's record holds, read into the construction block,
-// become the object's own: the fields the kind writes, or a number's place
-// and value.
+// become the object's own: the fields the kind writes, or a text kind's
+// third double (its place is its box's, set apart).
 void take_final_values(GeomObject* o, const RecordHeader& h) {
     if (h.value_count == 0 || !o->values) return;
     uint8_t fields[5];
