@@ -548,4 +548,36 @@ TEST(MacroProgram, CompositeConstructionsSavedOpenInAFreshRunAsTheyWereShown) {
     std::filesystem::remove_all(folder);
 }
 
+// The recorded centroid replayed from the macro group and saved with
+// "Guardar"; a point added, then "Recuperar" (its question answered "OK"):
+// the saved figure again, the centroid where the replay put it. (The file
+// does not carry the macro yet, so only this run can read it.)
+TEST(MacroProgram, AReplayedMacroSavedComesBackWithRecuperar) {
+    std::string pattern = "/tmp/plexo2-macros-XXXXXX";
+    const std::string folder = mkdtemp(pattern.data());
+    const std::string drives = "PLEXO2_DRIVES='C=/;D=" + folder + "' ";
+    std::string name_keys;
+    for (char c : std::string("d:c.fig")) name_keys += std::string("type ") + c + "\nwait 8\n";
+    const std::string revert = press_key("Alt+A", 10) + press_key("Down") + press_key("Down") + press_key("Down") +
+                               press_key("Down") + press_key("Down") + press_key("Enter", 30) + press_key("Enter", 30);
+    const std::string script = define_centroid_macro() + "type Baricentro\nwait 2\n" + click_at(OK_BUTTON) + "wait 10\n" +
+                               points_at({P, Q, R}) + choose_from_group(FIRST_MACRO) + click_at(P) + click_at(Q) +
+                               click_at(R) + escape_to_pointer() + put_pointer_away + regenerate_drawing() +
+                               "dump replayed\n" + press_key("Ctrl+S", 30) + name_keys + press_key("Enter", 30) +
+                               points_at({{500, 420}}) + escape_to_pointer() + put_pointer_away + "dump changed\n" +
+                               revert + put_pointer_away + "wait 5\ndump reverted\n";
+    const ProgramRun run = run_headless(dismiss_about_box() + script, {}, drives);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    std::ifstream in(folder + "/c.fig", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("\rMa: Baricentro, Const: "), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("No se puede leer"), std::string::npos) << run.errors;
+    const ScreenDump replayed = read_dump(run, "replayed"), reverted = read_dump(run, "reverted");
+    EXPECT_GT(drawing_differences(replayed, read_dump(run, "changed")), 0) << "the added point shows";
+    EXPECT_EQ(drawing_differences(replayed, reverted), 0);
+    EXPECT_TRUE(marker_at(reverted, CENTROID));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
