@@ -302,6 +302,25 @@ TEST_F(MacroInstances, FinalsTheFileDoesNotListAreDeletedOnReading) {
     EXPECT_NE(final_of_instance(2), nullptr);
 }
 
+// Two instances one after the other, the first without its length: the
+// second instance's line ends the first, whose unlisted final goes then.
+TEST_F(MacroInstances, AnInstanceLineEndsTheInstanceBeforeIt) {
+    define_circle_macro();
+    replay_circle_macro();
+    GeomObject* d = object_by_number(12), *e = object_by_number(13), *f = object_by_number(14);
+    GeomObject* length = final_of_instance(5);
+    replay(circle_macro, {{f, 0}, {d, 0}, {e, 0}});
+    const int16_t count = static_cast<int16_t>(current_figure->count - 1);
+    ASSERT_EQ(delete_object(length), count);
+    const std::string text = build_figure_text();
+    const std::size_t second = text.find("\r\rMa: C\xA1rculo medio, Const: 14 i: 0 12 i: 0 13 i: 0\r");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(text.rfind("F No4", second), std::string::npos);
+    EXPECT_EQ(text.rfind("F No5", second), std::string::npos);
+    EXPECT_EQ(read_and_write(text), text);
+    EXPECT_EQ(current_figure->count, count);
+}
+
 // The golden file, reviewed by hand: the circle macro's instance without
 // its circle (and the point on it), and "Compás" after it. Built, it
 // writes those bytes; read, it writes them again.
