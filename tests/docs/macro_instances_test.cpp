@@ -124,8 +124,8 @@ class MacroInstances : public ::testing::Test {
     // The macro "Círculo medio" of A, B, C: the midpoint M of AB
     // (intermediate), then the finals: the midpoint N of MC, segment NC,
     // the circle about N through C, a point on that circle and the length
-    // of NC.
-    void define_circle_macro() {
+    // of NC. With `fixed_circle` the circle was fixed when it was recorded.
+    void define_circle_macro(bool fixed_circle = false) {
         GeomObject* a = point(31, -45), *b = point(92, 90), *c = point(-60, 30);
         GeomObject* m = build(KIND_MID, {{a, 0}, {b, 0}});
         GeomObject* n = build(KIND_MID, {{m, 0}, {c, 0}});
@@ -133,7 +133,9 @@ class MacroInstances : public ::testing::Test {
         GeomObject* k = build(KIND_CIR, {{n, 0}, {c, 0}});
         GeomObject* p = build(KIND_PT_ON, {{k, 0}}, -1, {{0, 0, 0, 0}});
         GeomObject* l = build(KIND_LGTH, {{s, 0}});
+        if (fixed_circle) k->flags |= OBJ_FIXED;
         circle_macro = record("C\xA1rculo medio", {a, b, c}, {n, s, k, p, l});
+        k->flags &= static_cast<uint8_t>(~OBJ_FIXED);
     }
 
     // The circle macro replayed on three new points, its finals then
@@ -271,12 +273,15 @@ TEST_F(MacroInstances, InstancesComeBackToTheSameBytesAndValues) {
     EXPECT_EQ(object_by_number(15)->macro_use->macro, circle_macro);
 }
 
-// The user deleted the instance's circle, and with it the point on it:
-// the file lists finals 1, 2 and 5, and reading deletes 3 and 4 again.
+// The user freed the instance's circle, which the macro fixes, and deleted
+// it, and with it the point on it: the file lists finals 1, 2 and 5, and
+// reading deletes 3 and 4 again.
 TEST_F(MacroInstances, FinalsTheFileDoesNotListAreDeletedOnReading) {
-    define_circle_macro();
+    define_circle_macro(true);
     replay_circle_macro();
     replay_composite_tools();
+    ASSERT_TRUE(final_of_instance(3)->flags & OBJ_FIXED);
+    final_of_instance(3)->flags &= static_cast<uint8_t>(~OBJ_FIXED);
     delete_object(final_of_instance(3));
     ASSERT_EQ(final_of_instance(4), nullptr);
     const int16_t count = current_figure->count;
