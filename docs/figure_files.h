@@ -6,9 +6,11 @@
 // and attribute against what it names before it uses it (a file is outside
 // input). What each object type writes after its style and value fields,
 // and whether the reader can build it, is one row of the record table
-// (figure_records.cpp): the rows of the texts, tables, free numbers,
-// formulas, property checks and macro instances are named entries that
-// refuse to read until they are built.
+// (figure_records.cpp): the formulas' row is a named entry that refuses to
+// read until it is built. The objects one replay of a macro built are
+// written as that instance: a line naming the macro and its initial
+// objects, then a record for each of its final objects still there; the
+// reader replays the macro and dresses those finals.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // Figure records: writing one object, and reading one back through the
-// construction engine with every reference, count and attribute checked.
+// construction engine with every reference, count and attribute checked;
+// a macro instance's line replayed and its final records dressing what the
+// replay built.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
