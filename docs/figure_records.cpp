@@ -1114,7 +1114,10 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    // A replayed text keeps the fitting its replay gave its box.
+    const uint8_t replayed_fit = final && o->text_box ? (o->text_box->flags & TEXTBOX_ONE_LINE) : 0;
     if (has_contents && !install_box(o, contents)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    if (final && has_contents) o->text_box->flags = static_cast<uint8_t>((o->text_box->flags & ~TEXTBOX_ONE_LINE) | replayed_fit);
     if (type_code(o) == TYPE_TABLE) o->row_count = h.value_count;
     if (type_code(o) == TYPE_PROPERTY && !read_property_answers(c, o, reader)) return false;
     // A number or an equation shows its value in a box of its own (the

@@ -175,14 +175,14 @@ class MacroInstances : public ::testing::Test {
     // The final of the circle macro's instance with that index.
     GeomObject* final_of_instance(int16_t index) {
         for (GeomObject* o : objects_from(first_of_instance))
-            if (o->macro_use && o->final_step == index) return o;
+            if (o->macro_use == first_of_instance->macro_use && o->final_step == index) return o;
         return nullptr;
     }
 
     // "Compás" on three points, "Suma de vectores" of two vectors at a
     // point, and "Midpoint", a user's macro of a segment's midpoint and
-    // length, named like the built-in tool in English, replayed on a
-    // triangle's side.
+    // length with its text, named like the built-in tool in English,
+    // replayed on a triangle's side.
     void replay_composite_tools() {
         GeomObject* g = point(-150, 120), *h = point(-90, 120), *i = point(-30, 60);
         replay(&tool_kinds[KIND_COMPAS], {{g, 0}, {h, 0}, {i, 0}});
@@ -196,9 +196,22 @@ class MacroInstances : public ::testing::Test {
         GeomObject* s = build(KIND_SEG, {{g, 0}, {i, 0}});
         GeomObject* mid = build(KIND_MID, {{s, 0}});
         GeomObject* length = build(KIND_LGTH, {{s, 0}});
+        // The length made with the text that shows it, which comes with it.
+        GeomObject* words = build(KIND_TEXT, {{length, 0}}, 1);
+        ASSERT_TRUE(words && words->text_box);
+        std::strcpy(words->text_box->text, "L = \x07");
+        words->text_box->length = 5;
+        words->text_box->flags |= TEXTBOX_ONE_LINE;  // fitted to the number it shows
+        length->flags2 |= 0x06;
         ToolKind* side_macro = record("Midpoint", {s}, {mid, length});
         GeomObject* triangle = build(KIND_TR, {{g, 0}, {h, 0}, {point(-120, 0), 0}});
         replay(side_macro, {{triangle, 1}});
+        // Texts laid out about their numbers, as a redraw leaves them.
+        for (GeomObject* o : figure_objects())
+            if (is_kind(o, KIND_TEXT)) {
+                layout_textbox(o->text_box, 255);
+                update_object_flags(o);
+            }
     }
 
     std::vector<ToolKind*> made;
@@ -207,11 +220,17 @@ class MacroInstances : public ::testing::Test {
     bool (*add_to_tool_bar)(ToolKind*) = nullptr;
 };
 
-// Every value record of the figure, in storage order.
+// Every value record of the figure, in storage order; a text-like
+// object's first record only by its value (its place is its box's, which
+// the text compares).
 std::vector<ValueRecord> figure_values() {
     std::vector<ValueRecord> values;
     for (GeomObject* o : figure_objects())
-        for (int16_t i = 0; o->values && i < o->value_count; ++i) values.push_back(o->values[i]);
+        for (int16_t i = 0; o->values && i < o->value_count; ++i) {
+            ValueRecord v = o->values[i];
+            if (i == 0 && is_text_kind(o->kind)) v.x = v.y = 0;
+            values.push_back(v);
+        }
     return values;
 }
 
@@ -248,7 +267,7 @@ TEST_F(MacroInstances, InstancesComeBackToTheSameBytesAndValues) {
     EXPECT_NE(text.find("\rVal: 240 150 "), std::string::npos) << "the length's box where it was moved";
     EXPECT_NE(text.find("\r\rMa: Compass, Const: 21 i: 0 22 i: 0 23 i: 0\r26: Ma R, F No1"), std::string::npos);
     EXPECT_NE(text.find("\r\rMa: Vector Sum, Const: 27 i: 0 29 i: 0 30 i: 0\r"), std::string::npos);
-    EXPECT_NE(text.find("\rMa: Midpoint, Const: 40 i: 1\r"), std::string::npos) << "the triangle's side";
+    EXPECT_NE(text.find("\rMa: Midpoint, Const: 41 i: 1\r"), std::string::npos) << "the triangle's side";
     EXPECT_EQ(text.find("Const: 12 13"), std::string::npos) << "no parents inside an instance";
 
     const std::string again = read_and_write(text);
@@ -287,7 +306,7 @@ TEST_F(MacroInstances, FinalsTheFileDoesNotListAreDeletedOnReading) {
     const int16_t count = current_figure->count;
     const std::string text = build_figure_text();
     EXPECT_NE(text.find("\r\r18: Ma R, F No5, VN:1\r"), std::string::npos);
-    EXPECT_EQ(text.find("F No3"), std::string::npos);
+    EXPECT_EQ(text.substr(0, text.find("Ma: Compass")).find("F No3"), std::string::npos);
     EXPECT_EQ(read_and_write(text), text);
     EXPECT_EQ(current_figure->count, count);
     first_of_instance = object_by_number(15);
@@ -394,8 +413,8 @@ TEST_F(MacroInstances, BrokenInstanceRecordsAreRefusedWhole) {
         {"Const: 12 i: 0 13", "Const: 0 i: 0 13", "initial object 0"},
         {"Const: 12 i: 0 13", "Const: 16 i: 0 13", "an initial object not before the line"},
         {"Const: 12 i: 0 13", "Const: 12 i: 1 13", "a side of a point"},
-        {"Const: 40 i: 1\r", "Const: 40 i: 3\r", "a side beyond the triangle's"},
-        {"Const: 40 i: 1\r", "Const: 40 1\r", "a side without its word"},
+        {"Const: 41 i: 1\r", "Const: 41 i: 3\r", "a side beyond the triangle's"},
+        {"Const: 41 i: 1\r", "Const: 41 1\r", "a side without its word"},
         {" 13 i: 0 14 i: 0\r", " 13 i: 0\r", "too few initial objects"},
         {" 13 i: 0 14 i: 0\r", " 13 i: 0 14 i: 0 13 i: 0\r", "too many initial objects"},
         {"Const: 12 i: 0 13", "Const: 2 i: 0 13", "axes for a point"},
