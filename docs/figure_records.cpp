@@ -765,20 +765,17 @@ struct BoxContents {
     std::string text;   // the box's bytes, in this system's character set
 };
 
-// A text stands on texts, property checks and numbers, and holds one
-// embedded-number byte for each of its number parents, in order: the boxes
-// it draws at those bytes are theirs.
+// A text holds one embedded-number byte for each of its number parents, in
+// order: the boxes it draws at those bytes are theirs. Its other parents
+// are what it was made with (a measurement's text stands on the measured
+// objects too).
 bool text_parents_fit(const RecordHeader& h, const std::string& text) {
     if (h.kind != &tool_kinds[KIND_TEXT]) return true;
     // A final of an instance has the parents its replay gave it.
     const int16_t count = h.final ? h.final->parent_count : h.parent_count;
     GeomObject* const* parents = h.final ? h.final->parents : h.parents;
     std::ptrdiff_t numbers = 0;
-    for (int16_t i = 0; i < count; ++i) {
-        const int16_t type = type_code(parents[i]);
-        if (type != TYPE_TEXT && type != TYPE_PROPERTY && type != TYPE_NUMBER) return false;
-        numbers += type == TYPE_NUMBER;
-    }
+    for (int16_t i = 0; i < count; ++i) numbers += type_code(parents[i]) == TYPE_NUMBER;
     return std::count(text.begin(), text.end(), static_cast<char>(EMBEDDED_OBJECT_CHAR)) == numbers;
 }
 

@@ -196,8 +196,9 @@ class MacroInstances : public ::testing::Test {
         GeomObject* s = build(KIND_SEG, {{g, 0}, {i, 0}});
         GeomObject* mid = build(KIND_MID, {{s, 0}});
         GeomObject* length = build(KIND_LGTH, {{s, 0}});
-        // The length made with the text that shows it, which comes with it.
-        GeomObject* words = build(KIND_TEXT, {{length, 0}}, 1);
+        // The length made with the text that shows it, which comes with it
+        // and stands on the segment too, as the length tool makes it.
+        GeomObject* words = build(KIND_TEXT, {{s, 0}, {length, 0}}, 1);
         ASSERT_TRUE(words && words->text_box);
         std::strcpy(words->text_box->text, "L = \x07");
         words->text_box->length = 5;
