@@ -5,9 +5,12 @@
 // stored before it; the reader checks every number, count, selector, word
 // and attribute against what it names before it uses it (a file is outside
 // input). The kinds whose value count varies or that the reader finishes
-// after building them have a row of the record table (figure_records.cpp);
-// macro instances are refused until they are read. A formula keeps its text
-// as written; a text that does not compile is kept, shown as not runnable.
+// after building them have a row of the record table (figure_records.cpp).
+// A formula keeps its text as written; a text that does not compile is
+// kept, shown as not runnable. The objects one replay of a macro built are
+// written as that instance: a line naming the macro and its initial
+// objects, then a record for each of its final objects still there; the
+// reader replays the macro and dresses those finals.
 #pragma once
 
 #include <cstddef>
@@ -26,10 +29,16 @@ inline constexpr const char* FIGURE_HEADER = "Figure PlexoII vers. DOS 1.0";
 // ----------------------------------------------------------------- writing
 
 // One object record, blank line included; appended to out (null: counted).
+// The first object of a macro instance is preceded by the instance's line
+// ("Ma:", the macro's name and its initial objects); its final objects are
+// "Ma R" records and its intermediate objects write nothing more.
 int write_figure_object(const GeomObject* object, std::string* out);
 // The first line and the window centre of the drawing window (of the
 // current port when there is none), each line followed by a blank one.
 std::string build_figure_header();
+// Forgets the macro instance written last: every figure or clipboard text
+// starts with it.
+void forget_written_instance();
 // The whole figure file: header, window centre and every record; empty
 // when the figure has no objects.
 std::string build_figure_text();
@@ -59,6 +68,14 @@ struct FigureReader {
     // The figure's objects by number (entry n - 1), kept as records are
     // read: parents are looked up here.
     std::vector<GeomObject*> objects;
+    // The macro instance replayed last: the number of the first object the
+    // replay built and of the next one no "Ma R" record has claimed yet
+    // (0: no instance open), and the places read for its points on
+    // objects, by final index, kept until the instance is finished (its
+    // objects move when the finals it does not list are deleted).
+    int16_t instance_start;
+    int16_t instance_cursor;
+    std::vector<std::pair<int16_t, std::pair<double, double>>> final_places;
     ReadFailure failure;
 };
 

@@ -1,5 +1,7 @@
 // Figure records: writing one object, and reading one back through the
-// construction engine with every reference, count and attribute checked.
+// construction engine with every reference, count and attribute checked;
+// a macro instance's line replayed and its final records dressing what the
+// replay built.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -41,6 +43,7 @@ struct RecordHeader {
     int16_t parent_count;   // as written: 2 for a locus
     int16_t value_count;    // "VN:"
     int16_t method;
+    GeomObject* final;      // a "Ma R" record: the replayed object it dresses
     GeomObject* parents[MAX_PARENTS];
 };
 
@@ -233,7 +236,8 @@ void write_box_contents(const GeomObject* o, std::string* line) {
 
 void write_data_line(const GeomObject* o, std::string* line) {
     const bool locus = is_kind(o, KIND_LOCUS);
-    if (o->parent_count > 0 && o->parents) {
+    // The parents of an instance's objects are its replay's.
+    if (!o->macro_use && o->parent_count > 0 && o->parents) {
         *line += "Const:";
         if (locus) {
             *line += printed(" %ld", o->parents[0]->number);
@@ -282,6 +286,8 @@ void write_data_line(const GeomObject* o, std::string* line) {
     if (writes_box_contents(o->kind) && o->text_box) {
         if (!line->empty()) *line += ", ";
         write_box_rect(o->text_box, line);
+        // Inside an instance only a text writes what its box holds.
+        if (o->macro_use && !is_kind(o, KIND_TEXT)) return;
         *line += '\r';
         write_box_contents(o, line);
     }
@@ -297,8 +303,57 @@ void write_property_answers(const GeomObject* o, std::string* out) {
 
 }  // namespace
 
+namespace {
+
+// The macro instance whose line was written last; null at the start of a
+// text and after an object of no instance.
+const MacroUse* last_written_instance = nullptr;
+
+// The initial objects an instance's line names: one per word of the
+// signature of the method replayed.
+int16_t instance_initial_count(const MacroUse* use) {
+    const ToolKind* macro = use->macro;
+    const uint16_t* signature = nullptr;
+    for (int16_t m = 0; macro && macro->methods && macro->methods[m]; ++m)
+        if (m == use->method) signature = macro->methods[m]->signature;
+    int16_t words = 0;
+    for (int i = 0; signature && signature[i] != 0; ++words) {
+        const uint16_t word = signature[i++] & static_cast<uint16_t>(~(SIG_MARK_A | SIG_MARK_B));
+        if ((word & 0xF000) == SIG_ANY_OF)
+            for (int n = word & 0x0FFF; n > 0 && signature[i] != 0; --n) ++i;
+    }
+    return std::min(words, use->initial_count);
+}
+
+// "Ma: name, Const:" and " number i: side" for each initial object (its
+// picked side for a triangle or polygon, otherwise 0).
+void write_instance_line(const MacroUse* use, std::string* out) {
+    *out += "Ma: ";
+    *out += use->macro && use->macro->english_name ? use->macro->english_name : "";
+    *out += ", Const:";
+    const int16_t count = use->initial ? instance_initial_count(use) : 0;
+    for (int16_t i = 0; i < count; ++i) {
+        const GeomObject* initial = use->initial[i];
+        const int16_t type = type_code(initial);
+        const long side = (type == TYPE_TRIANGLE || type == TYPE_POLYGON) && use->initial_sides ? use->initial_sides[i] & 0x7F : 0;
+        *out += printed(" %ld i: %ld", initial ? initial->number : 0, side);
+    }
+    *out += '\r';
+}
+
+}  // namespace
+
+void forget_written_instance() { last_written_instance = nullptr; }
+
 int write_figure_object(const GeomObject* o, std::string* out) {
     std::string s;
+    const MacroUse* use = o->macro_use;
+    if (use && use != last_written_instance) write_instance_line(use, &s);
+    last_written_instance = use;
+    if (use && o->final_step == 0) {  // an intermediate object: its instance's line or nothing
+        if (out) *out += s;
+        return static_cast<int>(s.size());
+    }
     const int16_t type = type_code(o);
     const TextBox* box = o->text_box;
     const bool text_like = type >= TYPE_TEXT && type <= TYPE_TABLE;
@@ -306,10 +361,16 @@ int write_figure_object(const GeomObject* o, std::string* out) {
         write_quoted_string(std::string(box->text, static_cast<std::size_t>(box->length)), &s);
         s += printed(", NP: %ld, %ld, NS: %ld, %ld\r", box->left, box->top, box->width, box->height);
     }
-    const int16_t parents = is_kind(o, KIND_LOCUS) ? 2 : o->parent_count;
     s += printed("%ld: ", o->number);
-    s += o->kind && o->kind->short_name ? o->kind->short_name : "";
-    s += printed(", %lu, CN:%ld", static_cast<long>(o->sides), parents);
+    if (use) {
+        // A final object of the instance: its index among the finals.
+        s += printed("Ma R, F No%ld", o->final_step);
+        if (is_kind(o, KIND_LOCUS)) s += printed(", %lu", static_cast<long>(o->sides));
+    } else {
+        const int16_t parents = is_kind(o, KIND_LOCUS) ? 2 : o->parent_count;
+        s += o->kind && o->kind->short_name ? o->kind->short_name : "";
+        s += printed(", %lu, CN:%ld", static_cast<long>(o->sides), parents);
+    }
     // A table's value count is its number of rows.
     s += printed(", VN:%ld\r", type == TYPE_TABLE ? o->row_count : o->value_count);
     write_style_fields(style_of(o), type, &s);
@@ -322,7 +383,7 @@ int write_figure_object(const GeomObject* o, std::string* out) {
         write_text_style(box, &s);
         s += '\r';
     }
-    if (type == TYPE_TABLE) write_column_widths(o, &s);
+    if (type == TYPE_TABLE && !use) write_column_widths(o, &s);
     s += '\r';
     if (out) *out += s;
     return static_cast<int>(s.size());
@@ -346,6 +407,7 @@ std::string build_figure_header() {
 std::string build_figure_text() {
     if (!current_figure || current_figure->count == 0) return {};
     std::string text = build_figure_header();
+    forget_written_instance();
     for (GeomObject* o : figure_objects()) write_figure_object(o, &text);
     return text;
 }
@@ -448,14 +510,198 @@ bool read_label(TextCursor* c, std::string* label, int16_t rect[4], FigureReader
     return true;
 }
 
+// ------------------------------------------------------ macro instances
+
+constexpr std::size_t MACRO_NAME_MAX_LENGTH = 64;
+
+// The macro (or composite tool) a "Ma:" line names: the first registered
+// kind of that name whose methods are replayed (a user's macro may share
+// its name with a built-in tool's English name); null when none.
+ToolKind* find_macro_for_record(FigureReader* reader, const std::string& name) {
+    (void)reader;
+    for (int16_t i = 0; i < tool_registry_count(); ++i) {
+        ToolKind* kind = tool_registry[i];
+        if (kind->english_name && name == kind->english_name && kind->methods && kind->methods[0] &&
+            kind->methods[0]->steps)
+            return kind;
+    }
+    return nullptr;
+}
+
+// The reader's table of objects by number again from the instance's first
+// object on, after a deletion moved them.
+void renumber_from_instance(FigureReader* reader) {
+    const auto start = static_cast<std::size_t>(reader->instance_start - 1);
+    if (reader->objects.size() > start) reader->objects.resize(start);
+    for (int16_t n = reader->instance_start; n <= current_figure->count; ++n)
+        reader->objects.push_back(figure_slot(current_figure, n));
+}
+
+// Deletes the final objects of the open instance from number `from` up to
+// (not including) number `to` that the file did not list: the user deleted
+// them, and what stands on them went with them. The recorded attributes of
+// finals may have fixed them; only the file's records fix them again.
+void delete_unlisted_finals(FigureReader* reader, int16_t from, int16_t to) {
+    bool any = false;
+    for (int16_t n = from; n <= current_figure->count; ++n) {
+        GeomObject* o = figure_slot(current_figure, n);
+        if (!o->macro_use || o->final_step == 0) continue;
+        o->flags &= static_cast<uint8_t>(~OBJ_FIXED);
+        if (n < to) {
+            mark_for_deletion(o);
+            any = true;
+        }
+    }
+    if (!any) return;
+    delete_marked_objects();
+    renumber_from_instance(reader);
+}
+
+// Ends the open instance: the finals no record claimed go, and the places
+// read for its points on objects are kept for the last recompute.
+void finish_macro_instance(FigureReader* reader) {
+    if (reader->instance_cursor == 0) return;
+    delete_unlisted_finals(reader, reader->instance_cursor, static_cast<int16_t>(current_figure->count + 1));
+    for (int16_t n = reader->instance_start; n <= current_figure->count; ++n) {
+        GeomObject* o = figure_slot(current_figure, n);
+        for (const auto& [index, at] : reader->final_places)
+            if (o->macro_use && o->final_step == index) reader->placed.push_back({o, at});
+    }
+    reader->final_places.clear();
+    reader->instance_cursor = 0;
+    reader->instance_start = 0;
+}
+
+// The first final object of the open instance from number `from` on whose
+// index is k; null when none.
+GeomObject* find_instance_final(int16_t from, int32_t k) {
+    for (int16_t n = from; n >= 1 && n <= current_figure->count; ++n) {
+        GeomObject* o = figure_slot(current_figure, n);
+        if (o->macro_use && o->final_step == k) return o;
+    }
+    return nullptr;
+}
+
+// The final object with index k of the open instance, the finals passed
+// over on the way deleted; null when the instance has none after the
+// cursor.
+GeomObject* claim_instance_final(FigureReader* reader, int32_t k) {
+    if (reader->instance_cursor == 0) return nullptr;
+    GeomObject* o = find_instance_final(reader->instance_cursor, k);
+    if (!o) return nullptr;
+    delete_unlisted_finals(reader, reader->instance_cursor, o->number);
+    o = find_instance_final(reader->instance_start, k);
+    if (o) reader->instance_cursor = static_cast<int16_t>(o->number + 1);
+    return o;
+}
+
+// " number i: side" pairs of a "Ma:" line into the picked list: earlier
+// objects, a side only of a triangle or polygon and within its sides.
+bool read_initial_objects(TextCursor* c, FigureReader* reader, int16_t* count) {
+    ObjectList* picked = current_figure->picked;
+    const char* stop = line_end(*c);
+    *count = 0;
+    for (skip_chars(c, " "); c->at < stop; skip_chars(c, " ")) {
+        int32_t n = 0, side = 0;
+        if (!read_line_integer(c, &n)) return fail_text(reader, *c, DocsText::BAD_RECORD);
+        skip_chars(c, " ");
+        if (!cursor_starts_with(*c, "i:")) return fail_text(reader, *c, DocsText::BAD_RECORD);
+        c->at += 2;
+        if (!read_line_integer(c, &side)) return fail_text(reader, *c, DocsText::BAD_RECORD);
+        const int32_t at = n + reader->paste_base;
+        if (n < 1 || at > static_cast<int32_t>(reader->objects.size()))
+            return fail_text(reader, *c, DocsText::BAD_REFERENCE, printed("%ld", n));
+        GeomObject* o = reader->objects[static_cast<std::size_t>(at - 1)];
+        const int16_t type = type_code(o);
+        const int32_t sides = type == TYPE_TRIANGLE || type == TYPE_POLYGON ? side_count(o) : 1;
+        if (side < 0 || side >= sides) return fail_text(reader, *c, DocsText::BAD_SELECTOR);
+        if (*count >= MAX_PARENTS || !object_list_append(picked, o, static_cast<uint8_t>(side)))
+            return fail_text(reader, *c, DocsText::BAD_COUNT);
+        ++*count;
+    }
+    return true;
+}
+
+// "Ma: name, Const:" and the initial objects: the macro replayed on them as
+// a file replays it (no drawing, the initial objects left as they are).
+// Its objects are the open instance, which the "Ma R" records that follow
+// dress.
+bool read_instance_line(TextCursor* c, FigureReader* reader) {
+    finish_macro_instance(reader);
+    c->at += 3;
+    skip_chars(c, " ");
+    const char* stop = line_end(*c);
+    const char* key = nullptr;
+    for (const char* p = c->at; p + 8 <= stop && !key; ++p)
+        if (std::memcmp(p, ", Const:", 8) == 0) key = p;
+    if (!key || static_cast<std::size_t>(key - c->at) > MACRO_NAME_MAX_LENGTH)
+        return fail_text(reader, *c, DocsText::BAD_RECORD);
+    std::string name(c->at, key);
+    if (reader->other_edition) other_edition_text_to_local(&name);
+    ToolKind* macro = find_macro_for_record(reader, name);
+    if (!macro) return fail_text(reader, *c, DocsText::UNKNOWN_MACRO, "'" + name + "'");
+    c->at = key + 8;
+    ObjectList* picked = current_figure->picked;
+    object_list_clear(picked);
+    int16_t count = 0;
+    if (!read_initial_objects(c, reader, &count)) {
+        object_list_clear(picked);
+        return false;
+    }
+    const TextCursor line_at = *c;
+    const int16_t method = count > 0 ? match_method_for_parents(macro, picked->objects, count) : -1;
+    if (method < 0) {
+        object_list_clear(picked);
+        return fail_text(reader, line_at, DocsText::NO_METHOD);
+    }
+    const int16_t before = current_figure->count;
+    ToolKind* saved = current_kind;
+    current_kind = macro;
+    const uint8_t built = apply_macro(method, 0);
+    current_kind = saved;
+    object_list_clear(picked);
+    if (!built) return fail_text(reader, line_at, DocsText::REPLAY_FAILED, "'" + name + "'");
+    reader->instance_start = reader->instance_cursor = static_cast<int16_t>(before + 1);
+    reader->final_places.clear();
+    renumber_from_instance(reader);
+    skip_line(c);
+    return true;
+}
+
+// "Ma R, F No" and the final's index, for a locus its selectors, and the
+// value count: the record dresses that final of the open instance.
+bool read_final_header(TextCursor* c, RecordHeader* h, FigureReader* reader, int32_t number) {
+    c->at += 4;
+    skip_chars(c, ", ");
+    if (!cursor_starts_with(*c, "F No")) return fail_text(reader, *c, DocsText::BAD_RECORD);
+    c->at += 4;
+    int32_t k = 0;
+    if (!read_line_integer(c, &k)) return fail_text(reader, *c, DocsText::BAD_RECORD);
+    GeomObject* o = k >= 1 && k <= INT16_MAX ? claim_instance_final(reader, k) : nullptr;
+    if (!o) return fail_text(reader, *c, DocsText::BAD_FINAL, printed("%ld", k));
+    if (number != o->number - reader->paste_base) return fail_text(reader, *c, DocsText::BAD_NUMBER, printed("%ld", number));
+    h->final = o;
+    h->kind = o->kind;
+    h->method = o->method;
+    h->selectors = o->sides;
+    h->parent_count = 0;
+    int32_t values = 0;
+    if (is_kind(o, KIND_LOCUS) && !read_unsigned(c, &h->selectors)) return fail_text(reader, *c, DocsText::BAD_RECORD);
+    if (!read_line_integer(c, &values)) return fail_text(reader, *c, DocsText::BAD_RECORD);
+    if (values < 0 || values > 2 * MAX_LOCUS_SAMPLES) return fail_text(reader, *c, DocsText::BAD_COUNT);
+    h->value_count = static_cast<int16_t>(values);
+    skip_line(c);
+    return true;
+}
+
 bool read_header(TextCursor* c, RecordHeader* h, FigureReader* reader) {
     int32_t number = 0;
     if (!read_line_integer(c, &number)) return fail_text(reader, *c, DocsText::BAD_RECORD);
+    skip_chars(c, ": ");
+    if (cursor_starts_with(*c, "Ma R")) return read_final_header(c, h, reader, number);
+    finish_macro_instance(reader);
     if (number != current_figure->count - reader->paste_base + 1)
         return fail_text(reader, *c, DocsText::BAD_NUMBER, printed("%ld", number));
-    skip_chars(c, ": ");
-    if (cursor_starts_with(*c, "Ma:") || cursor_starts_with(*c, "Ma R"))
-        return fail_text(reader, *c, DocsText::NOT_YET_MACRO);
     std::string name;
     if (!read_word(c, ", ", NAME_MAX_LENGTH, &name)) return fail_text(reader, *c, DocsText::BAD_RECORD);
     if (reader->other_edition) other_edition_text_to_local(&name);
@@ -547,12 +793,16 @@ struct BoxContents {
 };
 
 // A text holds one embedded-number byte for each of its number parents, in
-// order: the boxes it draws at those bytes are theirs. (A measurement's
-// text stands on the measured objects too.)
+// order: the boxes it draws at those bytes are theirs. Its other parents
+// are what it was made with (a measurement's text stands on the measured
+// objects too).
 bool text_parents_fit(const RecordHeader& h, const std::string& text) {
     if (h.kind != &tool_kinds[KIND_TEXT]) return true;
+    // A final of an instance has the parents its replay gave it.
+    const int16_t count = h.final ? h.final->parent_count : h.parent_count;
+    GeomObject* const* parents = h.final ? h.final->parents : h.parents;
     std::ptrdiff_t numbers = 0;
-    for (int16_t i = 0; i < h.parent_count; ++i) numbers += type_code(h.parents[i]) == TYPE_NUMBER;
+    for (int16_t i = 0; i < count; ++i) numbers += type_code(parents[i]) == TYPE_NUMBER;
     return std::count(text.begin(), text.end(), static_cast<char>(EMBEDDED_OBJECT_CHAR)) == numbers;
 }
 
@@ -591,9 +841,10 @@ std::string formula_text_to_local(const std::string& written) {
 
 // ", TP: ..,TS: .." and, on the next line, a text quoted or a number's
 // text (or a formula's) to the end of the line.
-bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, FigureReader* reader) {
+bool read_box_contents(TextCursor* c, const RecordHeader& h, BoxContents* box, FigureReader* reader, bool with_contents) {
     skip_chars(c, ", ");
     if (!parse_box_rect(c, box->rect)) return fail_text(reader, *c, DocsText::BAD_TEXT);
+    if (!with_contents) return true;
     skip_chars(c, " ");
     if (cursor_done(*c) || *c->at != '\r') return fail_text(reader, *c, DocsText::BAD_TEXT);
     ++c->at;
@@ -744,6 +995,44 @@ bool counts_fit(const RecordHeader& h) {
     return h.kind->count < 0 || h.value_count == h.kind->count;
 }
 
+// A final of an instance has the value count its replay gave it; a
+// locus's samples may have been changed since.
+bool final_counts_fit(const RecordHeader& h) {
+    if (h.kind == &tool_kinds[KIND_LOCUS]) return locus_counts(h);
+    if (type_code(h.final) == TYPE_TABLE) return h.value_count == h.final->row_count;
+    return h.value_count == h.final->value_count;
+}
+
+int16_t clamped_pixel(double v) { return static_cast<int16_t>(std::fmax(-32767, std::fmin(32767, v))); }
+
+// A number whose record gives no box rectangle (a measurement, a
+// coordinate) has its box where the record's text values put it, not where
+// new boxes are placed now.
+void place_number_box_as_read(GeomObject* o) {
+    if (type_code(o) != TYPE_NUMBER || !o->text_box || !o->values || o->value_count < 1) return;
+    o->text_box->left = clamped_pixel(construction_block[0].x);
+    o->text_box->top = clamped_pixel(construction_block[0].y);
+    o->values[0].x = o->text_box->left;
+    o->values[0].y = o->text_box->top;
+}
+
+// The values a final's record holds, read into the construction block,
+// become the object's own: the fields the kind writes, or a text kind's
+// third double (its place is its box's, set apart).
+void take_final_values(GeomObject* o, const RecordHeader& h) {
+    if (h.value_count == 0 || !o->values) return;
+    uint8_t fields[5];
+    if (kind_write_class(o->kind, o->method, fields)) {
+        for (int i = 0; i < 5 && i < o->value_count; ++i) {
+            if (fields[i] & 1) o->values[i].x = construction_block[i].x;
+            if (fields[i] & 2) o->values[i].y = construction_block[i].y;
+            if (fields[i] & 4) o->values[i].z = construction_block[i].z;
+        }
+        return;
+    }
+    if (is_text_kind(o->kind)) o->values[0].z = construction_block[0].z;
+}
+
 // Builds the object of the header's kind from its parents.
 GeomObject* create_from_header(RecordHeader* h) {
     ObjectList* picked = current_figure->picked;
@@ -788,6 +1077,7 @@ void dress_object(GeomObject* o, const StyleRecord& style, const RecordHeader& h
 bool attach_label(GeomObject* o, const std::string& label, const int16_t rect[4]) {
     TextBox* box = create_textbox(rect[0], rect[1], rect[2], rect[3], static_cast<int16_t>(label.size() + 1));
     if (!box) return false;
+    if (o->text_box) free_textbox(o->text_box);  // a replayed final's
     std::memcpy(box->text, label.c_str(), label.size() + 1);
     box->length = static_cast<int16_t>(label.size());
     layout_textbox(box, 255);
@@ -821,6 +1111,7 @@ void keep_read_positions(const FigureReader& reader) {
 }  // namespace
 
 bool read_figure_record(TextCursor* c, FigureReader* reader) {
+    if (cursor_starts_with(*c, "Ma:")) return read_instance_line(c, reader);
     std::string label;
     int16_t label_rect[4] = {};
     const TextCursor record_at = *c;
@@ -829,46 +1120,64 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     RecordHeader h{};
     const TextCursor header_at = *c;
     if (!read_header(c, &h, reader)) return false;
+    GeomObject* const final = h.final;
     const KindRecordRule* rule = rule_of(h.kind);
     StyleRecord style{};
-    if (!parse_style_fields(c, h.kind->type->code, &style)) return fail_text(reader, *c, DocsText::BAD_STYLE);
+    if (!parse_style_fields(c, final ? type_code(final) : h.kind->type->code, &style))
+        return fail_text(reader, *c, DocsText::BAD_STYLE);
     const bool locus = h.kind == &tool_kinds[KIND_LOCUS];
-    if (locus && h.parent_count != 2) return fail_text(reader, header_at, DocsText::BAD_COUNT);
+    if (!final && locus && h.parent_count != 2) return fail_text(reader, header_at, DocsText::BAD_COUNT);
     const char* data_start = c->at;
     if (!read_parents(c, &h, reader)) return false;
     if (!selectors_fit(h, h.parent_count)) return fail_text(reader, header_at, DocsText::BAD_SELECTOR);
     // The method decides which values the record holds: found first on the
     // parents alone, then the values read, then the object built.
-    {
+    if (!final) {
         h.method = match_method_for_parents(h.kind, h.parents, h.parent_count);
         if (h.method < 0) return fail_text(reader, header_at, DocsText::NO_METHOD);
     }
-    if (!counts_fit(h)) return fail_text(reader, header_at, DocsText::BAD_COUNT);
+    if (final ? !final_counts_fit(h) : !counts_fit(h)) return fail_text(reader, header_at, DocsText::BAD_COUNT);
     if (!read_values(c, h, reader)) return false;
     const bool boxed_at = h.value_count > 0 && is_text_kind(h.kind);
     const ValueRecord box_place = construction_block[0];  // a text kind's box place
     uint8_t value_flags = 0;
     if (h.value_count > 0 && is_text_kind(h.kind) && !read_value_flags(c, &value_flags, reader)) return false;
     BoxContents contents{};
-    const bool has_contents = writes_box_contents(h.kind);
-    if (has_contents && !read_box_contents(c, h, &contents, reader)) return false;
+    // Inside an instance only a text's record holds what its box holds.
+    const bool has_box = writes_box_contents(h.kind);
+    const bool has_contents = has_box && (!final || h.kind == &tool_kinds[KIND_TEXT]);
+    if (has_box && !read_box_contents(c, h, &contents, reader, has_contents)) return false;
     // A data line read holds nothing more.
     if (c->at != data_start) {
         skip_chars(c, " ,");
         if (!cursor_done(*c) && *c->at != '\r') return fail_text(reader, *c, DocsText::BAD_RECORD);
     }
     skip_line_ends(c, false);
-    GeomObject* o = create_from_header(&h);
-    object_list_clear(current_figure->picked);
-    if (!o) return fail_text(reader, header_at, DocsText::NO_METHOD);
-    if (rule && rule->finish && !rule->finish(o, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
+    GeomObject* o = final;
+    if (final) {
+        if (locus && !finish_locus(final, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
+        take_final_values(final, h);
+    } else {
+        o = create_from_header(&h);
+        object_list_clear(current_figure->picked);
+        if (!o) return fail_text(reader, header_at, DocsText::NO_METHOD);
+        if (rule && rule->finish && !rule->finish(o, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
+    }
     dress_object(o, style, h);
-    reader->objects.push_back(o);
-    if (is_kind(o, KIND_PT_ON) && o->value_count >= 2) reader->placed.push_back({o, {o->values[0].x, o->values[0].y}});
+    if (h.value_count > 0 && is_text_kind(h.kind) && !has_contents) place_number_box_as_read(o);
+    if (is_kind(o, KIND_PT_ON) && o->value_count >= 2) {
+        const std::pair<double, double> at{o->values[0].x, o->values[0].y};
+        if (final) reader->final_places.push_back({o->final_step, at});
+        else reader->placed.push_back({o, at});
+    }
+    if (!final) reader->objects.push_back(o);
     if (is_text_kind(h.kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~0x06) | value_flags);
     if (has_label && !type_in_kind_type_list(o)) return fail_text(reader, record_at, DocsText::BAD_LABEL);
     if (has_label && !attach_label(o, label, label_rect)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    // A replayed text keeps the fitting its replay gave its box.
+    const uint8_t replayed_fit = final && o->text_box ? (o->text_box->flags & TEXTBOX_ONE_LINE) : 0;
     if (has_contents && !install_box(o, contents)) return fail_text(reader, *c, DocsText::NO_MEMORY);
+    if (final && has_contents) o->text_box->flags = static_cast<uint8_t>((o->text_box->flags & ~TEXTBOX_ONE_LINE) | replayed_fit);
     if (type_code(o) == TYPE_TABLE) o->row_count = h.value_count;
     if (type_code(o) == TYPE_PROPERTY && !read_property_answers(c, o, reader)) return false;
     // A number or an equation shows its value in a box of its own (the
@@ -890,7 +1199,7 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
         if (type == TYPE_TABLE) o->colour = static_cast<uint8_t>((o->colour & 0xF0) | colour);
         skip_line_ends(c, false);
     }
-    if (type == TYPE_TABLE) {
+    if (type == TYPE_TABLE && !final) {
         if (!read_column_widths(c, o)) return fail_text(reader, *c, DocsText::BAD_TEXT);
         current_figure->table = o;
     }
@@ -908,6 +1217,8 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
     TextCursor c{text, text + length};
     reader->text = text;
     reader->has_centre = 0;
+    reader->instance_start = reader->instance_cursor = 0;
+    reader->final_places.clear();
     reader->objects.clear();
     for (GeomObject* o : figure_objects()) reader->objects.push_back(o);
     skip_line_ends(&c, true);
@@ -930,6 +1241,7 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
 }
 
 void finish_figure_read(FigureReader* reader, std::size_t first) {
+    finish_macro_instance(reader);
     const std::size_t n = reader->objects.size();
     for (std::size_t i = first; i < n; ++i)
         if (type_code(reader->objects[i]) != TYPE_TABLE) update_object_flags(reader->objects[i]);

@@ -340,7 +340,8 @@ GeomObject* create_object(int16_t method, uint8_t* created, uint8_t compute, int
         if (object->value_count >= 2) object->values[0].z = object->values[1].z = 1;
         break;
     case TYPE_VECTOR:
-        if (object->parent_count >= 1 && type_code(object->parents[0]) == TYPE_POINT)
+        // A file keeps the start point's style it was saved with.
+        if (object->parent_count >= 1 && type_code(object->parents[0]) == TYPE_POINT && !reading_figure_file)
             object->parents[0]->style = free_point_style();
         break;
     case TYPE_CONIC:

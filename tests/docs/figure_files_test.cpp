@@ -339,6 +339,66 @@ TEST_F(FigureFiles, RecordsAreWrittenAsTheFormatSays) {
     EXPECT_NE(text.find("Val: 1.06_ -3\r"), std::string::npos);
 }
 
+// The method of a record's parents: the intersection's and the distance's
+// third parent is matched on the first two (the intersection's answer is
+// its other root's method), a text and a table take 0, a locus goes by
+// its traced object.
+TEST_F(FigureFiles, MethodsAreMatchedAsTheToolsMatchThem) {
+    GeomObject* a = point(31, -45), *b = point(92, 90), *c = point(-60, 30);
+    GeomObject* line = build(KIND_LINE, {{a, 0}, {b, 0}});
+    GeomObject* circle = build(KIND_CIR, {{a, 0}, {c, 0}});
+    GeomObject* triangle = build(KIND_TR, {{a, 0}, {b, 0}, {c, 0}});
+    GeomObject* root = build(KIND_INT, {{line, 0}, {circle, 0}});
+    const struct {
+        int16_t kind;
+        std::vector<GeomObject*> parents;
+        int16_t method;  // -2: that of the same kind on the first two
+    } cases[] = {
+        {KIND_INT, {line, circle, root}, -3},
+        {KIND_LGTH, {a, b, triangle}, -2},
+        {KIND_TEXT, {root}, 0},
+        {KIND_TABLE, {}, 0},
+        {KIND_LOCUS, {a, root}, 0},
+        {KIND_LOCUS, {a, line}, 1},
+        {KIND_LOCUS, {a, circle}, 2},
+        {KIND_SEG, {a}, -1},
+        {KIND_MID, {a, line}, -1},
+    };
+    for (const auto& k : cases) {
+        std::vector<GeomObject*> parents = k.parents;
+        const int16_t got = match_method_for_parents(&tool_kinds[k.kind], parents.data(), static_cast<int16_t>(parents.size()));
+        int16_t want = k.method;
+        if (want <= -2) want = match_method_for_parents(&tool_kinds[k.kind], parents.data(), 2) + (want == -3 ? 1 : 0);
+        EXPECT_EQ(got, want) << tool_kinds[k.kind].short_name << " on " << parents.size();
+    }
+}
+
+// A length along a triangle from one vertex to another keeps the triangle
+// as its third parent, and its value.
+TEST_F(FigureFiles, ALengthAlongAPolygonComesBackWithItsPolygon) {
+    GeomObject* a = point(31, -45), *b = point(92, 90), *c = point(-60, 30);
+    GeomObject* triangle = build(KIND_TR, {{a, 0}, {b, 0}, {c, 0}});
+    GeomObject* length = build(KIND_LGTH, {{a, 0}, {c, 0}});
+    ASSERT_NE(length, nullptr);
+    auto** parents = static_cast<GeomObject**>(mem_alloc(3 * sizeof(GeomObject*)));
+    ASSERT_NE(parents, nullptr);
+    parents[0] = a, parents[1] = c, parents[2] = triangle;
+    mem_free(&length->parents);
+    length->parents = parents;
+    length->parent_count = 3;
+    for (GeomObject* o : figure_objects()) update_object_flags(o);
+    const double along = length->values[0].z;
+    ASSERT_GT(along, 0);
+    const int16_t length_number = length->number, triangle_number = triangle->number;
+    const std::string text = build_figure_text();
+    EXPECT_NE(text.find("CN:3, VN:1\r"), std::string::npos);
+    EXPECT_EQ(read_and_write(text), text);
+    GeomObject* back = object_by_number(length_number);
+    ASSERT_EQ(back->parent_count, 3);
+    EXPECT_EQ(back->parents[2], object_by_number(triangle_number));
+    EXPECT_NEAR(back->values[0].z, along, 1e-9 * along);
+}
+
 TEST_F(FigureFiles, AFigureWithLabelsKeepsThem) {
     GeomObject* a = point(31, -45);
     TextBox* box = create_textbox(40, -60, 12, 14, 6);

@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -506,6 +509,112 @@ TEST(MacroProgram, VectorSumEndsAtOPlusUPlusVWithItsConstructionUnseen) {
     SCOPED_TRACE(hand.dir);
     // The three construction points unseen; the sum's end lies under its arrow.
     EXPECT_EQ(drawing_differences(read_dump(run, "sum"), read_dump(hand, "by_hand")), 0);
+}
+
+// ------------------------------------------------------------ saved and opened
+
+// "Compás" on three points and "Suma de vectores", saved with "Guardar"
+// onto a drive that stands for a folder of the test, then opened by a fresh
+// run from the command line: the same drawing as the figure regenerated
+// before it was saved, the construction points still unseen.
+TEST(MacroProgram, CompositeConstructionsSavedOpenInAFreshRunAsTheyWereShown) {
+    std::string pattern = "/tmp/plexo2-macros-XXXXXX";
+    const std::string folder = mkdtemp(pattern.data());
+    const std::string drives = "PLEXO2_DRIVES='C=/;D=" + folder + "' ";
+    constexpr Spot FAR_C{500, 150};
+    std::string name_keys;
+    for (char c : std::string("d:m.fig")) name_keys += std::string("type ") + c + "\nwait 8\n";
+    const std::string build = points_at({CA, CB, FAR_C}) + choose_from_group(COMPASS_TOOL) + click_at(CA) +
+                              click_at(CB) + click_at(FAR_C) + choose_from_group(VECTOR_TOOL) + click_at(U0) +
+                              click_at(U1) + click_at(V0) + click_at(V1) + points_at({O}) +
+                              choose_from_group(VECTOR_SUM_TOOL) + click_at({130, 400}) + click_at({250, 380}) +
+                              click_at(O) + escape_to_pointer() + put_pointer_away + regenerate_drawing() +
+                              "dump built\n" +
+                              press_key("Ctrl+S", 30) + name_keys + press_key("Enter", 30);
+    const ProgramRun saving = run_headless(dismiss_about_box() + build, {}, drives);
+    ASSERT_EQ(saving.exit_code, 0) << saving.output;
+    std::ifstream in(folder + "/m.fig", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("\rMa: Compass, Const: 3 i: 0 4 i: 0 5 i: 0\r"), std::string::npos) << saving.output;
+    EXPECT_NE(text.find("\rMa: Vector Sum, Const: "), std::string::npos);
+
+    const ProgramRun opening = run_headless(dismiss_about_box() + put_pointer_away + "wait 5\ndump opened\n",
+                                            {folder + "/m.fig"}, drives);
+    ASSERT_EQ(opening.exit_code, 0) << opening.output;
+    EXPECT_EQ(opening.errors.find("No se puede leer"), std::string::npos) << opening.errors;
+    const ScreenDump built = read_dump(saving, "built"), opened = read_dump(opening, "opened");
+    EXPECT_EQ(drawing_differences(built, opened), 0);
+    EXPECT_EQ(marker_count(opened), 3) << "A, B and C; the vectors' points without markers, the construction points unseen";
+    std::filesystem::remove_all(folder);
+}
+
+// A figure made by `script` (its replay ended, the pointer put away),
+// regenerated and dumped as "replayed", saved with "Guardar" as D:\C.FIG, a
+// point added ("changed"), then "Recuperar" with its question answered
+// "OK" ("reverted"); the saved file's text in *text. (The file does not
+// carry the user macros yet, so only the run that defined them reads it.)
+ProgramRun save_change_and_recover(const std::string& script, std::string* text) {
+    std::string pattern = "/tmp/plexo2-macros-XXXXXX";
+    const std::string folder = mkdtemp(pattern.data());
+    std::string name_keys;
+    for (char c : std::string("d:c.fig")) name_keys += std::string("type ") + c + "\nwait 8\n";
+    const std::string revert = press_key("Alt+A", 10) + press_key("Down") + press_key("Down") + press_key("Down") +
+                               press_key("Down") + press_key("Down") + press_key("Enter", 30) + press_key("Enter", 30);
+    const ProgramRun run = run_headless(dismiss_about_box() + script + regenerate_drawing() + "dump replayed\n" +
+                                            press_key("Ctrl+S", 30) + name_keys + press_key("Enter", 30) +
+                                            points_at({{500, 420}}) + escape_to_pointer() + put_pointer_away +
+                                            "dump changed\n" + revert + put_pointer_away + "wait 5\ndump reverted\n",
+                                        {}, "PLEXO2_DRIVES='C=/;D=" + folder + "' ");
+    std::ifstream in(folder + "/c.fig", std::ios::binary);
+    *text = std::string{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove_all(folder);
+    return run;
+}
+
+// The reverted figure is the one saved, not the changed one, and no
+// alert said it could not be read.
+void expect_recovered(const ProgramRun& run) {
+    EXPECT_EQ(run.errors.find("No se puede leer"), std::string::npos) << run.errors;
+    const ScreenDump replayed = read_dump(run, "replayed");
+    EXPECT_GT(drawing_differences(replayed, read_dump(run, "changed")), 0) << "the added point shows";
+    EXPECT_EQ(drawing_differences(replayed, read_dump(run, "reverted")), 0);
+}
+
+// The recorded centroid replayed from the macro group comes back where the
+// replay put it.
+TEST(MacroProgram, AReplayedMacroSavedComesBackWithRecuperar) {
+    std::string text;
+    const ProgramRun run = save_change_and_recover(define_centroid_macro() + "type Baricentro\nwait 2\n" +
+                                                       click_at(OK_BUTTON) + "wait 10\n" + points_at({P, Q, R}) +
+                                                       choose_from_group(FIRST_MACRO) + click_at(P) + click_at(Q) +
+                                                       click_at(R) + escape_to_pointer() + put_pointer_away,
+                                                   &text);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    EXPECT_NE(text.find("\rMa: Baricentro, Const: "), std::string::npos) << run.output;
+    expect_recovered(run);
+    EXPECT_TRUE(marker_at(read_dump(run, "reverted"), CENTROID));
+}
+
+// A macro of two measurements, whose texts come with them: replayed, saved
+// and recovered, its texts read again as they were shown.
+TEST(MacroProgram, ReplayedMeasurementsSavedComeBackWithTheirTexts) {
+    constexpr Spot U{400, 300}, TU_MIDDLE{400, 250}, TU_LENGTH{420, 258}, R2{250, 180};
+    std::string text;
+    const ProgramRun run = save_change_and_recover(
+        choose_from_group(SEGMENT_TOOL) + click_at(S) + click_at(T) + click_at(T) + click_at(U) +
+            choose_from_group(LENGTH_TOOL) + click_at({300, 200}) + click_at(TU_MIDDLE) + escape_to_pointer() +
+            choose_from_group(INITIAL_OBJECT_TOOL) + click_at(S) + click_at(T) + click_at(U) +
+            choose_from_group(FINAL_OBJECT_TOOL) + click_at(ST_LENGTH) + click_at(TU_LENGTH) +
+            choose_from_group(DEFINE_MACRO_TOOL) + "wait 10\n" + click_at(OK_BUTTON) + "wait 10\n" +
+            points_at({P2, Q2, R2}) + choose_from_group(FIRST_MACRO) + click_at(P2) + click_at(Q2) + click_at(R2) +
+            click_at(PLACEMENT) + "wait 5\n" + escape_to_pointer() + put_pointer_away,
+        &text);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    SCOPED_TRACE(run.dir);
+    EXPECT_NE(text.find(": Ma R, F No"), std::string::npos) << run.output;
+    expect_recovered(run);
+    EXPECT_GT(texts_ink(read_dump(run, "reverted")), 100);
 }
 
 }  // namespace
