@@ -178,7 +178,7 @@ TEST_F(FigureFileRuns, AFormulaFromTheCalculatorOpensAndFollowsADrag) {
 // its formula's decimals and argument comma. Opened and saved again, it is
 // the same bytes.
 TEST_F(FigureFileRuns, TheFormulaGoldenFileSavesToTheSameBytes) {
-    std::ifstream in(std::string(PLEXO2_TEST_FIXTURES) + "/formula_figure.fig", std::ios::binary);
+    std::ifstream in(std::string(PLEXO2_TEST_FIXTURES) + "/figures/formula_figure.fig", std::ios::binary);
     const std::string golden{std::istreambuf_iterator<char>(in), {}};
     ASSERT_NE(golden.find("\rmax(a, b * 2.5) + 0.5\r"), std::string::npos);
     std::ofstream(folder + "/g.fig", std::ios::binary) << golden;
