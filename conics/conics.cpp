@@ -400,7 +400,7 @@ void place_point_on_conic(GeomObject* point, int16_t n, double v) {
     point->values[0].y = c.centre_y + u * c.axis1_y + w * c.axis2_y;
 }
 
-uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box) {
+uint8_t intersect_conic_viewport(GeomObject* conic, ConicExtent* box) {
     if (!box || !conic || (conic->flags & (OBJ_MISSING | OBJ_INFINITE)) || conic_type_of(conic) != CONIC_ELLIPSE) return 0;
     ConicWork w = load_conic_work(read_conic_data(conic));
     if (w.det2 <= 0) return 0;

@@ -40,7 +40,7 @@ struct ConicExtent {
 };
 // The box of an ellipse into *box, non-zero; 0 for the other types (the
 // rubber band takes no other conic) and for a conic that does not exist.
-uint8_t conic_marquee_box(GeomObject* conic, ConicExtent* box);
+uint8_t intersect_conic_viewport(GeomObject* conic, ConicExtent* box);
 
 // The semi-axes of an ellipse or a circle from its reduced equation,
 // a = 1/sqrt(reduced1) >= b = 1/sqrt(reduced2) (a = b for a circle), for

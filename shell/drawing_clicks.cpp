@@ -378,7 +378,7 @@ bool marquee_takes(GeomObject* o, const Rect& r) {
         }
         case TYPE_CONIC: {
             ConicExtent e;
-            return conic_marquee_box(o, &e) && box_strictly_inside(e.left, e.top, e.right, e.bottom, r);
+            return intersect_conic_viewport(o, &e) && box_strictly_inside(e.left, e.top, e.right, e.bottom, r);
         }
         default:
             break;

@@ -280,7 +280,7 @@ TEST(ConicMarquee, BoxOfATurnedEllipse) {
     ConicBoard b;
     GeomObject* e = b.ellipse(60, 25, 0.7, 10, -5);
     ConicExtent box{};
-    ASSERT_NE(conic_marquee_box(e, &box), 0);
+    ASSERT_NE(intersect_conic_viewport(e, &box), 0);
     double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
     for (double t = 0; t < 2 * M_PI; t += 1e-5) {
         double u = 60 * std::cos(t), v = 25 * std::sin(t);
@@ -292,9 +292,9 @@ TEST(ConicMarquee, BoxOfATurnedEllipse) {
     EXPECT_NEAR(box.top, top, 1e-6);
     EXPECT_NEAR(box.bottom, bottom, 1e-6);
     GeomObject* k0 = b.conic({b.point(6, 8), b.point(10, 0), b.point(-10, 0), b.point(0, 10), b.point(0, -10)});
-    EXPECT_EQ(conic_marquee_box(k0, &box), 0);  // only ellipses
+    EXPECT_EQ(intersect_conic_viewport(k0, &box), 0);  // only ellipses
     e->flags |= OBJ_MISSING;
-    EXPECT_EQ(conic_marquee_box(e, &box), 0);
+    EXPECT_EQ(intersect_conic_viewport(e, &box), 0);
 }
 
 }  // namespace
