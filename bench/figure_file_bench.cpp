@@ -53,7 +53,7 @@ const std::string& large_figure_text() {
             make(KIND_PERP, {mid, line});
             make(KIND_LGTH, {seg});
         }
-        return build_figure_text();
+        return save_figure_file();
     }();
     return text;
 }
@@ -61,7 +61,7 @@ const std::string& large_figure_text() {
 void BM_SaveFigureText(benchmark::State& state) {
     const std::string& text = large_figure_text();
     for (auto _ : state) {
-        std::string written = build_figure_text();
+        std::string written = save_figure_file();
         benchmark::DoNotOptimize(written.data());
         if (written.size() != text.size()) state.SkipWithError("the figure wrote another text");
     }

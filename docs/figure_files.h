@@ -41,7 +41,7 @@ std::string build_figure_header();
 void forget_written_instance();
 // The whole figure file: header, window centre and every record; empty
 // when the figure has no objects.
-std::string build_figure_text();
+std::string save_figure_file();
 
 // ----------------------------------------------------------------- reading
 

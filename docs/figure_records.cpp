@@ -404,7 +404,7 @@ std::string build_figure_header() {
     return text;
 }
 
-std::string build_figure_text() {
+std::string save_figure_file() {
     if (!current_figure || current_figure->count == 0) return {};
     std::string text = build_figure_header();
     forget_written_instance();

@@ -236,7 +236,7 @@ int16_t save_command(const char* pattern, ToolKind*, uint8_t ask) {
     const bool named = current_figure && (current_figure->state & FIGURE_HAS_FILE) && figure_file_name;
     const std::string path = choose_file_for_kind(pattern, ask || !named);
     if (path.empty()) return SAVE_NOT_CHOSEN;
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     if (text.empty()) return SAVE_CHOSEN;
     if (!write_built_text(path, text, docs_texts[DocsText::NO_MEMORY_TO_SAVE])) return SAVE_CHOSEN;
     if ((!figure_file_name || path != figure_file_name) && !set_figure_path(path)) return SAVE_CHOSEN;

@@ -79,16 +79,16 @@ std::string records_of(const std::string& bytes) {
 
 void paste_as_figure_text(const std::string& text) {
     if (!start_figure()) fault("no figure to start from");
-    const std::string before = build_figure_text();
+    const std::string before = save_figure_file();
     const GeomObject* table = current_figure->table;
     PasteShift shift{5, 5, static_cast<uint8_t>(text.size() % 2 ? 255 : 0), Point{40, -30}};
     ReadFailure failure{};
     if (!paste_figure_text(text.data(), static_cast<int32_t>(text.size()), &shift, &failure)) {
-        if (build_figure_text() != before || current_figure->table != table) fault("a refused paste changed the figure");
+        if (save_figure_file() != before || current_figure->table != table) fault("a refused paste changed the figure");
         if (failure.reason.empty()) fault("a failure without a reason");
         return;
     }
-    const std::string written = build_figure_text();
+    const std::string written = save_figure_file();
     if (!replace_figure_from_text(written.data(), static_cast<int32_t>(written.size()), 0, &failure)) {
         std::fprintf(stderr, "line %d: %s\n", failure.line, failure.reason.c_str());
         fault("a pasted figure does not read again");

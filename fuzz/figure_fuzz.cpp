@@ -38,16 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     if (!ready) fault("no figure to start from");
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string before = build_figure_text();
+    const std::string before = save_figure_file();
     const Figure* figure = current_figure;
     ReadFailure failure{};
     if (!replace_figure_from_text(text.data(), static_cast<int32_t>(text.size()), 0, &failure)) {
-        if (current_figure != figure || build_figure_text() != before) fault("a refused file changed the figure");
+        if (current_figure != figure || save_figure_file() != before) fault("a refused file changed the figure");
         if (failure.line < 1 || failure.line > line_count(text)) fault("a failure outside the text");
         if (failure.reason.empty()) fault("a failure without a reason");
         return 0;
     }
-    const std::string written = build_figure_text();
+    const std::string written = save_figure_file();
     if (!replace_figure_from_text(written.data(), static_cast<int32_t>(written.size()), 0, &failure)) {
         std::fprintf(stderr, "line %d: %s\n", failure.line, failure.reason.c_str());
         fault("a figure read does not read again");

@@ -312,7 +312,7 @@ TEST_F(Clipboard, APasteThatCannotBeReadWholeLeavesTheFigureAsItWas) {
     select({segment(point(0, 0), point(50, 50))});
     ASSERT_TRUE(copy_selection(0));
     const std::string good = records();
-    const std::string before = build_figure_text();
+    const std::string before = save_figure_file();
     reading_figure_file = 0;
     for (const std::string& broken : {good + "4: Foo, 0, CN:0, VN:1\rR, W, t, DS:1 1, GT:1, V, nSt\rVal: 1 2\r\r",
                                       good.substr(0, good.size() - 12)}) {
@@ -320,7 +320,7 @@ TEST_F(Clipboard, APasteThatCannotBeReadWholeLeavesTheFigureAsItWas) {
         ReadFailure failure{};
         EXPECT_FALSE(paste_figure_text(broken.data(), static_cast<int32_t>(broken.size()), &shift, &failure));
         EXPECT_FALSE(failure.reason.empty());
-        EXPECT_EQ(build_figure_text(), before);
+        EXPECT_EQ(save_figure_file(), before);
         EXPECT_EQ(current_figure->table, table);
         EXPECT_EQ(reading_figure_file, 0);
     }

@@ -238,7 +238,7 @@ void expect_edits_refused(const std::string& good, std::initializer_list<RecordE
         EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure)) << k.what;
         EXPECT_FALSE(failure.reason.empty()) << k.what;
         EXPECT_EQ(current_figure, before) << k.what;
-        EXPECT_EQ(build_figure_text(), good) << k.what;
+        EXPECT_EQ(save_figure_file(), good) << k.what;
     }
 }
 
@@ -247,7 +247,7 @@ std::string read_and_write(const std::string& text, ReadFailure* failure = nullp
     ReadFailure ignored{};
     if (!replace_figure_from_text(text.data(), static_cast<int32_t>(text.size()), 0, failure ? failure : &ignored))
         return {};
-    return build_figure_text();
+    return save_figure_file();
 }
 
 TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
@@ -257,7 +257,7 @@ TEST_F(FigureFiles, EveryReadableTypeComesBackToTheSameBytesAndValues) {
     std::vector<ValueRecord> before;
     for (GeomObject* o : figure_objects())
         for (int16_t i = 0; i < o->value_count && o->values; ++i) before.push_back(o->values[i]);
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     ASSERT_EQ(text.rfind(FIGURE_HEADER, 0), 0u);
     ASSERT_EQ(text.find('\n'), std::string::npos);
     EXPECT_NE(text.find("\ra * 2.5 + 1\rp: 0"), std::string::npos) << "a formula's text";
@@ -319,7 +319,7 @@ TEST_F(FigureFiles, FiguresOnPointsFromASeedComeBackToTheSameBytes) {
         // the circle, which the file does not keep, and may move by a pixel.
         build_every_type(at, false);
         for (GeomObject* o : figure_objects()) update_object_flags(o);
-        const std::string text = build_figure_text();
+        const std::string text = save_figure_file();
         ReadFailure failure{};
         const std::string again = read_and_write(text, &failure);
         EXPECT_EQ(first_difference(again, text), "") << failure.line << ": " << failure.reason;
@@ -329,7 +329,7 @@ TEST_F(FigureFiles, FiguresOnPointsFromASeedComeBackToTheSameBytes) {
 TEST_F(FigureFiles, RecordsAreWrittenAsTheFormatSays) {
     GeomObject* a = point(31, -45);
     point(32, 90);
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     std::string record;
     write_figure_object(a, &record);
     EXPECT_EQ(record, "3: Pt, 0, CN:0, VN:1\rR, W, t, DS:1 1, GT:1, V, nSt\rVal: 1.03_ 1.5\r\r")
@@ -390,7 +390,7 @@ TEST_F(FigureFiles, ALengthAlongAPolygonComesBackWithItsPolygon) {
     const double along = length->values[0].z;
     ASSERT_GT(along, 0);
     const int16_t length_number = length->number, triangle_number = triangle->number;
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     EXPECT_NE(text.find("CN:3, VN:1\r"), std::string::npos);
     EXPECT_EQ(read_and_write(text), text);
     GeomObject* back = object_by_number(length_number);
@@ -409,7 +409,7 @@ TEST_F(FigureFiles, AFigureWithLabelsKeepsThem) {
     box->font = 1;
     a->text_box = box;
     place_object_label(a, 255);  // where the label tool leaves it
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     EXPECT_NE(text.find("\"A\"\"1\", NP: "), std::string::npos);
     EXPECT_NE(text.find(", NS: 12, 14\r3: Pt"), std::string::npos);
     EXPECT_NE(text.find("p: 0, Helvetica, S: 12 C: 4 Fa: 0\r"), std::string::npos);
@@ -471,7 +471,7 @@ class TextFigures : public FigureFiles {
 
 TEST_F(TextFigures, TextsAndNumbersComeBackToTheSameBytes) {
     build_texts();
-    const std::string written = build_figure_text();
+    const std::string written = save_figure_file();
     EXPECT_NE(written.find(" 3.5, nA, nP, TP:"), std::string::npos);
     EXPECT_NE(written.find("\r3.5 cm\r"), std::string::npos) << "the file's decimal point";
     EXPECT_NE(written.find("\r\"L = \"# y \"\"k\"\" = \"#.\"\r"), std::string::npos) << "quotes and embedded numbers";
@@ -510,7 +510,7 @@ TEST_F(TextFigures, TablesComeBackWithTheirRowsAndColumnWidths) {
     free_textbox(box);
     table->text_box = filled;
     table->row_count = 2;
-    const std::string written = build_figure_text();
+    const std::string written = save_figure_file();
     EXPECT_NE(written.find("\r11: Table, 0, CN:4, VN:2\r"), std::string::npos) << "the rows counted";
     EXPECT_NE(written.find("\r4.5\t3.5\r--\t3.5 \"x\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\rTC: 2:12\r\r"), std::string::npos);
     ReadFailure failure{};
@@ -522,7 +522,7 @@ TEST_F(TextFigures, TablesComeBackWithTheirRowsAndColumnWidths) {
     EXPECT_EQ(current_figure->table, back);
     // Columns all of the default width.
     back->text_box->line_starts[2] = 0;
-    const std::string plain = build_figure_text();
+    const std::string plain = save_figure_file();
     EXPECT_NE(plain.find("\rTC: std\r\r"), std::string::npos);
     EXPECT_EQ(first_difference(read_and_write(plain, &failure), plain), "") << failure.line << ": " << failure.reason;
     // Broken tables are refused whole.
@@ -540,7 +540,7 @@ TEST_F(TextFigures, TablesComeBackWithTheirRowsAndColumnWidths) {
 
 TEST_F(TextFigures, PropertyChecksComeBackWithTheirTwoAnswers) {
     build_texts();
-    const std::string written = build_figure_text();
+    const std::string written = save_figure_file();
     // The answers in order, true first, each with its box, text and style.
     const std::size_t holds = written.find("\rConst: 3 4 1\rTr: TP: -5, -4,TS:");
     const std::size_t fails = written.find("\r\"Estos puntos no est\xA0n alineados\"\rp: 0, Helvetica, S: 12 C: 15 Fa: 0\r\r");
@@ -593,7 +593,7 @@ TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
     EXPECT_NEAR(before[6].first, length->values[0].z + 15, 1e-9) << "5 mm in pixels";
     EXPECT_NEAR(before[7].first, angle->values[0].z + 0.5235987755982988, 1e-12) << "30 degrees in radians";
 
-    const std::string written = build_figure_text();
+    const std::string written = save_figure_file();
     // Each text on the line after its box, with the file's decimal points.
     for (const char* line : {"\ra + 2.5\r", "\ra * 2\r", "\rmax(a, 1.5) * b\r", "\ra / 3\r", "\rmax(1,2.5)\r", "\ra +\r",
                              "\ra + 5 mm\r", "\ra + 30\xF8\r"})
@@ -628,7 +628,7 @@ TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
 // A broken text, number or property record is refused whole: the figure stays.
 TEST_F(TextFigures, BrokenTextRecordsAreRefusedWhole) {
     build_texts();
-    const std::string good = build_figure_text();
+    const std::string good = save_figure_file();
     expect_edits_refused(good, {
         {" = \"#.\"\r", " = \"#.\r", "a text without its closing quote"},
         {"\"L = \"# y", "L = \"# y", "a text not quoted"},
@@ -659,7 +659,7 @@ class MalformedFiles : public FigureFiles {
         build(KIND_PT_ON, {{pol, 2}}, -1, {{1, 1, 0, 0}});
         formula({{build(KIND_LGTH, {{seg, 0}}), 0}}, "a * 2,5", 90, 60);
         current_figure->state |= FIGURE_MODIFIED;
-        good = build_figure_text();
+        good = save_figure_file();
         before_figure = current_figure;
     }
     // The good text with one piece replaced.
@@ -678,7 +678,7 @@ class MalformedFiles : public FigureFiles {
         }
         EXPECT_FALSE(failure.reason.empty()) << what;
         EXPECT_EQ(current_figure, before_figure) << what;
-        EXPECT_EQ(build_figure_text(), good) << what;
+        EXPECT_EQ(save_figure_file(), good) << what;
         EXPECT_TRUE(current_figure->state & FIGURE_MODIFIED) << what;
     }
     std::string good;
@@ -736,11 +736,11 @@ TEST_F(MalformedFiles, AFileCutAtAnyLineIsRefusedOrReadWhole) {
         const bool read = replace_figure_from_text(cut.data(), static_cast<int32_t>(cut.size()), 0, &failure);
         if (!read) {
             EXPECT_EQ(current_figure, before_figure);
-            EXPECT_EQ(build_figure_text(), good);
+            EXPECT_EQ(save_figure_file(), good);
             continue;
         }
         // Only a cut between two records reads, and then as the records before it.
-        const std::string again = build_figure_text();
+        const std::string again = save_figure_file();
         EXPECT_EQ(good.compare(0, again.size(), again), 0) << at;
         ASSERT_TRUE(replace_figure_from_text(good.data(), static_cast<int32_t>(good.size()), 0, &failure));
         before_figure = current_figure;
@@ -804,7 +804,7 @@ TEST_F(FigureSaves, AFailingFileCallLeavesTheOldFileAndTheFigureAsTheyWere) {
         EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE | FIGURE_MODIFIED);
     }
     EXPECT_EQ(save_command("*.fig", nullptr, 0), SAVE_CHOSEN);
-    EXPECT_EQ(contents(), build_figure_text());
+    EXPECT_EQ(contents(), save_figure_file());
     EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE);
     EXPECT_EQ(files(), 1);
 }
@@ -822,22 +822,22 @@ TEST_F(FigureSaves, AnOpenReadsTheSavedFileAndAFailedOneKeepsTheFigure) {
     const std::string saved = contents();
     point(90, 90);
     current_figure->state |= FIGURE_MODIFIED;
-    const std::string changed = build_figure_text();
+    const std::string changed = save_figure_file();
     std::ofstream(folder + "/broken.fig") << saved.substr(0, saved.size() - 20);
     Figure* before = current_figure;
     EXPECT_EQ(open_file(0, (folder + "/broken.fig").c_str()), 0);
     EXPECT_EQ(current_figure, before);
-    EXPECT_EQ(build_figure_text(), changed);
+    EXPECT_EQ(save_figure_file(), changed);
     EXPECT_STREQ(figure_file_name, "D:\\A.FIG");
     EXPECT_TRUE(current_figure->state & FIGURE_MODIFIED);
     // Revert: the figure's own file again, named and clean, once the
     // question lets it.
     document_hooks.settle_figure = [] { return false; };
     EXPECT_EQ(open_file(0, nullptr), 0);
-    EXPECT_EQ(build_figure_text(), changed);
+    EXPECT_EQ(save_figure_file(), changed);
     document_hooks.settle_figure = [] { return true; };
     EXPECT_EQ(open_file(0, nullptr), 1);
-    EXPECT_EQ(build_figure_text(), saved);
+    EXPECT_EQ(save_figure_file(), saved);
     EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE);
     EXPECT_STREQ(figure_file_name, "D:\\A.FIG");
 }
@@ -869,7 +869,7 @@ TEST_F(FigureSaves, AMenusFileGoesToTheMenusReaderAndLeavesTheFigure) {
         *line = 2;
         return seen.answer;
     };
-    const std::string figure = build_figure_text();
+    const std::string figure = save_figure_file();
     const struct {
         const char* header;
         int mac_edition;
@@ -887,7 +887,7 @@ TEST_F(FigureSaves, AMenusFileGoesToTheMenusReaderAndLeavesTheFigure) {
             EXPECT_EQ(open_file(0, (folder + "/bar.men").c_str()), 0);
             EXPECT_EQ(seen.text, body);
             EXPECT_EQ(seen.mac_edition, c.mac_edition);
-            EXPECT_EQ(build_figure_text(), figure);
+            EXPECT_EQ(save_figure_file(), figure);
             EXPECT_STREQ(figure_file_name, "D:\\A.FIG");
             EXPECT_EQ(current_figure->state, FIGURE_HAS_FILE | FIGURE_MODIFIED);
         }

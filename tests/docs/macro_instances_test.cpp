@@ -246,7 +246,7 @@ std::string read_and_write(const std::string& text) {
         ADD_FAILURE() << "line " << failure.line << ": " << failure.reason;
         return {};
     }
-    return build_figure_text();
+    return save_figure_file();
 }
 
 TEST_F(MacroInstances, InstancesComeBackToTheSameBytesAndValues) {
@@ -257,7 +257,7 @@ TEST_F(MacroInstances, InstancesComeBackToTheSameBytesAndValues) {
     const GeomObject* moved = final_of_instance(4);
     const double moved_x = moved->values[0].x, moved_y = moved->values[0].y;
     const std::vector<ValueRecord> before = figure_values();
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     // The intermediate midpoint (15) is its instance's line alone; the
     // finals are dressed by their index.
     EXPECT_NE(text.find("\r\rMa: C\xA1rculo medio, Const: 12 i: 0 13 i: 0 14 i: 0\r\"N\", NP: "), std::string::npos)
@@ -305,7 +305,7 @@ TEST_F(MacroInstances, FinalsTheFileDoesNotListAreDeletedOnReading) {
     delete_object(final_of_instance(3));
     ASSERT_EQ(final_of_instance(4), nullptr);
     const int16_t count = current_figure->count;
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     EXPECT_NE(text.find("\r\r18: Ma R, F No5, VN:1\r"), std::string::npos);
     EXPECT_EQ(text.substr(0, text.find("Ma: Compass")).find("F No3"), std::string::npos);
     EXPECT_EQ(read_and_write(text), text);
@@ -337,7 +337,7 @@ TEST_F(MacroInstances, AnInstanceLineEndsTheInstanceBeforeIt) {
     replay(circle_macro, {{f, 0}, {d, 0}, {e, 0}});
     const int16_t count = static_cast<int16_t>(current_figure->count - 1);
     ASSERT_EQ(delete_object(length), count);
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     const std::size_t second = text.find("\r\rMa: C\xA1rculo medio, Const: 14 i: 0 12 i: 0 13 i: 0\r");
     ASSERT_NE(second, std::string::npos);
     EXPECT_NE(text.rfind("F No4", second), std::string::npos);
@@ -360,7 +360,7 @@ TEST_F(MacroInstances, TheGoldenFileOfAnInstanceWithADeletedFinal) {
     ASSERT_FALSE(golden.empty());
     // The records; the window centre is the port's, which other tests move.
     const auto records = [](const std::string& text) { return text.substr(std::min(text.find("\r1: Pt"), text.size())); };
-    EXPECT_EQ(records(build_figure_text()), records(golden));
+    EXPECT_EQ(records(save_figure_file()), records(golden));
     EXPECT_EQ(records(read_and_write(golden)), records(golden));
 }
 
@@ -388,7 +388,7 @@ TEST_F(MacroInstances, ALocusFinalKeepsItsSamplesAndOptions) {
     replayed->sides |= 0x10;
     for (GeomObject* o : figure_objects()) update_object_flags(o);
     const uint32_t options = replayed->sides;
-    const std::string text = build_figure_text();
+    const std::string text = save_figure_file();
     EXPECT_NE(text.find(": Ma R, F No1, " + std::to_string(options) + ", VN:30\r"), std::string::npos);
     EXPECT_EQ(read_and_write(text), text);
     EXPECT_EQ(last()->value_count, 30);
@@ -400,7 +400,7 @@ TEST_F(MacroInstances, BrokenInstanceRecordsAreRefusedWhole) {
     define_circle_macro();
     replay_circle_macro();
     replay_composite_tools();
-    const std::string good = build_figure_text();
+    const std::string good = save_figure_file();
     const Figure* before = current_figure;
     const struct {
         const char* from;
@@ -435,7 +435,7 @@ TEST_F(MacroInstances, BrokenInstanceRecordsAreRefusedWhole) {
         EXPECT_FALSE(read_text(broken, &failure)) << k.what;
         EXPECT_FALSE(failure.reason.empty()) << k.what;
         EXPECT_EQ(current_figure, before) << k.what;
-        EXPECT_EQ(build_figure_text(), good) << k.what;
+        EXPECT_EQ(save_figure_file(), good) << k.what;
     }
     // A second record claiming a final already dressed.
     std::string twice = good;
