@@ -27,7 +27,7 @@ inline GeomObject* make_bench_object(int16_t row, int16_t method, GeomObject* co
     current_kind = &tool_kinds[row];
     object_list_clear(current_figure->picked);
     for (int16_t i = 0; i < parent_count; i++) object_list_append(current_figure->picked, parents[i], 0);
-    global_value_count = count;
+    variable_value_count = count;
     uint8_t created = 0;
     GeomObject* object = create_object(method, &created, 0, 1, 255);
     object_list_clear(current_figure->picked);

@@ -1052,10 +1052,10 @@ GeomObject* create_from_header(RecordHeader* h) {
     if (h->method < 0) return nullptr;
     ToolKind* saved = current_kind;
     current_kind = h->kind;
-    global_value_count = h->value_count;
-    if (h->kind == &tool_kinds[KIND_PREG]) global_value_count = static_cast<int16_t>(h->method == 1 ? h->value_count + 2 : 0);
-    if (locus) global_value_count = 5;
-    if (h->kind == &tool_kinds[KIND_TABLE]) global_value_count = 0;  // its rows are in its box
+    variable_value_count = h->value_count;
+    if (h->kind == &tool_kinds[KIND_PREG]) variable_value_count = static_cast<int16_t>(h->method == 1 ? h->value_count + 2 : 0);
+    if (locus) variable_value_count = 5;
+    if (h->kind == &tool_kinds[KIND_TABLE]) variable_value_count = 0;  // its rows are in its box
     GeomObject* object = create_object(h->method, nullptr, 0, 1, 255);
     current_kind = saved;
     return object;

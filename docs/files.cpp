@@ -25,7 +25,7 @@
 DocumentHooks document_hooks;
 
 ReadingFlags::ReadingFlags()
-    : snap(snap_to_grid_active), reading(reading_figure_file), kind(current_kind), values(global_value_count) {
+    : snap(snap_to_grid_active), reading(reading_figure_file), kind(current_kind), values(variable_value_count) {
     snap_to_grid_active = 0;
     reading_figure_file = 255;
 }
@@ -34,7 +34,7 @@ ReadingFlags::~ReadingFlags() {
     snap_to_grid_active = snap;
     reading_figure_file = reading;
     current_kind = kind;
-    global_value_count = values;
+    variable_value_count = values;
 }
 
 namespace {

@@ -243,7 +243,7 @@ GeomObject* create_object(int16_t method, uint8_t* created, uint8_t compute, int
     GeomObject* object = allocate_object_slot();
     if (object == nullptr) return nullptr;
     *object = GeomObject{};
-    object->value_count = kind->count == -1 ? global_value_count : kind->count;
+    object->value_count = kind->count == -1 ? variable_value_count : kind->count;
     if (object->value_count < 0) object->value_count = 0;
     object->type = kind->type;
     object->kind = kind;

@@ -274,13 +274,13 @@ GeomObject* first_parent(const GeomObject* o) { return o->parents && o->parent_c
 bool prepare_step(const MacroStep& step, uint8_t band_moved, int16_t* method) {
     current_kind = step.kind;
     *method = step.method;
-    global_value_count = step.value_count;
+    variable_value_count = step.value_count;
     const GeomObject* first = object_list_count(current_figure->picked) > 0 ? current_figure->picked->objects[0] : nullptr;
     if (step.kind == &tool_kinds[KIND_LOCUS] && first) {
         const int16_t m = polygon_vertex_count(first_parent(first));
-        if (m > 0) global_value_count = static_cast<int16_t>(std::max(step.value_count / m, 2) * m + 1);
+        if (m > 0) variable_value_count = static_cast<int16_t>(std::max(step.value_count / m, 2) * m + 1);
     }
-    if (step.kind == &tool_kinds[KIND_PREG] && step.method == 1) global_value_count = static_cast<int16_t>(step.value_count + 2);
+    if (step.kind == &tool_kinds[KIND_PREG] && step.method == 1) variable_value_count = static_cast<int16_t>(step.value_count + 2);
     if (step.final && !band_moved && is_measure_kind(step.kind, step.method)) {
         if (!model_hooks.place_new_measure_box) return false;
         model_hooks.place_new_measure_box(kind_row(step.kind), step.method);
@@ -288,7 +288,7 @@ bool prepare_step(const MacroStep& step, uint8_t band_moved, int16_t* method) {
     if (!step.final && has_free_direction(step.kind, step.method) && !choose_random_direction()) return false;
     const int16_t code = type_code(first);
     if (step.kind == &tool_kinds[KIND_PT_ON] && (code == TYPE_TRIANGLE || code == TYPE_POLYGON)) *method = POINT_ON_POLYGON;
-    return method_of_kind(step.kind, *method) != nullptr && global_value_count >= 0;
+    return method_of_kind(step.kind, *method) != nullptr && variable_value_count >= 0;
 }
 
 // The formula's text compiled by the calculator for the new object, as a
@@ -436,7 +436,7 @@ uint8_t apply_macro(int16_t method, uint8_t interactive) {
         object_list_clear(current_figure->picked);
         return 0;
     }
-    const int16_t saved_count = global_value_count;
+    const int16_t saved_count = variable_value_count;
     macro_replaying = 255;
     const int32_t slots = r.initial_slots + r.step_count;
     r.slots = static_cast<GeomObject**>(mem_alloc(std::max(1, slots) * static_cast<int32_t>(sizeof(GeomObject*))));
@@ -449,7 +449,7 @@ uint8_t apply_macro(int16_t method, uint8_t interactive) {
     mem_free(&r.slot_sides);
     macro_replaying = 0;
     current_kind = macro;
-    global_value_count = saved_count;
+    variable_value_count = saved_count;
     if (r.attributes_changed && model_hooks.post_drawing_update) model_hooks.post_drawing_update();
     return built ? 255 : 0;
 }

@@ -19,7 +19,7 @@ char* figure_file_name;
 
 ValueRecord* construction_block;
 ValueRecord* saved_construction_block;
-int16_t global_value_count;
+int16_t variable_value_count;
 
 ObjectList* candidates;
 ObjectList* point_on_object_candidates;

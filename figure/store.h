@@ -24,7 +24,7 @@ inline constexpr int16_t CONSTRUCTION_BLOCK_SIZE = 5;
 extern ValueRecord* construction_block;
 extern ValueRecord* saved_construction_block;
 // The value count of kinds whose count is -1.
-extern int16_t global_value_count;
+extern int16_t variable_value_count;
 
 // The global object lists (created once by init_global_lists): the
 // candidates under the pointer with the part byte of each (first entry:

@@ -55,7 +55,7 @@ uint8_t pick_next_point(int16_t* method) {
 // Closing takes three vertices; the value records are one more.
 uint8_t close_polygon(int16_t* method, int16_t vertices) {
     if (vertices < MIN_POLYGON_VERTICES) return 0;
-    global_value_count = static_cast<int16_t>(vertices + 1);
+    variable_value_count = static_cast<int16_t>(vertices + 1);
     return complete(method, 0);
 }
 
@@ -127,6 +127,6 @@ uint8_t tool_polygon(int16_t* method, GeomObject** object) {
     GeomObject* vertex = candidates->objects[0];
     if (vertices > 0 && vertex == picked_at(0)) return close_polygon(method, vertices);
     if (!pick_once(vertex)) return 0;
-    global_value_count = static_cast<int16_t>(vertices + 2);
+    variable_value_count = static_cast<int16_t>(vertices + 2);
     return vertices + 1 == MAX_POLYGON_VERTICES ? complete(method, 0) : 0;
 }

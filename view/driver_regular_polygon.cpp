@@ -82,7 +82,7 @@ bool shown_polygon(int16_t* sides, int16_t* density) {
 GeomObject* make_generator(GeomObject* centre, GeomObject* vertex, int16_t sides, int16_t density) {
     ObjectList* picked = current_figure->picked;
     if (!object_list_append(picked, centre, 0) || !object_list_append(picked, vertex, 0)) return nullptr;
-    global_value_count = static_cast<int16_t>(sides + 2);
+    variable_value_count = static_cast<int16_t>(sides + 2);
     uint8_t created = 0;
     GeomObject* generator = create_object(1, &created, 0, 1, 0);
     if (generator == nullptr || !created) return nullptr;
@@ -98,7 +98,7 @@ GeomObject* make_generator(GeomObject* centre, GeomObject* vertex, int16_t sides
 // owns no block of its own.
 GeomObject* make_vertex(GeomObject* generator, int16_t s) {
     if (!object_list_append(current_figure->picked, generator, 0)) return nullptr;
-    global_value_count = 0;
+    variable_value_count = 0;
     uint8_t created = 0;
     GeomObject* vertex = create_object(0, &created, 0, 1, 0);
     if (vertex == nullptr || !created) return nullptr;
@@ -149,7 +149,7 @@ bool build_vertices(int16_t sides, int16_t density) {
             return false;
         }
     }
-    global_value_count = static_cast<int16_t>(sides + 1);
+    variable_value_count = static_cast<int16_t>(sides + 1);
     return true;
 }
 

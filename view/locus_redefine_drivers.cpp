@@ -422,7 +422,7 @@ uint8_t tool_locus(int16_t* method, GeomObject** object) {
     // order of the clicks does.
     if (*method != 0 && type_code(traced) == TYPE_POINT) std::swap(traced, driver);
     if (!place_operation_of(driver)) return give_up_locus(method, object);
-    global_value_count = locus_record_count(driver, *method);
+    variable_value_count = locus_record_count(driver, *method);
     if (mark_dependents_until(driver, traced) == 0) return give_up_locus(method, object);
     return 255;
 }

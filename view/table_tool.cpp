@@ -21,7 +21,7 @@ void make_table() {
     drag_text_rectangle();
     const Rect& r = driver_state.new_box;
     if (r.right - r.left <= SMALLEST_TABLE || r.bottom - r.top <= SMALLEST_TABLE) return;
-    global_value_count = 0;
+    variable_value_count = 0;
     uint8_t created = 0;
     GeomObject* table = create_object(0, &created, 0, 1, 0);
     if (!table) return;

@@ -71,7 +71,7 @@ void finish_construction(ToolKind* kind) {
 GeomObject* make_wrapper_text(const char* string, const GeomObject* font_of) {
     ToolKind* kind = current_kind;
     current_kind = &tool_kinds[KIND_TEXT];
-    global_value_count = WRAPPER_RECORDS;
+    variable_value_count = WRAPPER_RECORDS;
     uint8_t created = 0;
     GeomObject* text = create_object(0, &created, 0, 1, 0);
     current_kind = kind;
@@ -307,7 +307,7 @@ GeomObject* copy_into_focus(GeomObject* number) {
 uint8_t tool_text(int16_t* method, GeomObject** object) {
     *method = 0;
     *object = first_candidate();
-    global_value_count = 1;
+    variable_value_count = 1;
     if (GeomObject* candidate = *object) {
         if (type_code(candidate) != TYPE_NUMBER) return 0;
         if (number_in_focused_text(candidate)) {

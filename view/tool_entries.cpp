@@ -34,10 +34,10 @@ uint8_t drive_measure_transfer(int16_t* method, GeomObject** object) {
     if (complete_placement(method, object)) return 255;
     pick_state.tool_fresh = 0;
     if (!tool_generic(method, object)) return 0;
-    global_value_count = 1;
+    variable_value_count = 1;
     driver_state.pending_method = *method;
     if (*method != TRANSFER_FROM_POINT) return 255;
-    global_value_count = 2;
+    variable_value_count = 2;
     driver_state.placement_pending = 255;
     return 0;
 }

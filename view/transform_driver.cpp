@@ -173,7 +173,7 @@ bool pick_parent_images(GeomObject* source, const TransformParents& by) {
 GeomObject* make_image(GeomObject* source, ToolKind* kind, int16_t method) {
     ToolKind* transformation = current_kind;
     current_kind = kind;
-    global_value_count = source->value_count;
+    variable_value_count = source->value_count;
     GeomObject* image = create_object(method, nullptr, 255, 1, 0);
     current_kind = transformation;
     if (image != nullptr) copy_display_bytes(source, image);

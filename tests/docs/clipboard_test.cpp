@@ -83,7 +83,7 @@ class Clipboard : public ::testing::Test {
         int i = 0;
         for (const ValueRecord& v : block) construction_block[i++] = v;
         current_kind = kind;
-        if (values >= 0) global_value_count = values;
+        if (values >= 0) variable_value_count = values;
         GeomObject* o = create_object(method, nullptr, 255, 1, 255);
         current_kind = nullptr;
         object_list_clear(current_figure->picked);

@@ -69,7 +69,7 @@ class FigureFiles : public ::testing::Test {
         int i = 0;
         for (const ValueRecord& v : block) construction_block[i++] = v;
         current_kind = kind;
-        if (values >= 0) global_value_count = values;
+        if (values >= 0) variable_value_count = values;
         GeomObject* o = create_object(method, nullptr, 255, 1, 255);
         object_list_clear(current_figure->picked);
         clear_object_flag_all(0x0F);
@@ -107,7 +107,7 @@ class FigureFiles : public ::testing::Test {
         object_list_clear(current_figure->picked);
         object_list_append(current_figure->picked, centre, 0);
         object_list_append(current_figure->picked, vertex, 0);
-        global_value_count = sides + 2;
+        variable_value_count = sides + 2;
         GeomObject* generator = create_object(1, nullptr, 0, 1, 255);
         ASSERT_NE(generator, nullptr);
         generator->values[0] = block[0];
@@ -130,7 +130,7 @@ class FigureFiles : public ::testing::Test {
         current_kind = &tool_kinds[KIND_POLREG];
         object_list_clear(current_figure->picked);
         for (const Pick& p : corners) object_list_append(current_figure->picked, p.first, 0);
-        global_value_count = sides + 1;
+        variable_value_count = sides + 1;
         ASSERT_NE(create_object(0, nullptr, 255, 1, 255), nullptr);
         object_list_clear(current_figure->picked);
     }
@@ -195,7 +195,7 @@ class FigureFiles : public ::testing::Test {
         build(KIND_AXES, {{e, 0}, {a, 0}, {d, 0}});
         GeomObject* traced = build(KIND_MID, {{on_line, 0}, {c, 0}});
         current_kind = &tool_kinds[KIND_LOCUS];
-        global_value_count = 20;
+        variable_value_count = 20;
         ASSERT_EQ(mark_dependents_until(on_line, traced), 2);
         GeomObject* locus = create_object(0, nullptr, 255, 1, 255);
         ASSERT_NE(locus, nullptr);

@@ -72,7 +72,7 @@ class MacroInstances : public ::testing::Test {
         int i = 0;
         for (const ValueRecord& v : block) construction_block[i++] = v;
         current_kind = kind;
-        if (values >= 0) global_value_count = values;
+        if (values >= 0) variable_value_count = values;
         GeomObject* o = method < 0 ? nullptr : create_object(method, nullptr, 255, 1, 255);
         object_list_clear(current_figure->picked);
         clear_object_flag_all(0x0F);
@@ -373,7 +373,7 @@ TEST_F(MacroInstances, ALocusFinalKeepsItsSamplesAndOptions) {
     GeomObject* m = build(KIND_PT_ON, {{k, 0}}, -1, {{0, 0, 0, 0}});
     GeomObject* t = build(KIND_MID, {{m, 0}, {c, 0}});
     current_kind = &tool_kinds[KIND_LOCUS];
-    global_value_count = 20;
+    variable_value_count = 20;
     ASSERT_GT(mark_dependents_until(m, t), 0);
     GeomObject* locus = create_object(0, nullptr, 255, 1, 255);
     object_list_clear(current_figure->picked);

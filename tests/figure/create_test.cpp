@@ -54,7 +54,7 @@ class Construction : public ::testing::Test {
         return build(KIND_PT, 0, {});
     }
     GeomObject* polygon(std::initializer_list<Pick> vertices) {
-        global_value_count = static_cast<int16_t>(vertices.size() + 1);
+        variable_value_count = static_cast<int16_t>(vertices.size() + 1);
         return build(KIND_POL, 0, vertices);
     }
     int chunk_count() const {
@@ -209,7 +209,7 @@ TEST_F(Construction, FailedValueRecordsLeaveTheFigureAsItWas) {
     GeomObject *a = object_by_number(3), *b = object_by_number(4), *c = object_by_number(5);
     memory_reserve.reserve_spent = 255;  // a request above the reserve block size now fails
     current_kind = &tool_kinds[KIND_POL];
-    global_value_count = 3000;
+    variable_value_count = 3000;
     object_list_clear(figure->picked);
     for (GeomObject* p : {a, b, c, a}) object_list_append(figure->picked, p, 0);
     uint8_t created = 7;
@@ -264,7 +264,7 @@ TEST_F(Construction, KindsFinishTheirOwnFields) {
     EXPECT_EQ(conic->sides, 1u);
     EXPECT_FALSE(conic->flags & OBJ_MISSING);  // the ellipse through the five points
 
-    global_value_count = 10;
+    variable_value_count = 10;
     GeomObject* locus = build(KIND_LOCUS, 0, {{a, 0}, {b, 0}});
     EXPECT_EQ(locus->sides & 0xC000, locus_option_bits());
 
@@ -291,7 +291,7 @@ TEST_F(Construction, IntersectionBranchMovesToTheFirstByteAndAThirdPickKeepsSlot
 
 TEST_F(Construction, TextPutsAPointFirstAndTakesTheAxis) {
     GeomObject* a = point(10, 10);
-    global_value_count = 1;
+    variable_value_count = 1;
     GeomObject* first_axis = build(KIND_TEXT, 0, {{axes(), 3}, {a, 0}});
     ASSERT_NE(first_axis, nullptr);
     EXPECT_EQ(first_axis->parents[0], a);
@@ -314,7 +314,7 @@ TEST_F(Construction, FormulaTakesItsTextAndCompiledFormOrGivesThemBack) {
     ToolKind& formula = tool_kinds[KIND_FORMULA];
     int16_t count = formula.count;
     formula.count = -1;
-    global_value_count = 3000;
+    variable_value_count = 3000;
     memory_reserve.reserve_spent = 255;
     EXPECT_EQ(build(KIND_FORMULA, 0, {{number, 1}}), nullptr);
     formula.count = count;

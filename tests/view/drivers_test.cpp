@@ -89,7 +89,7 @@ class Drivers : public ::testing::Test {
     // was.
     static GeomObject* point_aside(double x, double y) {
         ToolKind* kind = current_kind;
-        const int16_t values = global_value_count;
+        const int16_t values = variable_value_count;
         std::vector<GeomObject*> picked = picks();
         std::vector<uint8_t> flags;
         for (GeomObject* o : picked) flags.push_back(o->flags);
@@ -99,7 +99,7 @@ class Drivers : public ::testing::Test {
             picked[i]->flags = flags[i];
         }
         current_kind = kind;
-        global_value_count = values;
+        variable_value_count = values;
         return made;
     }
     static std::vector<GeomObject*> picks() {
@@ -387,7 +387,7 @@ TEST_F(Drivers, APolygonClosesOnItsFirstVertexOrADoubleClickFromThreeVertices) {
     EXPECT_EQ(click().complete, 0);
     input.is_double_click = 0;
     EXPECT_EQ(picks(), (std::vector<GeomObject*>{a, b}));
-    EXPECT_EQ(global_value_count, 3);
+    EXPECT_EQ(variable_value_count, 3);
     click(c);
     EXPECT_FALSE(a->flags & OBJ_PICKED);  // the first vertex is offered again
     EXPECT_EQ(click(b).complete, 0);      // no vertex twice
@@ -404,7 +404,7 @@ TEST_F(Drivers, APolygonClosesOnItsFirstVertexOrADoubleClickFromThreeVertices) {
     input.is_double_click = 255;
     answer = click();
     EXPECT_EQ(answer.complete, 255);
-    EXPECT_EQ(global_value_count, 4);
+    EXPECT_EQ(variable_value_count, 4);
 }
 
 TEST_F(Drivers, TheHundredAndTwentySeventhVertexClosesThePolygon) {
@@ -412,7 +412,7 @@ TEST_F(Drivers, TheHundredAndTwentySeventhVertexClosesThePolygon) {
     for (int i = 1; i < 127; ++i) ASSERT_EQ(click(point_aside(i, i % 7)).complete, 0) << i;
     Answer answer = click(point_aside(200, 3));
     EXPECT_EQ(answer.complete, 255);
-    EXPECT_EQ(global_value_count, 128);
+    EXPECT_EQ(variable_value_count, 128);
 }
 
 // ------------------------------------------------------ regular polygon
@@ -618,7 +618,7 @@ TEST_F(Drivers, ATransferFromAPointTakesItsDirectionFromOneMoreClick) {
         EXPECT_EQ(click(c.number_first ? n : p).complete, 0);
         EXPECT_EQ(click(c.number_first ? p : n).complete, 0);
         EXPECT_EQ(driver_state.placement_pending, 255);
-        EXPECT_EQ(global_value_count, 2);
+        EXPECT_EQ(variable_value_count, 2);
         preview_transfer(c.pointer);
         EXPECT_DOUBLE_EQ(construction_block[1].x, c.direction.x);
         EXPECT_DOUBLE_EQ(construction_block[1].y, c.direction.y);
@@ -644,7 +644,7 @@ TEST_F(Drivers, OtherTransfersCompleteOnTheirNumberAndAnUndefinedOneDrawsNothing
     EXPECT_EQ(along.complete, 255);
     EXPECT_EQ(along.method, 0);
     EXPECT_EQ(driver_state.placement_pending, 0);
-    EXPECT_EQ(global_value_count, 1);
+    EXPECT_EQ(variable_value_count, 1);
     GeomObject* made = finish(along);
     ASSERT_NE(made, nullptr);
     EXPECT_NEAR(made->values[0].x, 36, 1e-9);

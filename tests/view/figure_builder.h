@@ -55,7 +55,7 @@ inline GeomObject* make_object(int16_t row, int16_t method, std::initializer_lis
     current_kind = &tool_kinds[row];
     object_list_clear(current_figure->picked);
     for (GeomObject* p : parents) object_list_append(current_figure->picked, p, 0);
-    global_value_count = count;
+    variable_value_count = count;
     for (int i = 0; i < count && i < CONSTRUCTION_BLOCK_SIZE; i++) construction_block[i] = values[i];
     uint8_t created = 0;
     GeomObject* object = create_object(method, &created, 0, 1, 255);

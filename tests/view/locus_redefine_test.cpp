@@ -207,7 +207,7 @@ TEST_F(LociAndRedefinition, TheLocusOfAMidpointOfAPointOnACircleIsACircleOfHalfT
     EXPECT_EQ(method, 0);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(picks(), (std::vector<GeomObject*>{d, m}));
-    EXPECT_EQ(global_value_count, 50);
+    EXPECT_EQ(variable_value_count, 50);
     EXPECT_TRUE(unmarked(KIND_LOCUS));
     const ValueRecord kept = d->values[0];
     GeomObject* locus = create_locus(method);
@@ -268,7 +268,7 @@ TEST_F(LociAndRedefinition, TheRecordCountFollowsTheSamplesTheCarrierAndTheTrace
         EXPECT_EQ(click(k.point_first ? k.driver : traced), 0) << k.what;
         EXPECT_EQ(click(k.point_first ? traced : k.driver, &method), 255) << k.what;
         EXPECT_EQ(method, k.method) << k.what;
-        EXPECT_EQ(global_value_count, k.records) << k.what;
+        EXPECT_EQ(variable_value_count, k.records) << k.what;
         EXPECT_EQ(picks(), (std::vector<GeomObject*>{k.driver, traced})) << k.what;
         GeomObject* locus = create_locus(method);
         ASSERT_NE(locus, nullptr) << k.what;

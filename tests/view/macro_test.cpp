@@ -147,7 +147,7 @@ TEST_F(Macros, HiddenParentsByKind) {
         current_kind = &tool_kinds[c.kind];
         object_list_clear(current_figure->picked);
         for (GeomObject* parent : c.parents) object_list_append(current_figure->picked, parent, 0);
-        global_value_count = c.records;
+        variable_value_count = c.records;
         uint8_t created = 0;
         GeomObject* o = create_object(c.method, &created, 0, 1, 255);
         ASSERT_NE(o, nullptr) << c.kind;
