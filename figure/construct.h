@@ -13,7 +13,7 @@
 
 // A click on empty space may create a free point (the current driver's
 // implicit-points flag; never inside an auxiliary construction).
-extern uint8_t implicit_points_allowed;
+extern uint8_t implicit_point_allowed;
 // Intermediate objects of macro applications are drawn (dimmed).
 extern uint8_t show_intermediate_objects;
 // A figure file is being read: a duplicate that is hidden stays hidden.

@@ -13,7 +13,7 @@
 #include "figure/figure_internal.h"
 #include "shell/toolbox/toolbox.h"
 
-uint8_t implicit_points_allowed;
+uint8_t implicit_point_allowed;
 uint8_t in_sub_construction;
 uint8_t sub_construction_restart;
 ToolKind* sub_construction_outer_kind;
@@ -177,7 +177,7 @@ uint8_t next_parent_from_click(GeomObject** implicit) {
         return 0;
     }
     if (object_list_count(candidates) == 0 || tool_state.implicit_selector != 0) {
-        if ((expects_points() && implicit_points_allowed) || tool_state.implicit_selector != 0 ||
+        if ((expects_points() && implicit_point_allowed) || tool_state.implicit_selector != 0 ||
             current_kind == &tool_kinds[KIND_PT]) {
             GeomObject* object = create_implicit_object();
             if (object != nullptr) {

@@ -32,7 +32,7 @@ void fill_word(int16_t method, int word) { current_kind->methods[method]->signat
 // with Alt held.
 void allow_implicit_points_after(int16_t picks) {
     allow_implicit_points();
-    if (picked_count() == picks && !(input.last_modifiers & ALT_KEY)) implicit_points_allowed = 0;
+    if (picked_count() == picks && !(input.last_modifiers & ALT_KEY)) implicit_point_allowed = 0;
 }
 
 uint8_t complete(int16_t* method, int16_t index) {

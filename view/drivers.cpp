@@ -120,7 +120,7 @@ ClickParent take_click_parent(GeomObject** implicit) {
 }
 
 void allow_implicit_points() {
-    implicit_points_allowed = current_kind && current_kind->implicit_points && !in_sub_construction ? 255 : 0;
+    implicit_point_allowed = current_kind && current_kind->implicit_points && !in_sub_construction ? 255 : 0;
 }
 
 void mark_picked_objects() {

@@ -274,7 +274,7 @@ uint8_t pick_point_to_redefine(GeomObject** object) {
             select_object(candidates->objects[0], candidates->flags[0], 0);
         return 0;
     }
-    implicit_points_allowed = 0;
+    implicit_point_allowed = 0;
     if (!next_parent_from_click(object) || object_list_count(candidates) == 0) return 0;
     GeomObject* point = candidates->objects[0];
     if (point->macro_use) {
@@ -351,7 +351,7 @@ void replace_point(GeomObject* p, GeomObject* q, uint8_t transfer) {
 // Second click: the new point (built by the kind chosen, which hands it
 // here), or for a transfer the existing point clicked.
 uint8_t redefine_with_new_point(GeomObject** object) {
-    implicit_points_allowed = 0;
+    implicit_point_allowed = 0;
     if (!next_parent_from_click(object) || object_list_count(candidates) == 0) return 0;
     GeomObject* q = candidates->objects[0];
     GeomObject* p = redefinition.point;

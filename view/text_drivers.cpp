@@ -271,7 +271,7 @@ uint8_t tool_number(int16_t* method, GeomObject** object) {
 uint8_t tool_label(int16_t* method, GeomObject** object) {
     *method = 0;
     *object = nullptr;
-    implicit_points_allowed = 0;
+    implicit_point_allowed = 0;
     GeomObject* implicit = nullptr;
     next_parent_from_click(&implicit);
     GeomObject* target = implicit ? implicit : first_candidate();

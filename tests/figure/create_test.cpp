@@ -30,7 +30,7 @@ class Construction : public ::testing::Test {
         ASSERT_EQ(create_origin_and_axes(), 0);
         figure = current_figure;
         input.last_modifiers = 0;
-        implicit_points_allowed = 0;
+        implicit_point_allowed = 0;
         tool_state.implicit_selector = 0;
         tool_state.candidates_ambiguous = 0;
         tool_state.implicit_pending = 0;
@@ -421,7 +421,7 @@ TEST_F(Construction, AClickOnEmptySpaceMakesAFreePointWhereTheToolAllowsIt) {
     EXPECT_EQ(implicit, nullptr);
     EXPECT_EQ(figure->count, count);
 
-    implicit_points_allowed = 255;
+    implicit_point_allowed = 255;
     EXPECT_EQ(next_parent_from_click(&implicit), 255);
     ASSERT_NE(implicit, nullptr);
     EXPECT_EQ(figure->count, count + 1);
@@ -473,7 +473,7 @@ TEST_F(Construction, TakingBackAnImplicitPointRemovesItAndAnOldPointIsOnlyUnpick
     current_kind = &tool_kinds[KIND_SEG];
     object_list_append(figure->picked, a, 0);
     a->flags |= OBJ_PICKED;
-    implicit_points_allowed = 255;
+    implicit_point_allowed = 255;
     build_expected_type_list(&expected_types, current_kind);
     GeomObject* implicit = nullptr;
     ASSERT_EQ(next_parent_from_click(&implicit), 255);
