@@ -57,7 +57,8 @@ void with_calculator_port(void (*draw)()) {
     set_port(saved);
 }
 
-void redraw_expression() { redraw_textbox(expression_box()); }
+// The expression box drawn again in the current port after its text changed.
+void print_expression() { redraw_textbox(expression_box()); }
 void redraw_result() { redraw_textbox(result_box()); }
 
 // The selection taken out of the text, without drawing (the callers draw
@@ -137,7 +138,7 @@ void insert_key_text(int16_t item, uint8_t inverse) {
     const bool replaced = box->sel_start != box->sel_end;
     delete_selection(box);
     insert_into_textbox(text, static_cast<int32_t>(std::strlen(text)), box);
-    with_calculator_port(redraw_expression);
+    with_calculator_port(print_expression);
     if (replaced) drop_unused_picks();
     calculator_clear_result();
 }
@@ -217,7 +218,7 @@ void key_down(const Event& event) {
     get_port(&saved);
     set_port(&calculator_window->port);
     handle_textbox_key(key, box);
-    redraw_expression();
+    print_expression();
     set_port(saved);
     if (c == BACKSPACE_KEY || replaced) drop_unused_picks();
     calculator_clear_result();
@@ -263,12 +264,12 @@ void calculator_draw() {
 
 void calculator_show() { calculator_draw(); }
 
-void calculator_redraw() { with_calculator_port(redraw_expression); }
+void calculator_redraw() { with_calculator_port(print_expression); }
 
 void calculator_reset() {
     if (!calculator_window) return;
     set_box_text(expression_box(), "");
-    with_calculator_port(redraw_expression);
+    with_calculator_port(print_expression);
     if (current_figure && current_figure->picked) object_list_clear(current_figure->picked);
     if (calculator_hooks.clear_temporary_marks) calculator_hooks.clear_temporary_marks();
     calculator_object = nullptr;
@@ -329,11 +330,11 @@ void calculator_insert_letter(int16_t n) {
     if (!calculator_window || !box || n < 1 || n > 26) return;
     if (box->sel_start != box->sel_end) {
         box->sel_start = box->sel_end;
-        with_calculator_port(redraw_expression);
+        with_calculator_port(print_expression);
     }
     const char letter = static_cast<char>('a' + n - 1);
     insert_into_textbox(&letter, 1, box);
-    with_calculator_port(redraw_expression);
+    with_calculator_port(print_expression);
     calculator_clear_result();
 }
 
