@@ -125,7 +125,10 @@ int16_t localise_number_text(char* text);
 // (construct.h): the calculator prepares them, create_object takes them.
 
 // Makes the formula object the compiler's current object: the references
-// of the texts compiled next name its parents. The window is not touched.
+// of the texts compiled next name its parents. The text is the one the
+// caller compiles next; compile_calc_expression is handed it again, so it
+// is not kept, and the entry box keeps what the user is writing (formula
+// copies and macro replays compile while the calculator may be open).
 void calculator_insert_text(const char* text, GeomObject* formula);
 // Compiles the first line of text (references "#n", as
 // letters_to_references writes them) into formula_compiled for the current
