@@ -163,7 +163,7 @@ void check_low_memory() {
     if (missing == 1) set_alert_text(shell_texts[ShellText::MEMORY_VERY_LOW], "", "", "");
     if (missing == 2) set_alert_text(shell_texts[ShellText::MEMORY_EXTREMELY_LOW], "", "", "");
     if (missing == 3) {
-        show_message_box("Por favor salga inmediatamente.");
+        show_message_box(shell_texts[ShellText::MEMORY_EXHAUSTED]);
         quit_requested = 255;
     }
     if (!quit_requested && missing > 0 && run_alert(131) == 1) quit_requested = 255;

@@ -10,6 +10,9 @@
 enum class ShellText : uint8_t {
     MEMORY_VERY_LOW,
     MEMORY_EXTREMELY_LOW,
+    MEMORY_EXHAUSTED,   // the whole reserve given up
+    NO_MEMORY_TO_LOAD,  // on the text screen, before the graphics start
+    NO_MEMORY_TO_RUN,   // the reserve cannot be had at start-up
     DISCARD_CHANGES,
     SAVE_BEFORE,  // "¿Guardar la figura " + the figure's title + SAVE_AFTER
     SAVE_AFTER,
@@ -25,6 +28,9 @@ enum class ShellText : uint8_t {
 inline constexpr MessageTable<ShellText, std::size_t(ShellText::COUNT)> shell_texts = {{
     "¡La memoria está muy baja! ⌐lir de Plexo ?",
     "¡La memoria está extremadamente baja! ⌐lir de Plexo ?",
+    "Por favor salga inmediatamente.",
+    "Not enough memory to load PlexoII! Press any key to continue.",
+    "Not enough memory to run!",
     "¿Descartar los cambios a la figura?",
     "¿Guardar la figura ",
     " antes de cerrar?",

@@ -186,7 +186,7 @@ void start_program(int argc, char** argv) {
 
     memory_reserve.reserve[0] = mem_alloc(1000000);
     if (!memory_reserve.reserve[0]) {
-        std::fputs("Not enough memory to load PlexoII! Press any key to continue.\n", stderr);
+        std::fprintf(stderr, "%s\n", shell_texts[ShellText::NO_MEMORY_TO_LOAD]);
         bios_key_read();
         std::exit(1);
     }
@@ -246,8 +246,8 @@ void start_program(int argc, char** argv) {
         if (!slot) slot = mem_alloc(RESERVE_BLOCK_SIZE);
     take_alert_reserve();
     for (void* slot : memory_reserve.reserve)
-        if (!slot) end_after_shown_failure("Not enough memory to run!");
-    if (!memory_reserve.alert_block) end_after_shown_failure("Not enough memory to run!");
+        if (!slot) end_after_shown_failure(shell_texts[ShellText::NO_MEMORY_TO_RUN]);
+    if (!memory_reserve.alert_block) end_after_shown_failure(shell_texts[ShellText::NO_MEMORY_TO_RUN]);
 
     for (;;) {
         if (quit_requested) quit_command(0);
