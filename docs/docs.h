@@ -20,6 +20,7 @@
 #include "shell/toolbox/ports.h"
 
 struct Event;
+struct Menu;
 struct Preferences;
 struct ToolKind;
 struct Window;
@@ -48,6 +49,10 @@ struct DocumentHooks {
     // text was read. Null when read, otherwise the reason (code page 437),
     // with *line the line in the text given (0 for none).
     const char* (*read_menus_text)(const char* text, int32_t length, uint8_t mac_edition, int32_t* line);
+    // The Trash menu, or null; and a tool put into it (its icon and name,
+    // at the end), the Trash's icon shown full.
+    Menu* (*trash_menu)();
+    void (*add_to_trash)(ToolKind* kind);
 };
 extern DocumentHooks document_hooks;
 

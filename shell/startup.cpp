@@ -164,6 +164,15 @@ const char* read_menus_text_in(const char* text, int32_t length, uint8_t mac_edi
 // The editor's "Guardar \rarchivo": always under a name the user chooses.
 void save_menus_from_editor() { save_command("*.men", nullptr, 255); }
 
+Menu* the_trash_menu() { return trash_menu; }
+
+// A tool no menu holds goes to the end of the Trash.
+void add_to_trash(ToolKind* kind) {
+    if (!trash_menu || !kind) return;
+    if (insert_menu_item(trash_menu, kind->icon ? kind->icon : icon_at(nullptr, 0, 0), kind->name, -1, 0))
+        show_trash_icon(trash_menu);
+}
+
 }  // namespace
 
 void install_operations() {
@@ -173,8 +182,14 @@ void install_operations() {
     model_hooks.set_undo_item_text = set_undo_item_text;
     install_calculator_hooks();
     model_hooks.add_macro_to_tool_bar = add_macro_to_tool_bar;
-    document_hooks = DocumentHooks{settle_figure_before_replace, release_figure_tools, show_new_figure,
-                                   build_menus_text, read_menus_text_in};
+    document_hooks = DocumentHooks{};
+    document_hooks.settle_figure = settle_figure_before_replace;
+    document_hooks.release_tools = release_figure_tools;
+    document_hooks.show_new_figure = show_new_figure;
+    document_hooks.build_menus_text = build_menus_text;
+    document_hooks.read_menus_text = read_menus_text_in;
+    document_hooks.trash_menu = the_trash_menu;
+    document_hooks.add_to_trash = add_to_trash;
     menu_editor_hooks.save_menus_command = save_menus_from_editor;
     figure_clipboard_header = build_figure_header;
 }

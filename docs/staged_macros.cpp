@@ -1,0 +1,166 @@
+// Staging the macros of a file: names resolved as the macros come, and the
+// registry, the menus and the tool bar changed only by the commit.
+#include "docs/staged_macros.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "docs/docs.h"
+#include "figure/figure.h"
+#include "figure/figure_internal.h"
+#include "figure/macro_definition.h"
+#include "shell/toolbox/menus.h"
+#include "shell/toolbox/toolbox.h"
+
+namespace {
+
+constexpr int16_t MAX_RENAME_NUMBER = 999;
+
+bool same_name(const ToolKind* kind, const char* name) { return kind && kind->name && std::strcmp(kind->name, name) == 0; }
+
+ToolKind* staged_named(const StagedMacros* staged, const char* name) {
+    for (ToolKind* m : staged->macros)
+        if (same_name(m, name)) return m;
+    return nullptr;
+}
+
+std::pair<ToolKind*, std::string>* rename_of(StagedMacros* staged, const ToolKind* known) {
+    for (auto& r : staged->renames)
+        if (r.first == known) return &r;
+    return nullptr;
+}
+
+bool is_built_in_name(const char* name) {
+    const ToolKind* kind = find_tool_by_name(name, 0);
+    const ToolKind* english = find_tool_by_english_name(name);
+    return (kind && kind_row(kind) >= 0) || (english && kind_row(english) >= 0) ||
+           find_attribute_tool_by_name(name, 0) > 0;
+}
+
+// The first "name #k" that no tool has, staged or known; empty when all
+// up to 999 are taken.
+std::string free_name(const StagedMacros* staged, const char* name) {
+    for (int16_t k = 1; k <= MAX_RENAME_NUMBER; ++k) {
+        std::string candidate = std::string(name) + " #" + std::to_string(k);
+        if (!find_staged_macro(staged, candidate.c_str()) && !find_tool_by_name(candidate.c_str(), 0))
+            return candidate;
+    }
+    return {};
+}
+
+char* heap_copy(const std::string& text) {
+    auto* copy = static_cast<char*>(mem_alloc(static_cast<int32_t>(text.size() + 1)));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+// A macro's one text for both its names (and its file code when it had one).
+void give_name(ToolKind* macro, char* name) {
+    if (macro->file_code) macro->file_code = name;
+    if (macro->english_name != macro->name) mem_free(const_cast<char**>(&macro->english_name));
+    mem_free(const_cast<char**>(&macro->name));
+    macro->name = macro->english_name = name;
+}
+
+// The item showing `old_text`: in a tool-group menu, else in the Trash.
+bool rename_item(const char* old_text, const char* new_text) {
+    Menu* trash = document_hooks.trash_menu ? document_hooks.trash_menu() : nullptr;
+    std::vector<Menu*> menus;
+    for (int16_t i = 0; tool_menu_list && tool_menu_list[i]; ++i)
+        if (tool_menu_list[i] != trash) menus.push_back(tool_menu_list[i]);
+    if (trash) menus.push_back(trash);
+    for (Menu* menu : menus)
+        for (int16_t n = 1; menu->item_texts && n <= menu_item_count(menu); ++n)
+            if (menu->item_texts[n] == old_text) {
+                menu->item_texts[n] = new_text;
+                return true;
+            }
+    return false;
+}
+
+}  // namespace
+
+StagedMacros::~StagedMacros() { free_staged_macros(this); }
+
+ToolKind* new_file_macro() {
+    auto* macro = static_cast<ToolKind*>(mem_alloc(sizeof(ToolKind)));
+    if (!macro) return nullptr;
+    macro->implicit_points = 255;
+    macro->type = &object_types[TYPE_POINT - 1];
+    macro->count = -1;
+    macro->driver = model_hooks.macro_driver;
+    macro->preview = model_hooks.macro_preview;
+    macro->help = macro_default_help();
+    return macro;
+}
+
+ToolKind* find_staged_macro(const StagedMacros* staged, const char* name) {
+    if (!name) return nullptr;
+    if (ToolKind* m = staged_named(staged, name)) return m;
+    for (const auto& [known, new_name] : staged->renames)
+        if (new_name == name) return known;
+    ToolKind* known = find_tool_by_english_name(name);
+    for (const auto& r : staged->renames)
+        if (r.first == known) return nullptr;  // the name is leaving it
+    return known;
+}
+
+ToolKind* stage_macro(StagedMacros* staged, ToolKind* macro, StageRefusal* refusal) {
+    *refusal = StageRefusal::NONE;
+    const char* name = macro ? macro->name : nullptr;
+    if (!name || is_built_in_name(name)) {
+        *refusal = macro ? StageRefusal::TOOL_NAME : StageRefusal::NO_MEMORY;
+        free_macro(macro);
+        return nullptr;
+    }
+    if (ToolKind* known = find_staged_macro(staged, name)) {
+        if (find_identical_macro(macro, known)) {
+            free_macro(macro);
+            return known;
+        }
+        const std::string new_name = free_name(staged, name);
+        char* staged_copy = nullptr;
+        const bool is_staged = staged_named(staged, name) == known;
+        if (!new_name.empty() && is_staged) staged_copy = heap_copy(new_name);
+        if (new_name.empty() || (is_staged && !staged_copy)) {
+            *refusal = new_name.empty() ? StageRefusal::NO_FREE_NAME : StageRefusal::NO_MEMORY;
+            free_macro(macro);
+            return nullptr;
+        }
+        if (is_staged) give_name(known, staged_copy);
+        else if (auto* pending = rename_of(staged, known)) pending->second = new_name;
+        else staged->renames.emplace_back(known, new_name);
+    }
+    staged->macros.push_back(macro);
+    return macro;
+}
+
+bool commit_staged_macros(StagedMacros* staged, bool to_tool_bar) {
+    std::vector<char*> names;
+    for (const auto& r : staged->renames) names.push_back(heap_copy(r.second));
+    const int16_t registered = tool_registry_count();
+    bool ok = std::none_of(names.begin(), names.end(), [](char* n) { return n == nullptr; });
+    for (ToolKind* m : staged->macros) ok = ok && tool_registry_add(m);
+    if (!ok) {
+        while (tool_registry_count() > registered) tool_registry_remove(tool_registry[registered]);
+        for (char*& n : names) mem_free(&n);
+        return false;
+    }
+    for (std::size_t i = 0; i < staged->renames.size(); ++i) {
+        ToolKind* known = staged->renames[i].first;
+        const bool in_a_menu = rename_item(known->name, names[i]);
+        give_name(known, names[i]);
+        if (!in_a_menu && document_hooks.add_to_trash) document_hooks.add_to_trash(known);
+    }
+    if (to_tool_bar && model_hooks.add_macro_to_tool_bar)
+        for (ToolKind* m : staged->macros) model_hooks.add_macro_to_tool_bar(m);
+    staged->macros.clear();
+    staged->renames.clear();
+    return true;
+}
+
+void free_staged_macros(StagedMacros* staged) {
+    for (ToolKind* m : staged->macros) free_macro(m);
+    staged->macros.clear();
+    staged->renames.clear();
+}
