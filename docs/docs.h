@@ -2,11 +2,6 @@
 // files, the clipboard files, preferences, printing.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   open_file              macro files: alert 130 ("No se puede leer"),
-//                          nothing changed; figures with macros are refused
-//                          the same way
-//   save_command           "*.mac": say so on standard error and answer 2,
-//                          as a save the user cancelled
 //   check_bin_header       answers 0: no file is taken for a binary file of
 //                          the other edition, which is then not readable
 //
@@ -69,17 +64,20 @@ int32_t check_bin_header(const char* text, int32_t length);
 // Opens a file: with a path (the command line) that path, whose directory
 // stays current; otherwise with ask set the file the selector names, and
 // without it the current figure's own file again ("Recuperar"). A figure
-// file replaces the figure only when it was read whole, a menus file the
-// tool bar (document_hooks.read_menus_text), the figure then untouched;
-// every failure is alert 130 with the file's name, and the line and reason
-// when it is a figure or menus file that could not be read. 1 when a
-// figure was read.
+// file replaces the figure only when it was read whole, its macros joining
+// the known ones; a menus file the tool bar (document_hooks.read_menus_text)
+// and a macro file adds its macro to the tool bar, the figure then
+// untouched; every failure is alert 130 with the file's name, and the line
+// and reason when it is a figure, macro or menus file that could not be
+// read, nothing changed. 1 when a figure was read.
 int16_t open_file(int16_t ask, const char* path);
 // save_command's answers.
 inline constexpr int16_t SAVE_CHOSEN = 1;      // a name was chosen (written or not)
 inline constexpr int16_t SAVE_NOT_CHOSEN = 2;  // the user cancelled: nothing was written
 // Saves the figure ("*.fig"); asks for a name when `ask` is set or the
-// figure has none, and before an existing file is replaced. The file is
+// figure has none, and before an existing file is replaced. "*.mac" writes
+// the macro's file, its name always from the selector, the figure
+// untouched. The file is
 // written beside its old self and takes its place only when all of it was
 // written; only then is the figure named after it and clean. "Error de
 // disco" otherwise, the old file and the figure as they were. "*.men"

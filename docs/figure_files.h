@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "docs/staged_macros.h"
+
 struct GeomObject;
 struct TextCursor;
 struct ToolKind;
@@ -39,7 +41,8 @@ std::string build_figure_header();
 // Forgets the macro instance written last: every figure or clipboard text
 // starts with it.
 void forget_written_instance();
-// The whole figure file: header, window centre and every record; empty
+// The whole figure file: header, the used-macro section (the user macros
+// that built objects of the figure), window centre and every record; empty
 // when the figure has no objects.
 std::string save_figure_file();
 
@@ -59,6 +62,7 @@ struct FigureReader {
     const char* text;        // start of the whole text (for line numbers)
     int16_t paste_base;      // objects before the first record
     uint8_t other_edition;   // texts are Mac OS Roman
+    uint8_t older;           // a "vers. 1.0" file: its macros take the older edition's rules
     uint8_t has_centre;      // "Window center x:" was read
     double centre_x, centre_y;  // pixels, y as the file has it (up)
     // The positions read for points on objects, by object number: the
@@ -76,8 +80,12 @@ struct FigureReader {
     int16_t instance_start;
     int16_t instance_cursor;
     std::vector<std::pair<int16_t, std::pair<double, double>>> final_places;
+    // The macros of the "Used macro" section, staged until the figure is
+    // read whole; records look macros up here first.
+    StagedMacros macros;
     ReadFailure failure;
 };
+
 
 // The construction method of `kind` that these parents fit, found as the
 // tools find it; the "Int" and "Lgth" kinds with a third parent match on

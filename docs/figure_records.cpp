@@ -12,6 +12,7 @@
 #include "docs/docs_texts.h"
 #include "docs/figure_files.h"
 #include "docs/figure_text.h"
+#include "docs/macro_text.h"
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
@@ -389,14 +390,16 @@ int write_figure_object(const GeomObject* o, std::string* out) {
     return static_cast<int>(s.size());
 }
 
-std::string build_figure_header() {
-    std::string text = FIGURE_HEADER;
-    text += "\r\r";
+namespace {
+
+// "Window center x:" and "y:" of the drawing window (of the current port
+// when there is none), followed by a blank line.
+std::string window_centre_line() {
     Port* port = nullptr;
     get_port(&port);
     if (drawing_window) port = &drawing_window->port;
     const Rect r = port ? port->port_rect : Rect{};
-    text += "Window center x:";
+    std::string text = "Window center x:";
     format_real(r.left + (r.right - r.left) / 2, 1, &text);
     text += " y:";
     format_real(r.top + (r.bottom - r.top) / 2, -1, &text);
@@ -404,9 +407,20 @@ std::string build_figure_header() {
     return text;
 }
 
+}  // namespace
+
+std::string build_figure_header() { return std::string(FIGURE_HEADER) + "\r\r" + window_centre_line(); }
+
 std::string save_figure_file() {
     if (!current_figure || current_figure->count == 0) return {};
-    std::string text = build_figure_header();
+    std::string text = FIGURE_HEADER;
+    text += "\r\r";
+    if (write_used_macros(&text, false) > 0) {
+        text += '\r';
+        text += FIGURE_DESCRIPTION_WORD;
+        text += "\r\r";
+    }
+    text += window_centre_line();
     forget_written_instance();
     for (GeomObject* o : figure_objects()) write_figure_object(o, &text);
     return text;
@@ -514,18 +528,13 @@ bool read_label(TextCursor* c, std::string* label, int16_t rect[4], FigureReader
 
 constexpr std::size_t MACRO_NAME_MAX_LENGTH = 64;
 
-// The macro (or composite tool) a "Ma:" line names: the first registered
-// kind of that name whose methods are replayed (a user's macro may share
-// its name with a built-in tool's English name); null when none.
+// The macro (or composite tool) a "Ma:" line names: one of the file's
+// used macros first, else the first registered kind of that name whose
+// methods are replayed (a user's macro may share its name with a built-in
+// tool's English name); null when none.
 ToolKind* find_macro_for_record(FigureReader* reader, const std::string& name) {
-    (void)reader;
-    for (int16_t i = 0; i < tool_registry_count(); ++i) {
-        ToolKind* kind = tool_registry[i];
-        if (kind->english_name && name == kind->english_name && kind->methods && kind->methods[0] &&
-            kind->methods[0]->steps)
-            return kind;
-    }
-    return nullptr;
+    ToolKind* kind = find_staged_macro(&reader->macros, name.c_str());
+    return kind && kind->methods && kind->methods[0] && kind->methods[0]->steps ? kind : nullptr;
 }
 
 // The reader's table of objects by number again from the instance's first
@@ -1213,6 +1222,23 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     return true;
 }
 
+namespace {
+
+// "Used macro", the definitions staged, and the "Figure description:" line.
+bool read_used_macro_section(TextCursor* c, FigureReader* reader) {
+    skip_line(c);
+    MacroTextReader macros{reader->text, reader->other_edition, reader->older, &reader->macros, {}};
+    if (!read_used_macros(c, FIGURE_DESCRIPTION_WORD, &macros)) {
+        reader->failure = macros.failure;
+        return false;
+    }
+    skip_line(c);
+    skip_line_ends(c, true);
+    return true;
+}
+
+}  // namespace
+
 bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
     TextCursor c{text, text + length};
     reader->text = text;
@@ -1222,7 +1248,7 @@ bool read_figure_file(const char* text, int32_t length, FigureReader* reader) {
     reader->objects.clear();
     for (GeomObject* o : figure_objects()) reader->objects.push_back(o);
     skip_line_ends(&c, true);
-    if (cursor_starts_with(c, "Used macro")) return fail_text(reader, c, DocsText::NOT_YET_MACRO);
+    if (cursor_starts_with(c, USED_MACRO_WORD) && !read_used_macro_section(&c, reader)) return false;
     if (cursor_starts_with(c, "Window center x:")) {
         double x = 0, y = 0;
         c.at += std::strlen("Window center x:");

@@ -12,6 +12,8 @@
 #include "docs/docs_texts.h"
 #include "docs/figure_files.h"
 #include "docs/figure_text.h"
+#include "docs/macro_text.h"
+#include "docs/staged_macros.h"
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
 #include "platform/dos.h"
@@ -225,10 +227,20 @@ int16_t save_menus_command() {
     return SAVE_CHOSEN;
 }
 
+// "*.mac": the macro's file, under a name the selector always asks for;
+// the figure keeps its name and state.
+int16_t save_macro_command(const ToolKind* macro) {
+    const std::string path = choose_file_for_kind("*.mac", true);
+    if (path.empty()) return SAVE_NOT_CHOSEN;
+    if (macro) write_built_text(path, build_macro_file(macro), nullptr);
+    return SAVE_CHOSEN;
+}
+
 }  // namespace
 
-int16_t save_command(const char* pattern, ToolKind*, uint8_t ask) {
+int16_t save_command(const char* pattern, ToolKind* macro, uint8_t ask) {
     if (pattern && std::strcmp(pattern, "*.men") == 0) return save_menus_command();
+    if (pattern && std::strcmp(pattern, "*.mac") == 0) return save_macro_command(macro);
     if (!pattern || std::strcmp(pattern, "*.fig") != 0) {
         std::fprintf(stderr, "plexo2: %s files cannot be saved yet\n", pattern ? pattern : "(none)");
         return SAVE_NOT_CHOSEN;
@@ -259,6 +271,8 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
     }
     FigureReader reader{};
     reader.other_edition = other_edition;
+    uint8_t edition = 1;
+    detect_file_kind(text, length, &edition, &reader.older);
     bool ok = false;
     {
         ReadingFlags flags;
@@ -272,6 +286,12 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
             // Line numbers count from the file's first line.
             for (const char* p = text; p < body; ++p) reader.failure.line += *p == '\r' ? 1 : 0;
         }
+    }
+    // The file's macros join the known ones while the old figure, which
+    // may use them too, is still there.
+    if (ok && !commit_staged_macros(&reader.macros, true)) {
+        reader.failure = ReadFailure{1, docs_texts[DocsText::NO_MEMORY]};
+        ok = false;
     }
     if (!ok) {
         free_figure(fresh->undo_partner);
@@ -381,6 +401,14 @@ void open_menus_text(const char* text, int32_t length, uint8_t edition, uint8_t 
                      line > 0 ? failure_text(ReadFailure{line + count_line_ends(text, body), reason}) : reason);
 }
 
+// A macro file's text: its macro added to the tool bar, the figure as it
+// was; or the alert with the line and the reason, nothing changed.
+void open_macro_text(const char* text, int32_t length, uint8_t edition, uint8_t older, const std::string& shown) {
+    ReadFailure failure{};
+    if (!read_macro_file(text, length, edition == 0 ? 255 : 0, older, &failure))
+        show_cannot_read(shown.c_str(), failure_text(failure));
+}
+
 }  // namespace
 
 int16_t open_file(int16_t ask, const char* path) {
@@ -396,7 +424,7 @@ int16_t open_file(int16_t ask, const char* path) {
     int16_t result = 0;
     if (kind == FileKind::figure) result = open_figure_text(block, read, edition, full, shown);
     else if (kind == FileKind::menus) open_menus_text(block, read, edition, older, shown);
-    else if (kind == FileKind::macro) show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_YET_MACRO]);
+    else if (kind == FileKind::macro) open_macro_text(block, read, edition, older, shown);
     else show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_A_FIGURE]);
     mem_free(&block);
     return result;

@@ -30,11 +30,17 @@ std::pair<ToolKind*, std::string>* rename_of(StagedMacros* staged, const ToolKin
     return nullptr;
 }
 
+// A built-in tool's own name, which a macro may not take (its English name
+// it may, as the definition dialog allows).
 bool is_built_in_name(const char* name) {
     const ToolKind* kind = find_tool_by_name(name, 0);
-    const ToolKind* english = find_tool_by_english_name(name);
-    return (kind && kind_row(kind) >= 0) || (english && kind_row(english) >= 0) ||
-           find_attribute_tool_by_name(name, 0) > 0;
+    return (kind && kind_row(kind) >= 0) || find_attribute_tool_by_name(name, 0) > 0;
+}
+
+bool is_pending_rename(const StagedMacros* staged, const ToolKind* kind) {
+    for (const auto& r : staged->renames)
+        if (r.first == kind) return true;
+    return false;
 }
 
 // The first "name #k" that no tool has, staged or known; empty when all
@@ -99,10 +105,17 @@ ToolKind* find_staged_macro(const StagedMacros* staged, const char* name) {
     if (ToolKind* m = staged_named(staged, name)) return m;
     for (const auto& [known, new_name] : staged->renames)
         if (new_name == name) return known;
-    ToolKind* known = find_tool_by_english_name(name);
-    for (const auto& r : staged->renames)
-        if (r.first == known) return nullptr;  // the name is leaving it
-    return known;
+    // A registered macro of the name before a built-in tool of that English
+    // name; not one the name is leaving.
+    ToolKind* tool = nullptr;
+    for (int16_t i = 0; tool_registry && tool_registry[i]; ++i) {
+        ToolKind* kind = tool_registry[i];
+        if (!kind->english_name || std::strcmp(kind->english_name, name) != 0 || is_pending_rename(staged, kind))
+            continue;
+        if (kind_row(kind) < 0) return kind;
+        if (!tool) tool = kind;
+    }
+    return tool;
 }
 
 ToolKind* stage_macro(StagedMacros* staged, ToolKind* macro, StageRefusal* refusal) {
@@ -113,7 +126,11 @@ ToolKind* stage_macro(StagedMacros* staged, ToolKind* macro, StageRefusal* refus
         free_macro(macro);
         return nullptr;
     }
-    if (ToolKind* known = find_staged_macro(staged, name)) {
+    // Only a macro holds a macro's name: a built-in tool of that English
+    // name keeps its own.
+    ToolKind* known = find_staged_macro(staged, name);
+    if (kind_row(known) >= 0) known = nullptr;
+    if (known) {
         if (find_identical_macro(macro, known)) {
             free_macro(macro);
             return known;

@@ -38,13 +38,14 @@ enum class StageRefusal : uint8_t { NONE, TOOL_NAME, NO_FREE_NAME, NO_MEMORY };
 ToolKind* new_file_macro();
 // Takes a macro read whole. Answers the macro the file's name now means:
 // the one given, or the identical one that stands for it (the one given is
-// then freed). Null with *refusal set when the name is a built-in tool's,
-// when no "name #k" is free or memory failed: the macro is freed and the
-// staging is as it was.
+// then freed). Null with *refusal set when the name is a built-in tool's
+// own (an English name is not), when no "name #k" is free or memory
+// failed: the macro is freed and the staging is as it was.
 ToolKind* stage_macro(StagedMacros* staged, ToolKind* macro, StageRefusal* refusal);
 // The tool a name means while the file is read: a staged macro, else a
 // registered macro under the name the commit will give it, else the
-// registered tool of that English name (the local name of a macro).
+// registered macro of that name, else the built-in tool of that English
+// name.
 ToolKind* find_staged_macro(const StagedMacros* staged, const char* name);
 // Registers the staged macros in file order and renames the registered ones
 // (their item in a tool-group menu or the Trash, or a new Trash item when

@@ -716,7 +716,7 @@ TEST_F(MalformedFiles, EachBrokenRecordIsRefusedWithItsLineAndNothingChanges) {
          "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR, W, t, DS:1 1, GT:1, V, nSt\rVal: 1.03_", 14,
          "a long word in a style line"},
         {"7: Mid", "7: Ma R, F No1", 29, "a macro record"},
-        {"Window center x:", "Used macro\r\rWindow center x:", 3, "a used-macro section"},
+        {"Window center x:", "Used macro\r\rWindow center x:", 5, "a used-macro section that holds no macro"},
         {"10: Formula, 1, CN:1, VN:1", "10: Formula, 1, CN:1, VN:2", 42, "VN 2 on a formula"},
         {"10: Formula, 1, CN:1", "10: Formula, 3, CN:1", 42, "a formula's result of no kind"},
         {"Const: 9, Val: 90", "Const: 3, Val: 90", 42, "a formula on a point"},

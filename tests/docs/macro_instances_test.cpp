@@ -321,7 +321,12 @@ TEST_F(MacroInstances, FinalsTheFileDoesNotListAreDeletedOnReading) {
     const std::size_t last_final = cut.find("18: Ma R, F No5");
     ASSERT_NE(last_final, std::string::npos);
     cut.erase(last_final);
-    ASSERT_EQ(read_and_write(cut), cut);
+    // Written again, its used macros are those its objects still use.
+    std::string kept_macros = cut;
+    const std::size_t unused = kept_macros.find("\rMidpoint, no name\r");
+    ASSERT_NE(unused, std::string::npos);
+    kept_macros.erase(unused, kept_macros.find("\rFigure description:") - unused);
+    ASSERT_EQ(read_and_write(cut), kept_macros);
     first_of_instance = object_by_number(15);
     EXPECT_EQ(final_of_instance(5), nullptr);
     EXPECT_NE(final_of_instance(2), nullptr);
@@ -445,12 +450,13 @@ TEST_F(MacroInstances, BrokenInstanceRecordsAreRefusedWhole) {
     ReadFailure failure{};
     EXPECT_FALSE(read_text(twice, &failure));
     EXPECT_EQ(current_figure, before);
-    // A replay that cannot be built: the macro's step names a slot it
-    // does not have.
+    // A replay that cannot be built: the known macro's step names a slot
+    // it does not have (a file without its used macros replays the known).
     MacroStep& step = circle_macro->methods[0]->steps->steps[0];
     const int16_t kept = step.parent_refs[0];
     step.parent_refs[0] = 99;
-    EXPECT_FALSE(read_text(good, &failure));
+    const std::string without_macros = std::string(FIGURE_HEADER) + "\r\r" + good.substr(good.find("Window center x:"));
+    EXPECT_FALSE(read_text(without_macros, &failure));
     EXPECT_NE(failure.reason.find("'C\xA1rculo medio'"), std::string::npos) << failure.reason;
     EXPECT_EQ(current_figure, before);
     step.parent_refs[0] = kept;
