@@ -161,7 +161,8 @@ bool read_tool_line(std::string_view line, StagedBar& bar, const char** refusal)
     char text[MAX_NAME + 1] = {};
     std::memcpy(text, name.data(), name.size());
     const auto level = static_cast<uint8_t>(std::min<size_t>(blanks, MAX_FIRST_LEVEL));
-    StagedTool tool = {find_tool_by_english_name(text), nullptr, level};
+    ToolKind* kind = menus_file_hooks.find_used_tool ? menus_file_hooks.find_used_tool(text) : find_tool_by_english_name(text);
+    StagedTool tool = {kind, nullptr, level};
     if (!tool.kind)
         if (const int16_t row = find_attribute_tool_by_english_name(text); row > 0) tool.field = &attribute_tools[row - 1];
     if (!tool.kind && !tool.field) {
@@ -266,6 +267,8 @@ bool fill_trash(const StagedBar& bar, Menu* trash) {
 
 MenusReadResult refused(int32_t line, const char* reason) { return {false, line, reason}; }
 
+bool end_used_macros(bool keep) { return !menus_file_hooks.end_used_macros || menus_file_hooks.end_used_macros(keep); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- entries
@@ -298,7 +301,13 @@ MenusReadResult read_menus_file(const char* text, int32_t length, uint8_t mac_ed
     if (!is_text(text, end)) return refused(0, menus_file_texts[MenusFileText::NOT_TEXT]);
     LineReader r{text, end};
     StagedBar bar;
-    if (!read_staged_bar(r, mac_edition, bar)) return refused(r.line, r.refusal ? r.refusal : menus_file_texts[MenusFileText::LINE_CUT]);
+    const bool read = read_staged_bar(r, mac_edition, bar);
+    const bool any_tool = std::any_of(bar.blocks.begin(), bar.blocks.end(), [](const auto& b) { return !b.empty(); });
+    // The file's macros join the known ones once the file was read whole.
+    if (!read || !any_tool) end_used_macros(false);
+    if (!read) return refused(r.line, r.refusal ? r.refusal : menus_file_texts[MenusFileText::LINE_CUT]);
+    if (!any_tool) return refused(r.line, menus_file_texts[MenusFileText::NO_TOOL]);
+    if (!end_used_macros(true)) return refused(r.line, menus_file_texts[MenusFileText::NO_MEMORY]);
 
     Menu* const kept_tool = menu_state.current_tool_menu;
     const int16_t kept_item = menu_state.current_tool_item;

@@ -18,17 +18,27 @@
 
 inline constexpr const char* MENUS_FILE_HEADER = "Menus PlexoII vers. DOS 1.0";
 
+struct ToolKind;
+
 // The used-macro section: written and read by the macros' owner, which
 // installs them; while they are null no macro is written, and a file's
-// section is passed over.
+// section is passed over. The macros read wait staged until the whole file
+// was read: the tool lines find them first, and they are registered only
+// when the file is taken.
 struct MenusFileHooks {
     // Appends the "Used macro" section with every user macro; false when
     // there are none (nothing appended).
     bool (*write_used_macros)(std::string& text);
     // Reads the definitions that start at `text` up to the line that starts
-    // with `section_word`, registering them without adding them to the tool
-    // bar: the bytes read, or -1 for a broken definition.
+    // with `section_word` and stages them: the bytes read, or -1 for a
+    // broken definition (nothing staged then).
     int32_t (*read_used_macros)(const char* text, int32_t length, const char* section_word);
+    // The tool of an English name, a staged macro first.
+    ToolKind* (*find_used_tool)(const char* english_name);
+    // Ends the staging: keep registers the staged macros (not on the tool
+    // bar; the file places them), otherwise they are freed. False when
+    // memory failed: nothing registered.
+    bool (*end_used_macros)(bool keep);
 };
 extern MenusFileHooks menus_file_hooks;
 

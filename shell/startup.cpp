@@ -11,6 +11,7 @@
 #include "conics/conics.h"
 #include "docs/docs.h"
 #include "docs/figure_files.h"
+#include "docs/macro_text.h"
 #include "figure/figure.h"
 #include "figure/random.h"
 #include "platform/bgi.h"
@@ -192,6 +193,7 @@ void install_operations() {
     document_hooks.add_to_trash = add_to_trash;
     menu_editor_hooks.save_menus_command = save_menus_from_editor;
     figure_clipboard_header = build_figure_header;
+    menus_file_hooks = MenusFileHooks{write_menus_macros, read_menus_macros, find_menus_macro, end_menus_macros};
 }
 
 void start_program(int argc, char** argv) {
