@@ -215,6 +215,14 @@ class MacroTexts : public ::testing::Test {
                           0);
     }
 
+    // A macro on two points with the steps given.
+    static ToolKind* hand_macro_of(const char* name, const std::vector<StepSpec>& steps) {
+        return hand_macro(name, {TYPE_POINT, TYPE_POINT}, {0, 0}, steps, 0);
+    }
+    ToolKind* small_macro(const char* name, int16_t method) {
+        return hand_macro_of(name, {{KIND_MID, method, 1, 0, {1, 2}, 1, LINE_STYLE}});
+    }
+
     int16_t registered = 0;
     bool (*kept_hook)(ToolKind*) = nullptr;
 };
@@ -302,7 +310,7 @@ TEST_F(MacroTexts, ABrokenDefinitionIsRefusedWithItsLineAndNothingRegisteredOrRe
     const std::string good = build_macro_file(made);
     free_macro(made);
     // A different macro known by the name: a refused file renames it not.
-    ToolKind* known = hand_macro("Todo", {TYPE_POINT, TYPE_POINT}, {0, 0}, {{KIND_MID, 0, 1, 0, {1, 2}, 1, LINE_STYLE}}, 0);
+    ToolKind* known = small_macro("Todo", 0);
     ASSERT_TRUE(tool_registry_add(known));
     ASSERT_TRUE(add_tool_to_toolbar(MACRO_GROUP, known, 0));
     const std::vector<std::string> names = macro_names();
@@ -355,6 +363,119 @@ TEST_F(MacroTexts, ABrokenDefinitionIsRefusedWithItsLineAndNothingRegisteredOrRe
         EXPECT_FALSE(read_text(good.substr(0, at + 1))) << at;
         EXPECT_EQ(macro_names(), names) << at;
     }
+}
+
+TEST_F(MacroTexts, AKnownNameMovesToTheFirstFreeNumberInItsMenuAndAnIdenticalMacroIsDropped) {
+    ToolKind* first = small_macro("M", 0);
+    ASSERT_TRUE(tool_registry_add(first) && add_tool_to_toolbar(MACRO_GROUP, first, 0));
+    ToolKind* second = small_macro("M", 1);
+    ToolKind* third = hand_macro_of("M", {{KIND_PBISS, 0, 1, 0, {1, 2}, 1, LINE_STYLE}});
+    const std::string second_text = build_macro_file(second), third_text = build_macro_file(third);
+    free_macro(second);
+    free_macro(third);
+    ASSERT_TRUE(read_text(second_text));
+    EXPECT_EQ(group_items(), (std::vector<std::string>{"M #1", "M"}));
+    EXPECT_STREQ(first->name, "M #1");
+    EXPECT_EQ(first->english_name, first->name);
+    ASSERT_TRUE(read_text(third_text));
+    EXPECT_EQ(group_items(), (std::vector<std::string>{"M #1", "M #2", "M"}));
+    ASSERT_TRUE(read_text(third_text));
+    ASSERT_TRUE(read_text(second_text.substr(0, second_text.find("M, no name")) + "M #2" + second_text.substr(second_text.find(", no name"))));
+    EXPECT_EQ(macro_names(), (std::vector<std::string>{"M #1", "M #2", "M"})) << "each read found its identical one";
+    // In the Trash the item follows; a macro in no menu gets a Trash item.
+    ToolKind* trashed = small_macro("T", 0);
+    ToolKind* loose = small_macro("U", 0);
+    ASSERT_TRUE(tool_registry_add(trashed) && tool_registry_add(loose));
+    ASSERT_TRUE(insert_menu_item(trash_menu, trashed->icon, trashed->name, -1, 0));
+    for (const char* name : {"T", "U"}) {
+        ToolKind* other = small_macro(name, 1);
+        const std::string text = build_macro_file(other);
+        free_macro(other);
+        ASSERT_TRUE(read_text(text)) << name;
+    }
+    EXPECT_EQ(group_items(TRASH_MENU), (std::vector<std::string>{"T #1", "U #1"}));
+    EXPECT_EQ(group_items(), (std::vector<std::string>{"M #1", "M #2", "M", "T", "U"}));
+}
+
+TEST_F(MacroTexts, TheOlderEditionGivesTheDefaultIconAndItsIntersectionMethods) {
+    ToolKind* made = hand_macro_of("Viejo", {{KIND_INT, 0, 1, 0x0100, {1, 2}, 1, LINE_STYLE}});
+    std::string text = build_macro_file(made);
+    free_macro(made);
+    // No icon lines, a "lettrine list" line, an intersection of an old
+    // method number and a Mac OS Roman name.
+    const std::size_t icon = text.find("Icon:"), rows_end = text.find("Mth: 0");
+    text.replace(icon, rows_end - icon, "lettrine list 2\r");
+    text.replace(text.find("Int, Mth:0"), 10, "Int, Mth:8");
+    text.replace(text.find("Viejo"), 5, "Viej\x87");
+    text.replace(0, std::strlen(MACRO_HEADER), "Macro PlexoII vers. 1.0");
+    uint8_t edition = 1, older = 0;
+    ASSERT_EQ(detect_file_kind(text.data(), static_cast<int32_t>(text.size()), &edition, &older), FileKind::macro);
+    ReadFailure failure{};
+    ASSERT_TRUE(read_text(text, &failure, edition == 0 ? 255 : 0, older)) << failure.line << ": " << failure.reason;
+    ToolKind* read = find_tool_by_name("Viej\xA0", 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->methods[0]->steps->steps[0].method, 1);
+    const std::string rows[3] = {"0000000000000000", "00FF00FFFF00FF00", "00FF00000000FF00"};
+    for (int r : {0, 6, 12})
+        for (int c = 0; c < 16; ++c)
+            EXPECT_EQ(icon_get_cell(read->icon, static_cast<int16_t>(c), static_cast<int16_t>(r)),
+                      rows[r / 6][static_cast<std::size_t>(c)] == 'F' ? 15 : 0)
+                << r << ", " << c;
+}
+
+// A figure holding a replay of the recorded macro; the macro then taken
+// out of the registry and its menu as if the program had just started
+// (kept alive: the figure's objects name it).
+TEST_F(MacroTexts, AFigureFileCarriesItsMacrosAndReadsThemOnlyWhenReadWhole) {
+    ToolKind* macro = record_figure_macro("Punto y mediatriz");
+    ASSERT_NE(macro, nullptr);
+    GeomObject* a = point(300, 300);
+    GeomObject* b = point(360, 330);
+    current_kind = macro;
+    object_list_clear(current_figure->picked);
+    object_list_append(current_figure->picked, a, 0);
+    object_list_append(current_figure->picked, b, 0);
+    ASSERT_EQ(apply_macro(0, 0), 255);
+    current_kind = nullptr;
+    const std::string text = save_figure_file();
+    const std::string section = std::string("Figure PlexoII vers. DOS 1.0\r\rUsed macro\r\r") +
+                                build_macro_file(macro).substr(std::strlen(MACRO_HEADER) + 1) +
+                                "\rFigure description:\r\rWindow center x:";
+    EXPECT_EQ(text.rfind(section, 0), 0u) << text.substr(0, 200);
+    tool_registry_remove(macro);
+    remove_item(macro->name);
+    Figure* before = current_figure;
+    ReadFailure failure{};
+    const std::string broken = text.substr(0, text.size() - 30);
+    EXPECT_FALSE(replace_figure_from_text(broken.data(), static_cast<int32_t>(broken.size()), 0, &failure));
+    EXPECT_EQ(current_figure, before);
+    EXPECT_TRUE(macro_names().empty());
+    EXPECT_TRUE(group_items().empty());
+    ASSERT_TRUE(replace_figure_from_text(text.data(), static_cast<int32_t>(text.size()), 0, &failure))
+        << failure.line << ": " << failure.reason;
+    EXPECT_EQ(macro_names(), std::vector<std::string>{"Punto y mediatriz"});
+    EXPECT_EQ(group_items(), std::vector<std::string>{"Punto y mediatriz"});
+    EXPECT_TRUE(find_identical_macro(macro, find_tool_by_name("Punto y mediatriz", 0)));
+    free_macro(macro);
+}
+
+TEST_F(MacroTexts, AMenusFileRegistersItsMacrosOnlyWhenItIsTaken) {
+    ToolKind* macro = small_macro("Menu macro", 0);
+    ASSERT_TRUE(tool_registry_add(macro) && add_tool_to_toolbar(MACRO_GROUP, macro, 0));
+    const std::string saved = save_menus_file(1);
+    EXPECT_NE(saved.find("\rUsed macro\r\rMenu macro, no name\rIcon:\r"), std::string::npos);
+    EXPECT_NE(saved.find("\rMenu bar description:\r\r"), std::string::npos);
+    tool_registry_remove(macro);
+    remove_item(macro->name);
+    free_macro(macro);
+    std::string refused = saved;
+    refused.insert(refused.find("Menu bar description:\r\r") + 23, "Password: not a hash\r\r");
+    EXPECT_FALSE(read_menus_text(refused).read);
+    EXPECT_TRUE(macro_names().empty());
+    const MenusReadResult result = read_menus_text(saved);
+    ASSERT_TRUE(result.read) << result.line << ": " << result.reason;
+    EXPECT_EQ(macro_names(), std::vector<std::string>{"Menu macro"});
+    EXPECT_EQ(group_items(), std::vector<std::string>{"Menu macro"}) << "placed by the file";
 }
 
 }  // namespace
