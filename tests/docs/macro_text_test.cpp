@@ -40,6 +40,13 @@ std::string read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// With PLEXO2_WRITE_GOLDEN set, the texts the tests make become the macro
+// reader's fuzz seeds.
+void write_seed(const char* name, const std::string& text) {
+    if (std::getenv("PLEXO2_WRITE_GOLDEN"))
+        std::ofstream(std::string(PLEXO2_SOURCE_DIR) + "/fuzz/corpus/macro/" + name, std::ios::binary) << text;
+}
+
 char* heap_copy(const std::string& text) {
     auto* copy = static_cast<char*>(mem_alloc(static_cast<int32_t>(text.size() + 1)));
     std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -247,6 +254,7 @@ TEST_F(MacroTexts, TheGoldenFileReadsBackToItsOwnBytesAndAgainAddsNothing) {
     if (std::getenv("PLEXO2_WRITE_GOLDEN")) std::ofstream(golden_path, std::ios::binary) << written;
     const std::string golden = read_file(golden_path);
     ASSERT_EQ(written, golden) << "the recorded macro writes the golden file";
+    write_seed("recorded", golden);
     // Read into a registry without it: registered, in the macro group, the
     // figure untouched.
     tool_registry_remove(recorded);
@@ -272,6 +280,7 @@ TEST_F(MacroTexts, TheGoldenFileReadsBackToItsOwnBytesAndAgainAddsNothing) {
 TEST_F(MacroTexts, EveryStepKindComesBackIdentical) {
     ToolKind* made = every_step_macro("Todo");
     const std::string written = build_macro_file(made);
+    write_seed("every-step-kind", written);
     // Spot checks of the format: a segment initial object, an angle that
     // needs all its digits, a formula with the file's decimal point, a
     // number's style, a final without parents and a text's style.
@@ -349,7 +358,9 @@ TEST_F(MacroTexts, ABrokenDefinitionIsRefusedWithItsLineAndNothingRegisteredOrRe
         {good + "Mth: 1\r", 0, "a method cut short"},
         {good + "garbage\r", 40, "text after the macro"},
     };
+    int seed = 0;
     for (const Case& k : cases) {
+        if (seed < 6) write_seed(("broken-" + std::to_string(++seed)).c_str(), k.text);
         ReadFailure failure{};
         EXPECT_FALSE(read_text(k.text, &failure)) << k.what;
         if (k.line > 0) {
@@ -408,6 +419,7 @@ TEST_F(MacroTexts, TheOlderEditionGivesTheDefaultIconAndItsIntersectionMethods) 
     text.replace(text.find("Int, Mth:0"), 10, "Int, Mth:8");
     text.replace(text.find("Viejo"), 5, "Viej\x87");
     text.replace(0, std::strlen(MACRO_HEADER), "Macro PlexoII vers. 1.0");
+    write_seed("older-edition", text);
     uint8_t edition = 1, older = 0;
     ASSERT_EQ(detect_file_kind(text.data(), static_cast<int32_t>(text.size()), &edition, &older), FileKind::macro);
     ReadFailure failure{};
