@@ -4,8 +4,8 @@
 // intermediates hidden, the finals shown with their recorded attributes,
 // all sharing one MacroUse record.
 //
-// Invariant: whatever a replay meets (a reference, count, kind or method
-// out of range, a pick of no parents where hidden parents are counted, a
+// Invariant: whatever a replay meets (a reference, count, kind, method or
+// side out of range, a pick of no parents where hidden parents are counted, a
 // missing service), it stops cleanly: the replay flag is cleared, the slot
 // table freed and the macro made the current kind again; what it built
 // stays, linked by its MacroUse.
@@ -218,8 +218,24 @@ bool is_intermediate_slot(const Replay& r, int16_t slot) {
     return slot >= r.initial_slots && r.body->steps[slot - r.initial_slots].final == 0;
 }
 
+// A recorded side byte names a part its parent has: a side of a triangle or
+// a polygon, an axis, a branch or root of a curve (a macro read from a file
+// may hold any byte).
+bool side_fits(const GeomObject* parent, uint8_t side) {
+    const int16_t part = side & 0x7F;
+    switch (type_code(parent)) {
+        case TYPE_TRIANGLE:
+        case TYPE_POLYGON: return part < parent->parent_count;
+        case TYPE_AXES: return part <= 2;
+        case TYPE_CIRCLE:
+        case TYPE_ARC:
+        case TYPE_CONIC: return part <= 3;
+        default: return true;
+    }
+}
+
 // The step's parents into Figure.picked; false for a reference outside the
-// slots built so far.
+// slots built so far, or a side its parent has not.
 bool pick_step_parents(const Replay& r, int16_t k, bool* on_intermediate) {
     const MacroStep& step = r.body->steps[k];
     ObjectList* picked = current_figure->picked;
@@ -239,7 +255,7 @@ bool pick_step_parents(const Replay& r, int16_t k, bool* on_intermediate) {
         const int16_t slot = static_cast<int16_t>(step.parent_refs[p] - 1);
         const uint8_t side = r.slot_sides[slot] ? r.slot_sides[slot]
                                                 : (p < 4 ? static_cast<uint8_t>(step.sides >> (8 * p)) : 0);
-        if (!object_list_append(picked, r.slots[slot], side)) return false;
+        if (!side_fits(r.slots[slot], side) || !object_list_append(picked, r.slots[slot], side)) return false;
     }
     return true;
 }

@@ -4,7 +4,8 @@
 // registered or renamed; a macro read twice kept once, a different one of
 // a known name renaming the known one "name #k" in its menu; the older
 // edition's icon and "Int" methods; the used-macro section of figure and
-// menus files staged until the file was read whole.
+// menus files staged until the file was read whole; a side byte of a macro
+// read checked when it is replayed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -488,6 +489,25 @@ TEST_F(MacroTexts, AMenusFileRegistersItsMacrosOnlyWhenItIsTaken) {
     ASSERT_TRUE(result.read) << result.line << ": " << result.reason;
     EXPECT_EQ(macro_names(), std::vector<std::string>{"Menu macro"});
     EXPECT_EQ(group_items(), std::vector<std::string>{"Menu macro"}) << "placed by the file";
+}
+
+// The reader cannot know the parts of the objects a macro will be replayed
+// on: the replay checks each side byte against its parent.
+TEST_F(MacroTexts, ASideByteOfAMacroReadIsCheckedWhenItIsReplayed) {
+    GeomObject* triangle = polygon({at(0, 0), at(90, 0), at(0, 60)});
+    for (uint32_t side : {9u, 1u}) {
+        const std::string name = "Lado " + std::to_string(side);
+        ToolKind* made = hand_macro(name.c_str(), {TYPE_TRIANGLE}, {3}, {{KIND_MID, 1, 1, side, {4}, 1, LINE_STYLE}}, 0);
+        const std::string text = build_macro_file(made);
+        free_macro(made);
+        ASSERT_TRUE(read_text(text)) << side;
+        const int16_t count = current_figure->count;
+        current_kind = find_tool_by_name(name.c_str(), 0);
+        object_list_clear(current_figure->picked);
+        object_list_append(current_figure->picked, triangle, 0);
+        EXPECT_EQ(apply_macro(0, 0), side == 1 ? 255 : 0) << side;
+        EXPECT_EQ(current_figure->count, count + (side == 1 ? 1 : 0)) << side;
+    }
 }
 
 }  // namespace
