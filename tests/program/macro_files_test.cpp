@@ -1,8 +1,9 @@
 // Whole program: a macro recorded with "Guardar archivo" checked is saved
 // through the file selector onto a drive that stands for a folder of the
-// test; a fresh run given that file on its command line finds the macro in
-// the macro group and replays it, its figure untouched by the open; a
-// broken macro file says which line it could not read.
+// test (onto an existing file only after the question); a fresh run given
+// that file on its command line finds the macro in the macro group and
+// replays it, its figure untouched by the open; a broken macro file says
+// which line it could not read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,6 +85,12 @@ TEST_F(MacroFileRuns, ASavedMacroOpensFromTheCommandLineIntoTheMacroGroup) {
     ASSERT_EQ(text.rfind("Macro PlexoII vers. DOS 1.0\rNueva construcci\xA2n, no name\rIcon:\r", 0), 0u) << saved.output;
     EXPECT_NE(text.find("\rMth: 0\rCN:3, ON:5, FN:1, PO:4\rCT:\rpoint, CS 0, "), std::string::npos) << text;
     EXPECT_NE(text.find("\rInt, Mth:0, 1, 0, CN:2, VN:1, Const: 6 7, "), std::string::npos) << text;
+
+    // Saved again onto it: the question first, and "OK" replaces it.
+    std::ofstream(folder + "/c.mac") << "old";
+    ProgramRun again = run_headless(saving + "key Enter\nwait 30\n", {}, drives);
+    EXPECT_NE(again.errors.find("El archivo ya existe."), std::string::npos) << again.output;
+    EXPECT_EQ(read("c.mac"), text);
 
     const std::string opened_then_replayed = dismiss_about_box() + move_to({600, 450}) + "dump opened\n" +
                                              points_at({P, Q, R}) + choose_from_group(FIRST_MACRO) + click_at(P) +
