@@ -510,4 +510,37 @@ TEST_F(MacroTexts, ASideByteOfAMacroReadIsCheckedWhenItIsReplayed) {
     }
 }
 
+// What the readers of every file kind rely on: while staged, a name means
+// the staged macro and a known one is found under the name it will take;
+// freeing the staging leaves the known one as it was.
+TEST_F(MacroTexts, StagedMacrosAreFoundFirstAndChangeNothingUntilCommitted) {
+    ToolKind* known = small_macro("K", 0);
+    ASSERT_TRUE(tool_registry_add(known) && add_tool_to_toolbar(MACRO_GROUP, known, 0));
+    StagedMacros staged;
+    StageRefusal refusal{};
+    ToolKind* same = small_macro("K", 0);
+    EXPECT_EQ(stage_macro(&staged, same, &refusal), known) << "identical: the known one stands for it";
+    ToolKind* other = small_macro("K", 1);
+    EXPECT_EQ(stage_macro(&staged, other, &refusal), other);
+    EXPECT_EQ(find_staged_macro(&staged, "K"), other);
+    EXPECT_EQ(find_staged_macro(&staged, "K #1"), known);
+    EXPECT_EQ(find_staged_macro(&staged, "Segmento"), nullptr) << "a local name of a tool is no English name";
+    EXPECT_EQ(find_staged_macro(&staged, "Segment"), &tool_kinds[KIND_SEG]);
+    EXPECT_EQ(stage_macro(&staged, small_macro("Segmento", 0), &refusal), nullptr);
+    EXPECT_EQ(refusal, StageRefusal::TOOL_NAME);
+    EXPECT_STREQ(known->name, "K");
+    EXPECT_EQ(macro_names(), std::vector<std::string>{"K"});
+    free_staged_macros(&staged);
+    EXPECT_EQ(find_staged_macro(&staged, "K"), known);
+    EXPECT_EQ(group_items(), std::vector<std::string>{"K"});
+    // Committed: registered in file order, the known one renamed, the tool
+    // bar as asked.
+    ASSERT_NE(stage_macro(&staged, small_macro("K", 1), &refusal), nullptr);
+    ASSERT_NE(stage_macro(&staged, small_macro("L", 0), &refusal), nullptr);
+    ASSERT_TRUE(commit_staged_macros(&staged, false));
+    EXPECT_EQ(macro_names(), (std::vector<std::string>{"K #1", "K", "L"}));
+    EXPECT_EQ(group_items(), std::vector<std::string>{"K #1"});
+    EXPECT_TRUE(staged.macros.empty());
+}
+
 }  // namespace
