@@ -23,6 +23,7 @@
 #include "docs/staged_macros.h"
 #include "figure/figure_internal.h"
 #include "figure/macro_definition.h"
+#include "platform/extender.h"
 #include "shell/menu_bar.h"
 #include "shell/menus_file.h"
 #include "shell/shell.h"
@@ -541,6 +542,31 @@ TEST_F(MacroTexts, StagedMacrosAreFoundFirstAndChangeNothingUntilCommitted) {
     EXPECT_EQ(macro_names(), (std::vector<std::string>{"K #1", "K", "L"}));
     EXPECT_EQ(group_items(), std::vector<std::string>{"K #1"});
     EXPECT_TRUE(staged.macros.empty());
+}
+
+// Memory that fails at any allocation of a read refuses the whole file:
+// the known macro of the name keeps it, nothing is registered or leaked.
+TEST_F(MacroTexts, AnAllocationFailingAnywhereInAReadChangesNothing) {
+    ToolKind* made = every_step_macro("Todo");
+    const std::string text = build_macro_file(made);
+    free_macro(made);
+    ToolKind* known = small_macro("Todo", 0);
+    ASSERT_TRUE(tool_registry_add(known) && add_tool_to_toolbar(MACRO_GROUP, known, 0));
+    bool read = false;
+    int n = 1;
+    for (; !read && n < 400; ++n) {
+        memory_reserve.probing = 255;  // no reserve to fall back on
+        extender_fail_allocation(n);
+        read = read_text(text);
+        extender_fail_allocation(0);
+        memory_reserve.probing = 0;
+        if (read) break;
+        EXPECT_EQ(macro_names(), std::vector<std::string>{"Todo"}) << n;
+        EXPECT_EQ(group_items(), std::vector<std::string>{"Todo"}) << n;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_GT(n, 20) << "each of the read's allocations failed once";
+    EXPECT_EQ(macro_names(), (std::vector<std::string>{"Todo #1", "Todo"}));
 }
 
 }  // namespace
