@@ -456,6 +456,8 @@ TEST_F(MacroTexts, AFigureFileCarriesItsMacrosAndReadsThemOnlyWhenReadWhole) {
                                 build_macro_file(macro).substr(std::strlen(MACRO_HEADER) + 1) +
                                 "\rFigure description:\r\rWindow center x:";
     EXPECT_EQ(text.rfind(section, 0), 0u) << text.substr(0, 200);
+    if (std::getenv("PLEXO2_WRITE_GOLDEN"))
+        std::ofstream(std::string(PLEXO2_SOURCE_DIR) + "/fuzz/corpus/figure/used-macro", std::ios::binary) << text;
     tool_registry_remove(macro);
     remove_item(macro->name);
     Figure* before = current_figure;
