@@ -499,7 +499,7 @@ bool read_names(TextCursor* c, ToolKind* macro, MacroTextReader* reader) {
         other_edition_text_to_local(&name);
         other_edition_text_to_local(&second);
     }
-    if (!macro_name_usable(name.c_str()) || name.find('\0') != std::string::npos)
+    if (!macro_name_usable(name.c_str()))
         return fail(reader, *c, DocsText::BAD_MACRO);
     char* text = heap_text(name);
     char* first_final = second == NO_NAME ? nullptr : heap_text(std::string(1, FIRST_FINAL_MARK) + second);
@@ -637,9 +637,9 @@ StagedMacros menus_macros;
 
 }  // namespace
 
-int32_t read_menus_macros(const char* text, int32_t length, const char* section_word) {
+int32_t read_menus_macros(const char* text, int32_t length, const char* section_word, uint8_t other_edition) {
     free_staged_macros(&menus_macros);
-    MacroTextReader reader{text, 0, 0, &menus_macros, {}};
+    MacroTextReader reader{text, static_cast<uint8_t>(other_edition ? 255 : 0), 0, &menus_macros, {}};
     TextCursor c{text, text + length};
     if (!read_used_macros(&c, section_word, &reader)) {
         free_staged_macros(&menus_macros);

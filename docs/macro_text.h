@@ -75,7 +75,7 @@ bool read_macro_file(const char* text, int32_t length, uint8_t other_edition, ui
 
 // The hooks of the menus file: its macros staged, looked up staged first,
 // then committed (without the tool bar) or freed.
-int32_t read_menus_macros(const char* text, int32_t length, const char* section_word);
+int32_t read_menus_macros(const char* text, int32_t length, const char* section_word, uint8_t other_edition);
 ToolKind* find_menus_macro(const char* name);
 bool end_menus_macros(bool keep);
 bool write_menus_macros(std::string& text);

@@ -113,12 +113,12 @@ bool is_text(const char* p, const char* end) {
 }
 
 // The used-macro section, up to and over its section word's line.
-bool read_macro_section(LineReader& r, const char* section_word) {
+bool read_macro_section(LineReader& r, const char* section_word, uint8_t mac_edition) {
     std::string_view line;
     if (!r.take(&line)) return false;
     r.skip_blank_lines();
     if (menus_file_hooks.read_used_macros) {
-        const int32_t used = menus_file_hooks.read_used_macros(r.p, static_cast<int32_t>(r.end - r.p), section_word);
+        const int32_t used = menus_file_hooks.read_used_macros(r.p, static_cast<int32_t>(r.end - r.p), section_word, mac_edition);
         if (used < 0 || used > r.end - r.p) {
             r.refusal = menus_file_texts[MenusFileText::MACRO_BROKEN];
             return false;
@@ -177,7 +177,7 @@ bool read_tool_line(std::string_view line, StagedBar& bar, const char** refusal)
 
 bool read_staged_bar(LineReader& r, uint8_t mac_edition, StagedBar& bar) {
     r.skip_blank_lines();
-    if (r.peek().starts_with(USED_MACRO) && !read_macro_section(r, mac_edition ? MAC_TOOL_BAR_WORD : MENU_BAR_WORD))
+    if (r.peek().starts_with(USED_MACRO) && !read_macro_section(r, mac_edition ? MAC_TOOL_BAR_WORD : MENU_BAR_WORD, mac_edition))
         return false;
     if (r.peek().starts_with(PASSWORD) && !read_password_line(r, bar)) return false;
     bar.blocks.emplace_back();

@@ -30,9 +30,10 @@ struct MenusFileHooks {
     // there are none (nothing appended).
     bool (*write_used_macros)(std::string& text);
     // Reads the definitions that start at `text` up to the line that starts
-    // with `section_word` and stages them: the bytes read, or -1 for a
-    // broken definition (nothing staged then).
-    int32_t (*read_used_macros)(const char* text, int32_t length, const char* section_word);
+    // with `section_word` and stages them (mac_edition: their texts are
+    // Mac OS Roman): the bytes read, or -1 for a broken definition (nothing
+    // staged then).
+    int32_t (*read_used_macros)(const char* text, int32_t length, const char* section_word, uint8_t mac_edition);
     // The tool of an English name, a staged macro first.
     ToolKind* (*find_used_tool)(const char* english_name);
     // Ends the staging: keep registers the staged macros (not on the tool
