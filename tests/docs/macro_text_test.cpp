@@ -492,6 +492,13 @@ TEST_F(MacroTexts, AMenusFileRegistersItsMacrosOnlyWhenItIsTaken) {
     ASSERT_TRUE(result.read) << result.line << ": " << result.reason;
     EXPECT_EQ(macro_names(), std::vector<std::string>{"Menu macro"});
     EXPECT_EQ(group_items(), std::vector<std::string>{"Menu macro"}) << "placed by the file";
+    // The other edition's file: its own section word, its macros' texts in
+    // its character set.
+    std::string mac = saved.substr(saved.find("Used macro"));
+    mac.replace(mac.find("Menu bar description:"), 21, "Toolbar description:");
+    mac.replace(mac.find("Menu macro, "), 10, "Men\x87 macro");
+    ASSERT_TRUE(read_menus_file(mac.data(), static_cast<int32_t>(mac.size()), 255).read);
+    EXPECT_NE(find_tool_by_name("Men\xA0 macro", 0), nullptr);
 }
 
 // The reader cannot know the parts of the objects a macro will be replayed
