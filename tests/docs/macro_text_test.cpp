@@ -578,4 +578,50 @@ TEST_F(MacroTexts, AnAllocationFailingAnywhereInAReadChangesNothing) {
     EXPECT_EQ(macro_names(), (std::vector<std::string>{"Todo #1", "Todo"}));
 }
 
+// A macro recorded from a figure of the value kinds and a locus: a
+// segment's length, a formula on it with a decimal comma, a text of both,
+// a point on a circle and the locus of a midpoint as it runs round.
+TEST_F(MacroTexts, AMacroRecordedWithValuesATextAndALocusComesBackIdentical) {
+    GeomObject* a = point(60, 60);
+    GeomObject* b = point(180, 60);
+    GeomObject* s = make_object(KIND_SEG, 0, {a, b}, {at(60, 60), at(180, 60)});
+    GeomObject* length = make_object(KIND_LGTH, 0, {s}, {at(20, 20, 4)});
+    formula_text = heap_copy("a*1,5");
+    GeomObject* formula = make_object(KIND_FORMULA, 0, {length}, {at(20, 40, 6)});
+    GeomObject* text = make_object(KIND_TEXT, 0, {length, formula}, {at(10, 10)});
+    GeomObject* circle = make_object(KIND_CIR, 1, {a, b}, {at(60, 60), at(180, 60, 120)});
+    GeomObject* on = make_object(KIND_PT_ON, 3, {circle}, {at(180, 60), at(180, 60), at(0, 0)});
+    GeomObject* mid = make_object(KIND_MID, 0, {on, b}, {at(180, 60)});
+    std::vector<ValueRecord> samples(5, at(100, 60));
+    GeomObject* locus = make_object(KIND_LOCUS, 0, {on, mid}, samples.data(), 5);
+    object_list_clear(current_figure->macro_initial);
+    object_list_clear(current_figure->macro_final);
+    for (GeomObject* o : {a, b}) object_list_append(current_figure->macro_initial, o, 0);
+    for (GeomObject* o : {length, formula, text, locus}) object_list_append(current_figure->macro_final, o, 0);
+    MacroDefinition d{};
+    ASSERT_EQ(analyse_macro_definition(&d), MacroRefusal::NONE);
+    MacroAnswers answers{};
+    answers.name = heap_copy("Valores");
+    answers.icon = heap_array<uint8_t>(ICON_BYTES);
+    ToolKind* recorded = record_macro(&d, &answers);
+    release_macro_answers(&answers);
+    for (void* block : {static_cast<void*>(d.marks), static_cast<void*>(d.slot_of), static_cast<void*>(d.slots),
+                        static_cast<void*>(d.steps)})
+        mem_free(&block);
+    ASSERT_NE(recorded, nullptr);
+    const std::string written = build_macro_file(recorded);
+    for (const char* kind : {"\rSeg, ", "\rLgth, ", "\rFormula, ", "\rText, ", "\rCir, ", "\rPt/, ", "\rMid, ", "\rLocus, "})
+        EXPECT_NE(written.find(kind), std::string::npos) << kind << written;
+    EXPECT_NE(written.find(", formula: a*1.5\r"), std::string::npos) << written;
+    tool_registry_remove(recorded);
+    remove_item(recorded->name);
+    ReadFailure failure{};
+    ASSERT_TRUE(read_text(written, &failure)) << failure.line << ": " << failure.reason;
+    ToolKind* read = find_tool_by_name("Valores", 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(find_identical_macro(recorded, read));
+    EXPECT_EQ(build_macro_file(read), written);
+    free_macro(recorded);
+}
+
 }  // namespace
