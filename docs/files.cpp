@@ -318,8 +318,15 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
 
 namespace {
 
+// The pattern the selector was last left at names macro or menus files.
+bool other_kind_pattern() {
+    return last_pattern && (std::strcmp(last_pattern, "*.mac") == 0 || std::strcmp(last_pattern, "*.men") == 0);
+}
+
 // The DOS path of the file to open: the command line's (whose directory
-// becomes current), the selector's, or the figure's own; empty when none.
+// becomes current), the selector's, or the figure's own (unless the
+// selector was last left at macro or menus files: then it asks again);
+// empty when none.
 std::string choose_file_to_open(int16_t ask, const char* path) {
     if (path) {
         std::string full = dos_full_path(path);
@@ -328,7 +335,7 @@ std::string choose_file_to_open(int16_t ask, const char* path) {
         if (!full.empty() && directory.size() >= 2) change_drive_and_dir(directory.c_str());
         return full;
     }
-    if (ask) {
+    if (ask || other_kind_pattern()) {
         char* name = run_file_selector(last_pattern ? last_pattern : "*.fig");
         if (!name) return {};
         std::string full = dos_full_path(name);

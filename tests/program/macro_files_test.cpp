@@ -2,8 +2,9 @@
 // through the file selector onto a drive that stands for a folder of the
 // test (onto an existing file only after the question); a fresh run given
 // that file on its command line finds the macro in the macro group and
-// replays it, its figure untouched by the open; a broken macro file says
-// which line it could not read.
+// replays it, its figure untouched by the open; "Recuperar" after the
+// selector was left at the macro files asks for one; a broken macro file
+// says which line it could not read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +27,8 @@ constexpr GroupItem INITIAL_OBJECT_TOOL{MACRO_BUTTON, 59}, FINAL_OBJECT_TOOL{MAC
     DEFINE_MACRO_TOOL{MACRO_BUTTON, 93}, FIRST_MACRO{MACRO_BUTTON, 110};
 // "Nueva construcción": its OK button and its "Guardar archivo" box.
 constexpr Spot OK_BUTTON{510, 323}, SAVE_BOX{207, 323};
+// The file selector's pop-up entries, one menu line apart.
+constexpr int MENU_ROW = 16;
 
 // The triangle ABC, the midpoints M of BC and N of CA, the medians AM and
 // BN and their crossing G: the centroid.
@@ -124,6 +127,40 @@ TEST_F(MacroFileRuns, ABrokenMacroFileSaysWhereAndAddsNothing) {
               std::string::npos)
         << run.output;
     EXPECT_FALSE(marker_at(read_dump(run, "after"), CENTROID)) << "no macro in the group";
+}
+
+// Item n of "Archivo" by the keyboard.
+std::string file_menu_item(int n) {
+    std::string keys = press_key("Alt+A");
+    for (int i = 0; i < n; i++) keys += press_key("Down");
+    return keys + press_key("Enter", 40);
+}
+
+// The selector's format pop-up: pressed on its box, entry n let go on.
+std::string choose_format(int n) {
+    constexpr Spot press{244, 144}, anchor{236, 136};
+    const Spot entry{anchor.x + 10, anchor.y + (n - 1) * MENU_ROW};
+    return press_at(press, 10) + move_to(entry, 10) + release_at(entry, 10);
+}
+
+// "Recuperar" after the selector was left at the macro files asks for the
+// file again, and opening a macro leaves the changed figure as it is.
+TEST_F(MacroFileRuns, RevertAfterTheMacroPatternAsksForTheFile) {
+    const std::string saving = dismiss_about_box() + define_centroid_macro() + click_at(SAVE_BOX) + click_at(OK_BUTTON) +
+                               "wait 30\n" + typed("d:c.mac") + "key Enter\nwait 30\n" + "key Ctrl+S\nwait 30\n" +
+                               typed("d:f.fig") + "key Enter\nwait 30\n";
+    ASSERT_EQ(run_headless(saving, {}, drives).exit_code, 0);
+    ASSERT_FALSE(read("f.fig").empty());
+    const std::string script = dismiss_about_box() + points_at({{500, 400}}) + "key Ctrl+O\nwait 30\n" +
+                               choose_format(2) + "dump format\nkey Esc\nwait 30\n" + file_menu_item(5) +
+                               "wait 30\n" + typed("d:c.mac") + "key Enter\nwait 30\n" + points_at({P, Q, R}) +
+                               choose_from_group(FIRST_MACRO) + click_at(P) + click_at(Q) + click_at(R) +
+                               escape_to_pointer() + move_to({600, 450}) + "dump replayed\n";
+    ProgramRun run = run_headless(script, {folder + "/f.fig"}, drives);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const ScreenDump replayed = read_dump(run, "replayed");
+    EXPECT_TRUE(marker_at(replayed, {500, 400})) << "the figure keeps its change";
+    EXPECT_TRUE(marker_at(replayed, CENTROID)) << "the macro was read";
 }
 
 }  // namespace
