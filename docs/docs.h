@@ -63,11 +63,12 @@ int32_t check_bin_header(const char* text, int32_t length);
 
 // Opens a file: with a path (the command line) that path, whose directory
 // stays current; otherwise with ask set the file the selector names, and
-// without it the current figure's own file again ("Recuperar"). A figure
-// file replaces the figure only when it was read whole, its macros joining
-// the known ones; a menus file the tool bar (document_hooks.read_menus_text)
-// and a macro file adds its macro to the tool bar, the figure then
-// untouched; every failure is alert 130 with the file's name, and the line
+// without it the current figure's own file again ("Recuperar"; the
+// selector once more when it was last left at macro or menus files). A
+// figure file replaces the figure only when it was read whole, its macros
+// joining the known ones; a menus file replaces the tool bar
+// (document_hooks.read_menus_text) and a macro file adds its macro to the
+// tool bar, the figure then untouched; every failure is alert 130 with the file's name, and the line
 // and reason when it is a figure, macro or menus file that could not be
 // read, nothing changed. 1 when a figure was read.
 int16_t open_file(int16_t ask, const char* path);
