@@ -118,35 +118,43 @@ ToolKind* find_staged_macro(const StagedMacros* staged, const char* name) {
     return tool;
 }
 
-ToolKind* stage_macro(StagedMacros* staged, ToolKind* macro, StageRefusal* refusal) {
-    *refusal = StageRefusal::NONE;
-    const char* name = macro ? macro->name : nullptr;
-    if (!name || is_built_in_name(name)) {
-        *refusal = macro ? StageRefusal::TOOL_NAME : StageRefusal::NO_MEMORY;
-        free_macro(macro);
-        return nullptr;
+namespace {
+
+// The tool that holds `name` gives it up for "name #k": a staged macro at
+// once, a registered one at the commit. NONE when done.
+StageRefusal move_aside(StagedMacros* staged, ToolKind* holder, const char* name) {
+    const std::string new_name = free_name(staged, name);
+    if (new_name.empty()) return StageRefusal::NO_FREE_NAME;
+    if (staged_named(staged, name) == holder) {
+        char* copy = heap_copy(new_name);
+        if (!copy) return StageRefusal::NO_MEMORY;
+        give_name(holder, copy);
+    } else if (auto* pending = rename_of(staged, holder)) {
+        pending->second = new_name;
+    } else {
+        staged->renames.emplace_back(holder, new_name);
     }
+    return StageRefusal::NONE;
+}
+
+}  // namespace
+
+ToolKind* stage_macro(StagedMacros* staged, ToolKind* macro, StageRefusal* refusal) {
+    const char* name = macro ? macro->name : nullptr;
+    *refusal = !macro ? StageRefusal::NO_MEMORY : !name || is_built_in_name(name) ? StageRefusal::TOOL_NAME
+                                                                                  : StageRefusal::NONE;
     // Only a macro holds a macro's name: a built-in tool of that English
     // name keeps its own.
-    ToolKind* known = find_staged_macro(staged, name);
-    if (kind_row(known) >= 0) known = nullptr;
-    if (known) {
-        if (find_identical_macro(macro, known)) {
-            free_macro(macro);
-            return known;
-        }
-        const std::string new_name = free_name(staged, name);
-        char* staged_copy = nullptr;
-        const bool is_staged = staged_named(staged, name) == known;
-        if (!new_name.empty() && is_staged) staged_copy = heap_copy(new_name);
-        if (new_name.empty() || (is_staged && !staged_copy)) {
-            *refusal = new_name.empty() ? StageRefusal::NO_FREE_NAME : StageRefusal::NO_MEMORY;
-            free_macro(macro);
-            return nullptr;
-        }
-        if (is_staged) give_name(known, staged_copy);
-        else if (auto* pending = rename_of(staged, known)) pending->second = new_name;
-        else staged->renames.emplace_back(known, new_name);
+    ToolKind* holder = *refusal == StageRefusal::NONE ? find_staged_macro(staged, name) : nullptr;
+    if (kind_row(holder) >= 0) holder = nullptr;
+    if (holder && find_identical_macro(macro, holder)) {
+        free_macro(macro);
+        return holder;
+    }
+    if (holder) *refusal = move_aside(staged, holder, name);
+    if (*refusal != StageRefusal::NONE) {
+        free_macro(macro);
+        return nullptr;
     }
     staged->macros.push_back(macro);
     return macro;
