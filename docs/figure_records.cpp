@@ -168,14 +168,6 @@ const char* formula_source(const GeomObject* formula) {
     return formula->parents ? reinterpret_cast<const char*>(formula->parents[formula->parent_count]) : nullptr;
 }
 
-// A formula text in the compiler's notation (decimal points, ","
-// between arguments), as the calculator compiles it; a text whose
-// separators cannot be told apart stays as it is.
-std::string internal_formula_text(const std::string& text) {
-    std::string converted = text;
-    return localise_number_text(converted.data()) == 0 ? converted : text;
-}
-
 // A table's rows, its cells parted by tabs and its rows by carriage returns
 // (the last one's is the data line's own), each with the file's decimal
 // point.
@@ -835,17 +827,6 @@ bool read_table_cells(TextCursor* c, const RecordHeader& h, std::string* cells) 
         }
     }
     return true;
-}
-
-// A formula text of a file (the compiler's notation) in the user's: its
-// decimal points made the user's separator, unless the calculator would
-// then read another formula (a decimal comma beside an argument
-// separator); it is then kept as written, which reads alike.
-std::string formula_text_to_local(const std::string& written) {
-    std::string local = written;
-    decimal_points_to_local(&local);
-    if (internal_formula_text(local) != written && internal_formula_text(written) == written) return written;
-    return local;
 }
 
 // ", TP: ..,TS: .." and, on the next line, a text quoted or a number's

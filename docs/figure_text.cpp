@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/calc.h"
 #include "figure/figure.h"
 #include "figure/interactions.h"
 #include "shell/toolbox/text_boxes.h"
@@ -225,6 +226,23 @@ void separators_to_local(std::string* text) {
 void decimal_points_to_local(std::string* text) {
     for (std::size_t i = 0; i < text->size(); ++i)
         if ((*text)[i] == '.' && between_digits(*text, i)) (*text)[i] = decimal_separator;
+}
+
+std::string internal_formula_text(const std::string& text) {
+    std::string converted = text;
+    if (localise_number_text(converted.data()) != 0) return text;
+    converted.resize(std::strlen(converted.c_str()));
+    return converted;
+}
+
+// Unless the calculator would then read another formula (a decimal comma
+// beside an argument separator): the text is then kept as written, which
+// reads alike.
+std::string formula_text_to_local(const std::string& written) {
+    std::string local = written;
+    decimal_points_to_local(&local);
+    if (internal_formula_text(local) != written && internal_formula_text(written) == written) return written;
+    return local;
 }
 
 // ---------------------------------------------------------- character sets

@@ -84,6 +84,13 @@ bool parse_quoted_string(TextCursor* c, std::string* text);
 void swap_decimal_separators(std::string* text);
 void separators_to_local(std::string* text);
 void decimal_points_to_local(std::string* text);
+// A formula text in the compiler's notation (decimal points, "," between
+// arguments), as the calculator compiles it and files keep it; a text whose
+// separators cannot be told apart stays as it is.
+std::string internal_formula_text(const std::string& text);
+// A formula text of a file in the user's notation: its decimal points made
+// the user's separator, where that reads as the same formula.
+std::string formula_text_to_local(const std::string& written);
 
 // ---------------------------------------------------------- character sets
 

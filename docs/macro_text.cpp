@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calc/calc.h"
 #include "docs/docs_texts.h"
 #include "docs/figure_text.h"
 #include "docs/staged_macros.h"
@@ -113,14 +112,6 @@ std::string angle_text(double angle) {
     return buffer;
 }
 
-// A formula's text with the full stop as its decimal point.
-std::string formula_file_text(const char* text) {
-    std::string converted = text ? text : "";
-    if (localise_number_text(converted.data()) != 0) return text ? text : "";
-    converted.resize(std::strlen(converted.c_str()));
-    return converted;
-}
-
 void write_step(const MacroStep& step, const uint8_t* record, std::string* s) {
     *s += step.kind && step.kind->short_name ? step.kind->short_name : "";
     *s += printed(", Mth:%ld", step.method);
@@ -137,7 +128,7 @@ void write_step(const MacroStep& step, const uint8_t* record, std::string* s) {
         *s += ", ";
         write_style_fields(style_from_record(record), step.kind && step.kind->type ? step.kind->type->code : static_cast<int16_t>(TYPE_POINT), s);
     }
-    if (is_formula(step.kind)) *s += ", formula: " + formula_file_text(step.extra.formula);
+    if (is_formula(step.kind)) *s += ", formula: " + internal_formula_text(step.extra.formula ? step.extra.formula : "");
     *s += '\r';
 }
 
@@ -395,8 +386,7 @@ bool read_formula(TextCursor* line, MacroStep* step, MacroTextReader* reader) {
     std::string text(line->at, line->end);
     if (text.empty() || text.size() > FORMULA_MAX_LENGTH) return fail(reader, *line, DocsText::BAD_TEXT);
     if (reader->other_edition) other_edition_text_to_local(&text);
-    decimal_points_to_local(&text);
-    step->extra.formula = heap_text(text);
+    step->extra.formula = heap_text(formula_text_to_local(text));
     if (!step->extra.formula) return fail(reader, *line, DocsText::NO_MEMORY);
     line->at = line->end;
     return true;
