@@ -1,14 +1,12 @@
 // Figure files of 10,000 objects of mixed types (points, segments,
-// midpoints, circles, lines through two points, perpendiculars and lengths).
+// midpoints, circles, lines through two points, perpendiculars, lengths
+// and, on every tenth pair of points, a user macro of three finals, so the
+// file holds its used-macro section and macro instances).
 //
-// BM_SaveFigureText: the whole file's text built (at most 20 ms; about
-// 11 ms).
+// BM_SaveFigureText: the whole file's text built (at most 20 ms).
 // BM_OpenFigureText: that text read into a new figure that replaces the
-// current one, every object checked, built and recomputed, and the undo
-// copy made (at most 30 ms; about 220 ms now, three quarters of it in the
-// undo copy and a sixth in taking slots: both find each object slot by
-// walking the chunks from the first, so they grow with the square of the
-// objects; the reading itself takes about 30 ms).
+// current one, its macro staged and committed, every object checked,
+// built, replayed or recomputed, and the undo copy made (at most 30 ms).
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -17,7 +15,9 @@
 
 #include "docs/docs.h"
 #include "docs/figure_files.h"
+#include "docs/macro_text.h"
 #include "figure/figure.h"
+#include "figure/macros.h"
 #include "shell/shell.h"
 
 namespace {
@@ -35,14 +35,48 @@ GeomObject* make(int16_t kind_row, std::initializer_list<GeomObject*> parents, d
     return o;
 }
 
+// A macro of two points: their midpoint, its perpendicular bisector and
+// the circle about the midpoint through the first point.
+constexpr const char* MACRO_FILE =
+    "Macro PlexoII vers. DOS 1.0\rPunto y mediatriz, O\rIcon:\r"
+    "F000000000000000\r0F00000000000010\r00F0000000000200\r000F000000003000\r"
+    "0000F00000040000\r00000F0000500000\r000000F006000000\r0000000F70000000\r"
+    "00000008F0000000\r000000900F000000\r00000A0000F00000\r0000B000000F0000\r"
+    "000C00000000F000\r00D0000000000F00\r0E000000000000F0\rF00000000000000F\r"
+    "Mth: 0\rCN:2, ON:3, FN:3, PO:0\rCT:\r"
+    "point, CS 0, B, W, t, DS:1 1, GT:0, V, nSt\rpoint, CS 0, B, W, t, DS:1 1, GT:0, V, nSt\rConst:\r"
+    "Mid, Mth:0, 1, 0, CN:2, VN:1, Const: 1 2, P, W, t, DS:1 1, GT:0, V, nSt\r"
+    "PBiss, Mth:0, 1, 0, CN:2, VN:2, Const: 1 2, B, W, T, DS:3 5, GT:0, V, nSt\r"
+    "Cir, Mth:1, 1, 0, CN:2, VN:2, Const: 3 1, B, W, t, DS:1 1, GT:1, V, St\r";
+
+ToolKind* read_bench_macro() {
+    const std::string text = MACRO_FILE;
+    ReadFailure failure{};
+    if (!read_macro_file(text.data(), static_cast<int32_t>(text.size()), 0, 0, &failure)) return nullptr;
+    return find_tool_by_english_name("Punto y mediatriz");
+}
+
+void replay(ToolKind* macro, GeomObject* p, GeomObject* q) {
+    GeomObject* parents[] = {p, q};
+    object_list_clear(current_figure->picked);
+    for (GeomObject* o : parents) object_list_append(current_figure->picked, o, 0);
+    current_kind = macro;
+    const int16_t method = match_method_for_parents(macro, parents, 2);
+    if (method >= 0) apply_macro(method, 0);
+    object_list_clear(current_figure->picked);
+}
+
 // The figure of 10,000 objects, made once.
 const std::string& large_figure_text() {
     static const std::string text = [] {
         install_operations();
-        document_hooks = DocumentHooks{};
+        document_hooks = DocumentHooks{};             // no screen, no tools
+        model_hooks.add_macro_to_tool_bar = nullptr;  // no tool bar
         init_tool_table();
         init_global_lists();
         create_origin_and_axes();
+        ToolKind* macro = read_bench_macro();
+        if (!macro) return std::string();
         for (int i = 0; current_figure->count < 10000; ++i) {
             GeomObject* p = make(KIND_PT, {}, 3 * i % 600 - 300, 7 * i % 400 - 200);
             GeomObject* q = make(KIND_PT, {}, 11 * i % 600 - 300 + 0.25, 13 * i % 400 - 200);
@@ -52,6 +86,7 @@ const std::string& large_figure_text() {
             GeomObject* line = make(KIND_LINE, {p, q});
             make(KIND_PERP, {mid, line});
             make(KIND_LGTH, {seg});
+            if (i % 10 == 0) replay(macro, p, q);
         }
         return save_figure_file();
     }();
@@ -60,6 +95,7 @@ const std::string& large_figure_text() {
 
 void BM_SaveFigureText(benchmark::State& state) {
     const std::string& text = large_figure_text();
+    if (text.empty()) state.SkipWithError("the macro could not be read");
     for (auto _ : state) {
         std::string written = save_figure_file();
         benchmark::DoNotOptimize(written.data());

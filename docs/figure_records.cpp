@@ -529,13 +529,18 @@ ToolKind* find_macro_for_record(FigureReader* reader, const std::string& name) {
     return kind && kind->methods && kind->methods[0] && kind->methods[0]->steps ? kind : nullptr;
 }
 
+// Object n of the figure; null past its last.
+GeomObject* stored_object(int16_t n) {
+    return n >= 1 && n <= current_figure->count ? figure_slot(current_figure, n) : nullptr;
+}
+
 // The reader's table of objects by number again from the instance's first
 // object on, after a deletion moved them.
 void renumber_from_instance(FigureReader* reader) {
     const auto start = static_cast<std::size_t>(reader->instance_start - 1);
     if (reader->objects.size() > start) reader->objects.resize(start);
-    for (int16_t n = reader->instance_start; n <= current_figure->count; ++n)
-        reader->objects.push_back(figure_slot(current_figure, n));
+    for (GeomObject* o : objects_from(stored_object(reader->instance_start)))
+        reader->objects.push_back(o);
 }
 
 // Deletes the final objects of the open instance from number `from` up to
@@ -544,11 +549,10 @@ void renumber_from_instance(FigureReader* reader) {
 // finals may have fixed them; only the file's records fix them again.
 void delete_unlisted_finals(FigureReader* reader, int16_t from, int16_t to) {
     bool any = false;
-    for (int16_t n = from; n <= current_figure->count; ++n) {
-        GeomObject* o = figure_slot(current_figure, n);
+    for (GeomObject* o : objects_from(stored_object(from))) {
         if (!o->macro_use || o->final_step == 0) continue;
         o->flags &= static_cast<uint8_t>(~OBJ_FIXED);
-        if (n < to) {
+        if (o->number < to) {
             mark_for_deletion(o);
             any = true;
         }
@@ -563,8 +567,7 @@ void delete_unlisted_finals(FigureReader* reader, int16_t from, int16_t to) {
 void finish_macro_instance(FigureReader* reader) {
     if (reader->instance_cursor == 0) return;
     delete_unlisted_finals(reader, reader->instance_cursor, static_cast<int16_t>(current_figure->count + 1));
-    for (int16_t n = reader->instance_start; n <= current_figure->count; ++n) {
-        GeomObject* o = figure_slot(current_figure, n);
+    for (GeomObject* o : objects_from(stored_object(reader->instance_start))) {
         for (const auto& [index, at] : reader->final_places)
             if (o->macro_use && o->final_step == index) reader->placed.push_back({o, at});
     }
@@ -576,10 +579,8 @@ void finish_macro_instance(FigureReader* reader) {
 // The first final object of the open instance from number `from` on whose
 // index is k; null when none.
 GeomObject* find_instance_final(int16_t from, int32_t k) {
-    for (int16_t n = from; n >= 1 && n <= current_figure->count; ++n) {
-        GeomObject* o = figure_slot(current_figure, n);
+    for (GeomObject* o : objects_from(stored_object(from)))
         if (o->macro_use && o->final_step == k) return o;
-    }
     return nullptr;
 }
 

@@ -6,6 +6,8 @@
 // A new object is counted only when it is complete: until then its slot is
 // the uncounted slot count + 1, and every failure gives the slot and what was
 // allocated for it back, so the figure is as it was.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "figure/figure.h"
@@ -190,11 +192,26 @@ GeomObject* polygon_holding(const GeomObject* point) {
 
 }  // namespace
 
+// The first object that can be the same construction as this one: every
+// duplicate test compares parents, or the parents of parents, and objects
+// are stored after their parents.
+GeomObject* first_possible_equal(const GeomObject* object) {
+    int16_t first = INT16_MAX;
+    for (int16_t i = 0; object->parents && i < object->parent_count; i++) {
+        const GeomObject* parent = object->parents[i];
+        if (!parent) return first_object();
+        first = std::min(first, parent->number);
+        for (int16_t j = 0; parent->parents && j < parent->parent_count; j++)
+            if (parent->parents[j]) first = std::min(first, parent->parents[j]->number);
+    }
+    return first == INT16_MAX || first < 1 ? first_object() : object_by_number(first);
+}
+
 GeomObject* find_equal_object(GeomObject* object) {
     if (object == nullptr) return nullptr;
     ConstructionMethod* method = method_at(object->kind, object->method);
     if (method == nullptr || method->same == nullptr) return nullptr;
-    for (GeomObject* other : figure_objects()) {
+    for (GeomObject* other : objects_from(first_possible_equal(object))) {
         if (other == object) continue;
         if (method->same(object, other) & 0xFF) return other;
     }

@@ -46,6 +46,7 @@ struct MacroUse {
     int16_t initial_count;
     GeomObject** initial;   // in pick order
     uint8_t* initial_sides;
+    uint8_t counted;        // set only while a whole figure is freed
 };
 
 struct ObjectType;

@@ -238,10 +238,34 @@ void clear_object_flag_all(uint8_t bits) {
 
 // -------------------------------------------------------------- release
 
+namespace {
+
+// Every macro application of the current figure released once, its objects
+// let go of it: one object at a time, each release would look through the
+// whole figure for another user.
+void release_all_macro_uses() {
+    for (GeomObject* o : figure_objects())
+        if (o->macro_use) o->macro_use->counted = 0;
+    for (GeomObject* o : figure_objects()) {
+        MacroUse* use = o->macro_use;
+        if (!use) continue;
+        if (use->counted) o->macro_use = nullptr;  // its first holder releases it
+        use->counted = 1;
+    }
+    for (GeomObject* o : figure_objects()) {
+        MacroUse* use = o->macro_use;
+        o->macro_use = nullptr;
+        release_macro_use_record(use);
+    }
+}
+
+}  // namespace
+
 void free_all_objects(Figure* figure) {
     if (!figure) return;
     Figure* saved = current_figure;
     current_figure = figure;
+    release_all_macro_uses();
     for (GeomObject* o : figure_objects())
         free_object_data(o);
     current_figure = saved;

@@ -162,6 +162,20 @@ TEST_F(Construction, TheSameConstructionAnswersTheExistingObject) {
     EXPECT_EQ(created, 1);
 }
 
+// The search for the same construction starts at the first of the new
+// object's parents and their parents: a midpoint of A and B made before the
+// segment AB is the midpoint of that segment.
+TEST_F(Construction, TheSameConstructionStoredBeforeTheParentsIsFound) {
+    GeomObject *a = point(10, 10), *b = point(50, 10);
+    GeomObject* middle = build(KIND_MID, 0, {{a, 0}, {b, 0}});
+    point(90, 90);
+    GeomObject* ab = build(KIND_SEG, 0, {{a, 0}, {b, 0}});
+    ASSERT_GT(ab->number, middle->number);
+    uint8_t created = 255;
+    EXPECT_EQ(build(KIND_MID, 1, {{ab, 0}}, &created), middle);
+    EXPECT_EQ(created, 0);
+}
+
 TEST_F(Construction, ADuplicateAtAChunkBorderLeavesNoChunkBehind) {
     fill_to(8);
     GeomObject *a = object_by_number(3), *b = object_by_number(4);
