@@ -28,12 +28,12 @@
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
+#include "tests/docs/build_object.h"
 #include "view/locus_redefine.h"
 #include "view/view.h"
 
 namespace {
 
-using Pick = std::pair<GeomObject*, uint8_t>;
 
 class FigureFiles : public ::testing::Test {
   protected:
@@ -56,25 +56,7 @@ class FigureFiles : public ::testing::Test {
     // An object of the kind on the picks, by the method the picks fit.
     GeomObject* build(int16_t kind_row, std::initializer_list<Pick> picks, int16_t values = -1,
                       std::initializer_list<ValueRecord> block = {}) {
-        ToolKind* kind = &tool_kinds[kind_row];
-        std::vector<GeomObject*> parents;
-        object_list_clear(current_figure->picked);
-        for (const Pick& p : picks) {
-            parents.push_back(p.first);
-            object_list_append(current_figure->picked, p.first, p.second);
-        }
-        const int16_t method = match_method_for_parents(kind, parents.data(), static_cast<int16_t>(parents.size()));
-        EXPECT_GE(method, 0) << kind->short_name;
-        if (method < 0) return nullptr;
-        int i = 0;
-        for (const ValueRecord& v : block) construction_block[i++] = v;
-        current_kind = kind;
-        if (values >= 0) variable_value_count = values;
-        GeomObject* o = create_object(method, nullptr, 255, 1, 255);
-        object_list_clear(current_figure->picked);
-        clear_object_flag_all(0x0F);
-        EXPECT_NE(o, nullptr) << kind->short_name;
-        return o;
+        return build_object(kind_row, picks, values, block);
     }
     GeomObject* point(double x, double y) { return build(KIND_PT, {}, -1, {{x, y, 0, 0}}); }
     // A formula on the picks, its text as typed in the calculator, made as

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/program/drive_folder.h"
 #include "tests/program/headless.h"
 #include "tests/program/script_steps.h"
 
@@ -29,20 +30,7 @@ const std::string build_and_save =
     "wait 5\nclick 320 240\nclick 48 34\nclick 300 200\nclick 48 34\nclick 400 300\nwait 5\n"
     "key Ctrl+S\nwait 30\n" + typed("d:a.fig") + "key Enter\nwait 30\nmove 600 450\nwait 5\n";
 
-class FigureFileRuns : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = "/tmp/plexo2-figures-XXXXXX";
-        folder = mkdtemp(pattern.data());
-        drives = "PLEXO2_DRIVES='C=/;D=" + folder + "' ";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string read(const std::string& name) const {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::string folder, drives;
-};
+using FigureFileRuns = DriveFolderRuns;
 
 // The drawing window's content, below its title bar.
 bool same_drawing(const ScreenDump& a, const ScreenDump& b) {

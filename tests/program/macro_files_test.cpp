@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/program/drive_folder.h"
 #include "tests/program/headless.h"
 #include "tests/program/script_steps.h"
 
@@ -56,20 +57,7 @@ std::string define_centroid_macro() {
            choose_from_group(DEFINE_MACRO_TOOL) + "wait 10\n";
 }
 
-class MacroFileRuns : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = "/tmp/plexo2-macros-XXXXXX";
-        folder = mkdtemp(pattern.data());
-        drives = "PLEXO2_DRIVES='C=/;D=" + folder + "' ";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string read(const std::string& name) const {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::string folder, drives;
-};
+using MacroFileRuns = DriveFolderRuns;
 
 // A point's marker: its 3 x 3 pixels.
 bool marker_at(const ScreenDump& d, Spot p) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/program/drive_folder.h"
 #include "tests/program/headless.h"
 
 namespace {
@@ -45,23 +46,7 @@ int differing(const ScreenDump& a, const ScreenDump& b, int left, int top, int r
 // The menu bar and the tool bar, the Trash's place apart.
 int bar_differing(const ScreenDump& a, const ScreenDump& b) { return differing(a, b, 0, 0, 590, 50); }
 
-class MenusFileRuns : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = "/tmp/plexo2-menus-XXXXXX";
-        folder = mkdtemp(pattern.data());
-        drives = "PLEXO2_DRIVES='C=/;D=" + folder + "' ";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string read(const std::string& name) const {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(folder + "/" + name, std::ios::binary) << text;
-    }
-    std::string folder, drives;
-};
+using MenusFileRuns = DriveFolderRuns;
 
 // The file named is there already: the question, answered "OK", lets the
 // save replace it.

@@ -1,0 +1,42 @@
+// An object built as a tool builds it: the kind's method that the picks fit,
+// its value records from the block, counted into the current figure.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "docs/figure_files.h"
+#include "figure/figure.h"
+#include "figure/figure_internal.h"
+
+// A parent picked, with its side byte.
+using Pick = std::pair<GeomObject*, uint8_t>;
+
+// values: the value count of kinds whose count varies (-1: the kind's own).
+inline GeomObject* build_object(int16_t kind_row, std::initializer_list<Pick> picks, int16_t values = -1,
+                                std::initializer_list<ValueRecord> block = {}) {
+    ToolKind* kind = &tool_kinds[kind_row];
+    std::vector<GeomObject*> parents;
+    object_list_clear(current_figure->picked);
+    for (const Pick& p : picks) {
+        parents.push_back(p.first);
+        object_list_append(current_figure->picked, p.first, p.second);
+    }
+    const int16_t method = match_method_for_parents(kind, parents.data(), static_cast<int16_t>(parents.size()));
+    EXPECT_GE(method, 0) << kind->short_name;
+    if (method < 0) return nullptr;
+    int i = 0;
+    for (const ValueRecord& v : block) construction_block[i++] = v;
+    current_kind = kind;
+    if (values >= 0) variable_value_count = values;
+    GeomObject* o = create_object(method, nullptr, 255, 1, 255);
+    current_kind = nullptr;
+    object_list_clear(current_figure->picked);
+    clear_object_flag_all(0x0F);
+    EXPECT_NE(o, nullptr) << kind->short_name;
+    return o;
+}
