@@ -1,17 +1,22 @@
 // An object built as a tool builds it: the kind's method that the picks fit,
-// its value records from the block, counted into the current figure.
+// its value records from the block, counted into the current figure; and
+// the box of a text-like object filled as the text tools fill it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "docs/figure_files.h"
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
+#include "shell/toolbox/text_boxes.h"
+#include "view/view.h"
 
 // A parent picked, with its side byte.
 using Pick = std::pair<GeomObject*, uint8_t>;
@@ -39,4 +44,19 @@ inline GeomObject* build_object(int16_t kind_row, std::initializer_list<Pick> pi
     clear_object_flag_all(0x0F);
     EXPECT_NE(o, nullptr) << kind->short_name;
     return o;
+}
+
+// The box of a new text-like object at (left, top), holding `text`.
+inline void fill_text_box(GeomObject* o, int16_t left, int16_t top, const std::string& text) {
+    driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 120), static_cast<int16_t>(top + 40)};
+    make_text_box(o);
+    ASSERT_NE(o->text_box, nullptr);
+    TextBox* box = o->text_box;
+    ASSERT_LT(static_cast<int16_t>(text.size()), box->capacity);
+    std::memcpy(box->text, text.c_str(), text.size() + 1);
+    box->length = static_cast<int16_t>(text.size());
+    layout_textbox(box, 255);
+    box->left = left;
+    box->top = top;
+    if (o->values) o->values[0] = ValueRecord{static_cast<double>(left), static_cast<double>(top), o->values[0].z, 0};
 }

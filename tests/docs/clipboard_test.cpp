@@ -75,23 +75,9 @@ class Clipboard : public ::testing::Test {
     GeomObject* point(double x, double y) { return build(KIND_PT, {}, -1, {{x, y, 0, 0}}); }
     GeomObject* segment(GeomObject* a, GeomObject* b) { return build(KIND_SEG, {{a, 0}, {b, 0}}); }
 
-    // A text-like object's box, placed at (left, top), holding `text`.
-    void fill_box(GeomObject* o, int16_t left, int16_t top, const std::string& text) {
-        driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 120), static_cast<int16_t>(top + 40)};
-        make_text_box(o);
-        ASSERT_NE(o->text_box, nullptr);
-        TextBox* box = o->text_box;
-        ASSERT_LT(static_cast<int16_t>(text.size()), box->capacity);
-        std::memcpy(box->text, text.c_str(), text.size() + 1);
-        box->length = static_cast<int16_t>(text.size());
-        layout_textbox(box, 255);
-        box->left = left;
-        box->top = top;
-        if (o->values) o->values[0] = ValueRecord{static_cast<double>(left), static_cast<double>(top), o->values[0].z, 0};
-    }
     GeomObject* typed_number(int16_t left, int16_t top, const char* text, double value) {
         GeomObject* n = build(KIND_NUM, {}, -1, {{0, 0, value, 0}});
-        if (n) fill_box(n, left, top, text);
+        if (n) fill_text_box(n, left, top, text);
         return n;
     }
     // A table of two columns on the number and two rows of cells.
@@ -206,7 +192,7 @@ TEST_F(Clipboard, APlacedPastePutsTheFirstFreeObjectAtThePlace) {
 TEST_F(Clipboard, ATableGoesToTheTextsFileWithTabsAndTextsWithTheirNumbers) {
     GeomObject* typed = typed_number(90, 60, "3,5 cm", 3.5);
     GeomObject* text = build(KIND_TEXT, {{typed, 0}}, 1);
-    fill_box(text, 61, -31, "L = \x07.");
+    fill_text_box(text, 61, -31, "L = \x07.");
     GeomObject* table = table_on(typed);
     ASSERT_NE(table, nullptr);
     select({text, table});
@@ -225,7 +211,7 @@ TEST_F(Clipboard, ATextKeepsItsNumbersAndLeavesACheckBehind) {
     GeomObject* check = build(KIND_COL_CHECK, {{point(0, 0), 0}, {point(30, 30), 0}, {object_by_number(1), 0}});
     GeomObject* shown = typed_number(90, 60, "3,5", 3.5);
     GeomObject* text = build(KIND_TEXT, {{check, 0}, {shown, 0}}, 1);
-    fill_box(text, 61, -31, "x = \x07");
+    fill_text_box(text, 61, -31, "x = \x07");
     GeomObject* alone = typed_number(150, 60, "7", 7);
     for (GeomObject* n : {shown, alone}) n->flags2 |= 0x06;
     select({text, alone});

@@ -413,29 +413,15 @@ TEST_F(FigureFiles, AFigureWithLabelsKeepsThem) {
 // quote and two embedded numbers (a measurement and the typed number).
 class TextFigures : public FigureFiles {
   protected:
-    // The box of a new text-like object at (left, top), holding `text`.
-    static void fill_box(GeomObject* o, int16_t left, int16_t top, const std::string& text) {
-        driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 120), static_cast<int16_t>(top + 40)};
-        make_text_box(o);
-        ASSERT_NE(o->text_box, nullptr);
-        TextBox* box = o->text_box;
-        ASSERT_LT(static_cast<int16_t>(text.size()), box->capacity);
-        std::memcpy(box->text, text.c_str(), text.size() + 1);
-        box->length = static_cast<int16_t>(text.size());
-        layout_textbox(box, 255);
-        box->left = left;
-        box->top = top;
-        if (o->values) o->values[0] = ValueRecord{static_cast<double>(left), static_cast<double>(top), o->values[0].z, 0};
-    }
     void build_texts() {
         GeomObject* a = point(31, -45);
         GeomObject* b = point(32, 90);
         GeomObject* seg = build(KIND_SEG, {{a, 0}, {b, 0}});
         length = build(KIND_LGTH, {{seg, 0}});
         typed = build(KIND_NUM, {}, -1, {{0, 0, 3.5, 0}});
-        fill_box(typed, 90, 60, "3,5 cm");
+        fill_text_box(typed, 90, 60, "3,5 cm");
         text = build(KIND_TEXT, {{length, 0}, {typed, 0}}, 1);
-        fill_box(text, 61, -31, "L = \x07 y \"k\" = \x07.");
+        fill_text_box(text, 61, -31, "L = \x07 y \"k\" = \x07.");
         for (GeomObject* n : {length, typed}) n->flags2 |= 0x02;  // embedded by editing
         call_hook(model_hooks.text_rebuild_items, text);
         layout_textbox(text->text_box, 255);  // the numbers placed in the text
@@ -564,7 +550,7 @@ TEST_F(TextFigures, FormulasComeBackWithTheirTextsAndValues) {
     };
     GeomObject* result = build(KIND_TEXT, {{sum, 0}}, 1);
     ASSERT_NE(result, nullptr);
-    fill_box(result, 90, 98, "Resultado : \x07");
+    fill_text_box(result, 90, 98, "Resultado : \x07");
     sum->flags2 |= 0x04;  // shown inside the text
     call_hook(model_hooks.text_rebuild_items, result);
     result->text_box->flags |= TEXTBOX_ONE_LINE;
