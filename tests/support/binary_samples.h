@@ -72,5 +72,8 @@ inline std::vector<std::pair<std::string, std::string>> bin_seed_files() {
         {"plain-figure", bin_file(plain.bytes, BIN_FIGURE)},
         {"cut-figure", bin_file(sample.substr(0, sample.size() / 2), BIN_FIGURE)},
         {"unknown-kind", bin_file(bin_figure_header().text("ZZ").bytes, BIN_FIGURE)},
+        // Bodies alone, which the target wraps in a header.
+        {"body-figure", std::string(1, '\0') + sample},
+        {"body-macro", std::string(1, '\1') + bin_half_macro().bytes},
     };
 }
