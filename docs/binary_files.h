@@ -108,6 +108,9 @@ ToolKind* read_bin_macro(BinCursor* c, const BinUnits& units, ReadFailure* failu
 // macro group, the older macro of its name renamed "name #k" first. Null
 // when memory failed (the macro then freed).
 ToolKind* register_read_macro(ToolKind* macro);
+// A registered macro's namesake registered before it is renamed "name #k"
+// (a built-in tool of its name keeps it: the macro is renamed instead).
+void rename_older_namesake(ToolKind* macro);
 // The units of the last binary figure read whole (0 and 0 before the first).
 extern BinUnits bin_header_units;
 // The binary figure file (its whole bytes) read into a new figure through

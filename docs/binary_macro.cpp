@@ -282,28 +282,31 @@ ToolKind* read_bin_macro(BinCursor* c, const BinUnits& units, ReadFailure* failu
     return macro;
 }
 
+void rename_older_namesake(ToolKind* macro) {
+    ToolKind* known = nullptr;
+    for (ToolKind** k = tool_registry; k && *k && !known; ++k)
+        if (*k != macro && (*k)->name && std::strcmp((*k)->name, macro->name) == 0) known = *k;
+    if (!known) return;
+    std::string renamed;
+    for (int k = 1; k <= RENAME_LIMIT; ++k) {
+        renamed = std::string(macro->name) + " #" + std::to_string(k);
+        if (!find_tool_by_name(renamed.c_str(), 0)) break;
+    }
+    // A built-in tool keeps its name: the macro read takes the new one.
+    rename_macro(kind_row(known) < 0 ? known : macro, renamed.c_str());
+}
+
 ToolKind* register_read_macro(ToolKind* macro) {
     ToolKind* known = find_tool_by_name(macro->name, 0);
     if (known && kind_row(known) < 0 && find_identical_macro(known, macro)) {
         free_macro(macro);
         return known;
     }
-    if (known) {
-        std::string renamed;
-        for (int k = 1; k <= RENAME_LIMIT; ++k) {
-            renamed = std::string(macro->name) + " #" + std::to_string(k);
-            if (!find_tool_by_name(renamed.c_str(), 0)) break;
-        }
-        // A built-in tool keeps its name: the macro read then takes the new one.
-        if (!(kind_row(known) < 0 ? rename_macro(known, renamed.c_str()) : rename_macro(macro, renamed.c_str()))) {
-            free_macro(macro);
-            return nullptr;
-        }
-    }
     if (!tool_registry_add(macro)) {
         free_macro(macro);
         return nullptr;
     }
+    rename_older_namesake(macro);
     if (model_hooks.add_macro_to_tool_bar) model_hooks.add_macro_to_tool_bar(macro);
     return macro;
 }

@@ -361,19 +361,32 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
 
 bool replace_figure_from_binary(const char* file, int32_t length, ReadFailure* failure) {
     BinReader reader{};
+    // The file's macros join the tools once all of it was read; the older
+    // macros of their names are renamed only when the figure is kept.
     auto read = [&](ReadFailure* out) {
-        const bool ok = read_bin_figure(file, length, &reader) && has_origin_and_axes(&reader.figure.failure, 0);
+        bool ok = read_bin_figure(file, length, &reader) && has_origin_and_axes(&reader.figure.failure, 0);
+        for (std::size_t i = 0; ok && i < reader.staged.size(); ++i)
+            if (!tool_registry_add(reader.staged[i])) {
+                reader.figure.failure = ReadFailure{0, docs_texts[DocsText::NO_MEMORY]};
+                ok = false;
+            }
         *out = reader.figure.failure;
         return ok;
     };
     auto commit = [&] {
-        for (ToolKind* macro : reader.staged) register_read_macro(macro);
+        for (ToolKind* macro : reader.staged) {
+            rename_older_namesake(macro);
+            call(model_hooks.add_macro_to_tool_bar, macro);
+        }
         reader.staged.clear();
         apply_bin_units(reader.units);
         set_origin_from_centre(reader.figure);
     };
     auto drop = [&] {
-        for (ToolKind* macro : reader.staged) free_macro(macro);
+        for (ToolKind* macro : reader.staged) {
+            tool_registry_remove(macro);
+            free_macro(macro);
+        }
         reader.staged.clear();
     };
     return replace_figure(read, commit, drop, failure);

@@ -260,6 +260,8 @@ TEST_F(BinaryFigures, ABrokenFileChangesNothing) {
     const std::string records = bin_figure_header().bytes;
     const BrokenCase cases[] = {
         {"an unknown file code", replaced(sample, std::string("CE\0", 3), std::string("CX\0", 3))},
+        {"the same, its macro another of the known name",
+         replaced(replaced(sample, std::string("CE\0", 3), std::string("CX\0", 3)), std::string("ME\0", 3), std::string("PE\0", 3))},
         {"a result no application made", replaced(sample, std::string("MaR\0\0\2", 6), std::string("MaR\0\0\7", 6))},
         {"a parent count beyond the bytes left", records + BinBytes{}.text("SE").be32(0).be16(0x7FFF).bytes},
         {"a parent that is not there", records + BinBytes{}.construction("SE", 0, {1, 9}, 2).bytes},
