@@ -7,13 +7,13 @@
 #include <string>
 
 #include "docs/binary_files.h"
+#include "docs/docs.h"
 #include "docs/docs_texts.h"
 #include "docs/record_building.h"
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
 #include "figure/macro_definition.h"
 #include "shell/toolbox/fonts.h"
-#include "shell/toolbox/menus.h"
 #include "view/attributes.h"
 
 namespace {
@@ -238,10 +238,7 @@ ToolKind* new_read_macro(const std::string& name, const std::string& description
 bool rename_macro(ToolKind* macro, const char* name) {
     char* renamed = copy_text(name);
     if (!renamed) return false;
-    const char* old = macro->name;
-    for (Menu** menu = tool_menu_list; menu && *menu; ++menu)
-        for (int16_t i = 0; (*menu)->item_texts && (*menu)->item_texts[i]; ++i)
-            if ((*menu)->item_texts[i] == old) (*menu)->item_texts[i] = renamed;
+    if (document_hooks.show_macro_renamed) document_hooks.show_macro_renamed(macro->name, renamed);
     if (macro->english_name != macro->name) mem_free(const_cast<char**>(&macro->english_name));
     mem_free(const_cast<char**>(&macro->name));
     macro->name = macro->english_name = renamed;

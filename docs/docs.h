@@ -2,8 +2,7 @@
 // files, the clipboard files, preferences, printing.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   check_bin_header       answers 0: no file is taken for a binary file of
-//                          the other edition, which is then not readable
+//   (none at present)
 //
 // Printing, its configuration, the page layout and the figure zoom are in
 // docs/printing.h.
@@ -48,6 +47,9 @@ struct DocumentHooks {
     // at the end), the Trash's icon shown full.
     Menu* (*trash_menu)();
     void (*add_to_trash)(ToolKind* kind);
+    // A macro was renamed: the menu items (tool groups and Trash) that
+    // showed its old name show the new one, before the old text goes.
+    void (*show_macro_renamed)(const char* old_name, const char* new_name);
 };
 extern DocumentHooks document_hooks;
 
