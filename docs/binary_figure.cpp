@@ -164,17 +164,20 @@ bool read_tail(BinCursor* c, BinReader* r, const RecordHeader& h, RecordTail* ta
 }
 
 // The tail applied to the object, and its style bytes and label.
-bool dress_from_tail(BinCursor* c, BinReader* r, GeomObject* o, const RecordTail& tail, const uint8_t style[3]) {
+bool dress_from_tail(BinCursor* c, BinReader* r, GeomObject* o, const RecordTail& tail, const uint8_t style[3],
+                     const ValueRecord& place) {
     if (is_text_kind(o->kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~(NUMBER_IN_TEXT | NUMBER_WITH_TEXT)) | tail.display);
     if (!apply_bin_style(o, style, r->units)) return fail(r, *c, DocsText::BAD_STYLE);
     if (tail.has_box && !install_box(o, tail.box)) return fail(r, *c, DocsText::NO_MEMORY);
+    // As a text style line of the text files would leave it: colour 15.
+    if (tail.has_box) o->text_box->style = static_cast<int16_t>((o->text_box->style & ~0x0F) | 15);
     if (type_code(o) == TYPE_PROPERTY) {
         auto** answers = reinterpret_cast<TextBox**>(o->values);
         if (!answers || !answers[0] || !answers[1]) return fail(r, *c, DocsText::NO_MEMORY);
         for (int i = 0; i < 2; ++i)
             if (!replace_property_answer(o, i, tail.answers[i], 15)) return fail(r, *c, DocsText::NO_MEMORY);
     }
-    make_value_box(o, nullptr);
+    make_value_box(o, &place);
     if (o->text_box && is_text_like_object(o)) o->text_box->font = (o->text_box->font & ~0xFFFF) | 1;
     return true;
 }
@@ -273,7 +276,10 @@ bool read_result(BinCursor* c, BinReader* r, const Label& label) {
             if (fields[i] & 2) o->values[i].y = construction_block[i].y;
             if (fields[i] & 4) o->values[i].z = construction_block[i].z;
         }
-    if (!dress_from_tail(c, r, o, tail, style)) return false;
+    ValueRecord place = construction_block[0];
+    if ((h.value_count == 0 || !is_text_kind(o->kind)) && o->text_box)
+        place = ValueRecord{static_cast<double>(o->text_box->left), static_cast<double>(o->text_box->top), 0, 0};
+    if (!dress_from_tail(c, r, o, tail, style, place)) return false;
     return place_label(c, r, o, label);
 }
 
@@ -309,7 +315,7 @@ bool read_construction(BinCursor* c, BinReader* r, const std::string& code, cons
     if (!counts_fit(h)) return fail(r, at, DocsText::BAD_COUNT);
     RecordTail tail{};
     if (!read_tail(c, r, h, &tail)) return false;
-    const ValueRecord angle[2] = {construction_block[0], construction_block[1]};
+    const ValueRecord read[2] = {construction_block[0], construction_block[1]};
     GeomObject* o = create_from_header(&h);
     object_list_clear(current_figure->picked);
     if (!o) return fail(r, at, DocsText::NO_METHOD);
@@ -317,11 +323,11 @@ bool read_construction(BinCursor* c, BinReader* r, const std::string& code, cons
     if (!finish_created_object(o, h)) return fail(r, at, DocsText::BAD_COUNT);
     o->sides = h.selectors;
     if (is_kind(o, KIND_ANGLE) && o->value_count >= 2) {
-        o->values[0].z = angle[0].z;
-        o->values[1].z = angle[1].z;
+        o->values[0].z = read[0].z;
+        o->values[1].z = read[1].z;
     }
     if (is_kind(o, KIND_PT_ON) && o->value_count >= 2) r->figure.placed.push_back({o, {o->values[0].x, o->values[0].y}});
-    if (!dress_from_tail(c, r, o, tail, style)) return false;
+    if (!dress_from_tail(c, r, o, tail, style, read[0])) return false;
     return place_label(c, r, o, label);
 }
 

@@ -173,7 +173,8 @@ bool style_bytes_to_record(int16_t type, const uint8_t style[3], const BinUnits&
     record[2] = (flags & BIN_DASHED) ? 5 : 1;
     record[3] = (flags & BIN_DASHED) ? 8 : 1;
     if (type == TYPE_POINT) record[4] = record[1] == 1 ? 2 : 1;
-    if (type == TYPE_AXES) record[4] = (flags & BIN_AXES_PLAIN) ? 0 : (units.angle == 1 ? 3 : 1);
+    // Polar axes count their angles in the header's unit: 1 degrees, 3 radians.
+    if (type == TYPE_AXES) record[4] = (flags & BIN_AXES_PLAIN) ? 0 : (units.angle == 1 ? 1 : 3);
     return true;
 }
 

@@ -174,7 +174,7 @@ TEST_F(BinaryFigures, EveryRecordFormIsReadIntoItsObject) {
     EXPECT_EQ(origin->values[0].x, 10);
     EXPECT_EQ(origin->values[0].y, -20);
     EXPECT_FALSE(origin->flags & OBJ_SHOWN);
-    EXPECT_EQ(object_by_number(2)->style, 3) << "axes in degrees";
+    EXPECT_EQ(object_by_number(2)->style, 1) << "polar axes in degrees";
     EXPECT_TRUE(is_kind(object_by_number(3), KIND_GRID));
 
     GeomObject* a = object_by_number(SAMPLE_A);
@@ -203,11 +203,15 @@ TEST_F(BinaryFigures, EveryRecordFormIsReadIntoItsObject) {
     EXPECT_EQ(static_cast<int8_t>(length->thickness), 2);
     EXPECT_EQ(length->flags2 & 0x06, 0x06);
     EXPECT_NEAR(length->values[0].z, std::hypot(50, 110), 1e-9);
+    ASSERT_NE(length->text_box, nullptr);
+    EXPECT_EQ(length->text_box->left, 200) << "where the record put it";
+    EXPECT_EQ(length->text_box->top, 40);
 
     GeomObject* text = object_by_number(SAMPLE_TEXT);
     ASSERT_NE(text->text_box, nullptr);
     EXPECT_STREQ(text->text_box->text, "Caf\x82");
     EXPECT_EQ(text->text_box->left, 200);
+    EXPECT_EQ(text->text_box->style & 0x0F, 15) << "black";
 
     GeomObject* bisector = object_by_number(SAMPLE_BISECTOR);
     EXPECT_TRUE(is_kind(bisector, KIND_PBISS)) << "the unclaimed middle went";
@@ -231,8 +235,12 @@ TEST_F(BinaryFigures, TheHeaderUnitsBecomeThoseOfNewMeasurementsOnlyWhenReadWhol
     ASSERT_TRUE(read(bin_file(body, BIN_FIGURE), &failure)) << failure.reason;
     EXPECT_EQ(length_unit_default(), 0x20);
     EXPECT_EQ(default_text_attributes[TEXT_ATTRIBUTES_ANGLE].dash >> 8 & 0xFF, 0x80);
-    EXPECT_EQ(object_by_number(2)->style, 1) << "axes in radians";
+    EXPECT_EQ(object_by_number(2)->style, 3) << "polar axes in radians";
     EXPECT_EQ(number_unit_code(object_by_number(SAMPLE_LENGTH)), 0x20);
+    const std::string cartesian = bin_figure_header(mm_radians, 0, 0, BIN_FLAG_AXES_PLAIN).bytes;
+    ASSERT_TRUE(read(bin_file(cartesian, BIN_FIGURE), &failure)) << failure.reason;
+    EXPECT_EQ(object_by_number(2)->style, 0);
+    EXPECT_FALSE(object_by_number(2)->flags & OBJ_SHOWN);
 }
 
 struct BrokenCase {

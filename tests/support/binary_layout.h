@@ -64,11 +64,12 @@ inline constexpr int BIN_UNITS_CM_DEGREES = 2 << 10;
 
 // The header after the optional macros: the units word, no skipped words,
 // the origin, the axes' two unit vectors and the grid.
-inline BinBytes bin_figure_header(int units = BIN_UNITS_CM_DEGREES, int origin_x = 0, int origin_y = 0) {
+inline BinBytes bin_figure_header(int units = BIN_UNITS_CM_DEGREES, int origin_x = 0, int origin_y = 0,
+                                  int axes_flags = BIN_FLAG_SHOWN) {
     BinBytes b;
     b.be16(units).be16(2).be16(0x1234).be16(0x5678);
     b.be16(origin_x).be16(origin_y).byte(0);
-    b.real(30).real(0).real(0).real(-30).byte(BIN_FLAG_SHOWN);
+    b.real(30).real(0).real(0).real(-30).byte(axes_flags);
     b.byte(0);
     return b;
 }
