@@ -258,6 +258,9 @@ bool read_result(BinCursor* c, BinReader* r, const Label& label) {
     h.kind = o->kind;
     h.method = o->method;
     h.selectors = o->sides;
+    // A text result holds its number parents' embedded bytes.
+    h.parent_count = static_cast<int16_t>(std::min<int16_t>(o->parent_count, MAX_PARENTS));
+    for (int16_t i = 0; i < h.parent_count; ++i) h.parents[i] = o->parents[i];
     const bool locus = is_kind(o, KIND_LOCUS);
     int32_t selectors = 0;
     if (locus && read_be32(c, &selectors) < 0) return fail(r, *c, DocsText::BAD_RECORD);
