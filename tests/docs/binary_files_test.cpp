@@ -220,6 +220,13 @@ TEST_F(BinaryFigures, EveryRecordFormIsReadIntoItsObject) {
     EXPECT_STREQ(bisector->macro_use->macro->name, "Mitad");
     EXPECT_TRUE(is_kind(object_by_number(SAMPLE_MIDDLE), KIND_MID));
     EXPECT_EQ(object_by_number(SAMPLE_MIDDLE)->values[0].x, 90.25);
+    GeomObject* on_segment = object_by_number(SAMPLE_ON_SEGMENT);
+    EXPECT_EQ(on_segment->values[0].x, 35);
+    EXPECT_EQ(on_segment->values[0].y, 35);
+    GeomObject* locus = object_by_number(SAMPLE_LOCUS);
+    EXPECT_TRUE(is_kind(locus, KIND_LOCUS));
+    EXPECT_EQ(locus->value_count, 20);
+    EXPECT_EQ(locus->parents[locus->parent_count - 1], object_by_number(SAMPLE_TRACED));
 
     EXPECT_EQ(macro_count(), 1);
     EXPECT_EQ(length_unit_default(), 0x21);

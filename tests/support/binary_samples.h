@@ -28,13 +28,14 @@ inline BinBytes bin_half_macro() {
 // and the grid come first.
 enum SampleObject : int {
     SAMPLE_A = 4, SAMPLE_B, SAMPLE_SEGMENT, SAMPLE_CIRCLE, SAMPLE_LENGTH, SAMPLE_TEXT,
-    SAMPLE_BISECTOR, SAMPLE_MIDDLE, SAMPLE_COUNT = SAMPLE_MIDDLE,
+    SAMPLE_BISECTOR, SAMPLE_MIDDLE, SAMPLE_ON_SEGMENT, SAMPLE_TRACED, SAMPLE_LOCUS, SAMPLE_COUNT = SAMPLE_LOCUS,
 };
 
 // Every record form: points (one labelled), a segment to the origin whose
-// value count the reader replaces, a circle, a length in centimetres, a text, the
-// macro applied and its second result claimed (the first one then goes),
-// and a midpoint after it.
+// value count the reader replaces, a hidden circle, a length in
+// centimetres, a text, the macro applied and its second result claimed (the
+// first one then goes, with the segment it alone stood on), a midpoint after
+// it, and the locus of a middle as its end runs along the segment.
 inline BinBytes bin_sample_body(int units = BIN_UNITS_CM_DEGREES) {
     BinBytes b;
     b.text("UMA:").raw(bin_half_macro().bytes).text("FDE:");
@@ -50,6 +51,9 @@ inline BinBytes bin_sample_body(int units = BIN_UNITS_CM_DEGREES) {
     b.text("Ma:").text("Mitad").be16(2).be16(SAMPLE_A).be16(0).be16(SAMPLE_B).be16(0);
     b.text("MaR").be16(2).be16(2).style(0, 0, BIN_FLAG_SHOWN | BIN_FLAG_THICK);
     b.construction("MI", 0, {SAMPLE_A, SAMPLE_B}, 1);
+    b.construction("PS", 0, {SAMPLE_SEGMENT}, 3).real(35).real(35);
+    b.construction("MI", 0, {SAMPLE_ON_SEGMENT, SAMPLE_B}, 1);
+    b.construction("LI", 0, {SAMPLE_ON_SEGMENT, SAMPLE_TRACED}, 20);
     return b;
 }
 
