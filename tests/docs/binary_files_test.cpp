@@ -232,6 +232,28 @@ TEST_F(BinaryFigures, EveryRecordFormIsReadIntoItsObject) {
     EXPECT_EQ(length_unit_default(), 0x21);
 }
 
+// A regular pentagon's generator holds the vertices after its two records,
+// whatever count the file gives it; a vertex on it shares one of them.
+TEST_F(BinaryFigures, ARegularPolygonsVertexSharesItsGeneratorsRecord) {
+    BinBytes b = bin_figure_header();
+    b.construction("PL", 0, {}, 1).real(0).real(0);
+    b.construction("PL", 0, {}, 1).real(30).real(0);
+    b.construction("PP", 5 << 16 | 1, {4, 5}, 1234);
+    b.construction("PP", 2, {6}, 77);
+    ReadFailure failure{};
+    ASSERT_TRUE(read(bin_file(b.bytes, BIN_FIGURE), &failure)) << failure.line << ": " << failure.reason;
+    GeomObject* generator = object_by_number(6);
+    GeomObject* vertex = object_by_number(7);
+    EXPECT_EQ(generator->value_count, 5);
+    EXPECT_EQ(vertex->value_count, 1);
+    EXPECT_EQ(vertex->values, generator->values + 2);
+    EXPECT_NEAR(std::hypot(vertex->values[0].x, vertex->values[0].y), 30, 1e-9);
+    BinBytes too_many = bin_figure_header();
+    too_many.construction("PL", 0, {}, 1).real(0).real(0).construction("PL", 0, {}, 1).real(30).real(0);
+    too_many.construction("PP", 31 << 16 | 1, {4, 5}, 0);
+    EXPECT_FALSE(read(bin_file(too_many.bytes, BIN_FIGURE), &failure)) << "31 sides";
+}
+
 TEST_F(BinaryFigures, TheHeaderUnitsBecomeThoseOfNewMeasurementsOnlyWhenReadWhole) {
     const int mm_radians = (1 << 10) | 0x1000;
     std::string body = bin_sample_body(mm_radians).bytes;
