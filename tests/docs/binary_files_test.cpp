@@ -227,6 +227,13 @@ TEST_F(BinaryFigures, EveryRecordFormIsReadIntoItsObject) {
     EXPECT_TRUE(is_kind(locus, KIND_LOCUS));
     EXPECT_EQ(locus->value_count, 20);
     EXPECT_EQ(locus->parents[locus->parent_count - 1], object_by_number(SAMPLE_TRACED));
+    GeomObject* check = object_by_number(SAMPLE_CHECK);
+    ASSERT_EQ(type_code(check), TYPE_PROPERTY);
+    const auto* const* answers = reinterpret_cast<const TextBox* const*>(check->values);
+    EXPECT_STREQ(answers[0]->text, "S\xA1");
+    EXPECT_EQ(answers[0]->left, -200);
+    EXPECT_STREQ(answers[1]->text, "No");
+    EXPECT_EQ(answers[1]->top, 120);
 
     EXPECT_EQ(macro_count(), 1);
     EXPECT_EQ(length_unit_default(), 0x21);

@@ -28,14 +28,16 @@ inline BinBytes bin_half_macro() {
 // and the grid come first.
 enum SampleObject : int {
     SAMPLE_A = 4, SAMPLE_B, SAMPLE_SEGMENT, SAMPLE_CIRCLE, SAMPLE_LENGTH, SAMPLE_TEXT,
-    SAMPLE_BISECTOR, SAMPLE_MIDDLE, SAMPLE_ON_SEGMENT, SAMPLE_TRACED, SAMPLE_LOCUS, SAMPLE_COUNT = SAMPLE_LOCUS,
+    SAMPLE_BISECTOR, SAMPLE_MIDDLE, SAMPLE_ON_SEGMENT, SAMPLE_TRACED, SAMPLE_LOCUS, SAMPLE_CHECK,
+    SAMPLE_COUNT = SAMPLE_CHECK,
 };
 
 // Every record form: points (one labelled), a segment to the origin whose
 // value count the reader replaces, a hidden circle, a length in
 // centimetres, a text, the macro applied and its second result claimed (the
 // first one then goes, with the segment it alone stood on), a midpoint after
-// it, and the locus of a middle as its end runs along the segment.
+// it, the locus of a middle as its end runs along the segment, and a check
+// of three points in a line with its two answers.
 inline BinBytes bin_sample_body(int units = BIN_UNITS_CM_DEGREES) {
     BinBytes b;
     b.text("UMA:").raw(bin_half_macro().bytes).text("FDE:");
@@ -54,6 +56,8 @@ inline BinBytes bin_sample_body(int units = BIN_UNITS_CM_DEGREES) {
     b.construction("PS", 0, {SAMPLE_SEGMENT}, 3).real(35).real(35);
     b.construction("MI", 0, {SAMPLE_ON_SEGMENT, SAMPLE_B}, 1);
     b.construction("LI", 0, {SAMPLE_ON_SEGMENT, SAMPLE_TRACED}, 20);
+    b.construction("AL", 0, {SAMPLE_A, SAMPLE_B, 1}, 0);
+    b.quad(-200, 100, 80, 14).text("S\xED").quad(-200, 120, 80, 14).text("No");
     return b;
 }
 
