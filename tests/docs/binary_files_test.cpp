@@ -347,12 +347,13 @@ TEST_F(BinaryFigures, AFileCutAnywhereIsRefusedOrReadWhole) {
 TEST_F(BinaryFigures, AMacroReadKeepsItsStepsAsThisEditionNumbersThem) {
     BinBytes m;
     m.text("Pasos").text("");
-    m.be16(1).be16(2).be16(3).be16(1).be16(2);
+    m.be16(1).be16(2).be16(4).be16(1).be16(2);
     m.be16(1).be16(0).style(0, 0, BIN_FLAG_SHOWN | BIN_FLAG_THICK);
     m.be16(16).be16(0).style(3, 4, BIN_FLAG_SHOWN);          // a number: 17 here
     m.text("SE").be16(0).be16(0).be32(0).be16(2).be16(9).be16(1).be16(1);
     m.text("PS").be16(5).be16(0).be32(0).be16(1).be16(3).be16(3);      // on a grid: method 6 here
     m.text("PP").be16(1).be16(1).be32(5 << 16 | 1).be16(2).be16(7).be16(1).be16(4).real(1.25);
+    m.text("FO").be16(0).be16(0).be32(0).be16(0).be16(1).text("x\xB2+1");
     BinCursor c{reinterpret_cast<const uint8_t*>(m.bytes.data()), 0, static_cast<int32_t>(m.bytes.size())};
     ReadFailure failure{};
     ToolKind* macro = read_bin_macro(&c, BinUnits{1, 1}, &failure);
@@ -366,6 +367,7 @@ TEST_F(BinaryFigures, AMacroReadKeepsItsStepsAsThisEditionNumbersThem) {
     EXPECT_EQ(body->steps[1].method, 6);
     EXPECT_DOUBLE_EQ(body->steps[2].extra.real, 1.25);
     EXPECT_EQ(body->steps[2].sides, 5u << 16 | 1);
+    EXPECT_STREQ(body->steps[3].extra.formula, "x\xFD+1");
     const uint8_t* point = body->attributes;
     EXPECT_EQ(point[0], default_attributes[ATTRIBUTES_POINT].colour);
     EXPECT_EQ(point[1], 1);
