@@ -58,7 +58,7 @@ ToolKind* find_macro(const BinReader& r, const std::string& name) {
     for (ToolKind* k : r.staged)
         if (name == k->english_name) return k;
     ToolKind* kind = find_tool_by_english_name(name.c_str());
-    return kind && kind_row(kind) < 0 ? kind : nullptr;
+    return is_user_macro(kind) ? kind : nullptr;
 }
 
 // ------------------------------------------------------- macro results
@@ -365,7 +365,7 @@ bool read_used_macros(BinCursor* c, BinReader* r) {
         if (!macro) return false;
         // A macro already known as it stands is the one its objects use.
         ToolKind* known = find_tool_by_english_name(macro->english_name);
-        if (known && kind_row(known) < 0 && find_identical_macro(known, macro)) {
+        if (is_user_macro(known) && find_identical_macro(known, macro)) {
             free_macro(macro);
             continue;
         }

@@ -94,12 +94,6 @@ bool read_initial(const MacroRead& m, int16_t i, ConstructionMethod* method) {
     return style_bytes_to_record(type, style, m.units, record) || fail(m, DocsText::BAD_STYLE);
 }
 
-int16_t method_count(const ToolKind* kind) {
-    int16_t n = 0;
-    while (kind->methods && kind->methods[n]) ++n;
-    return n;
-}
-
 // One step: its kind's file code, method, final flag, selectors, counts,
 // parent references (to the initial slots and the steps before it), and a
 // regular polygon's angle or a formula's text.
@@ -113,7 +107,7 @@ bool read_step(const MacroRead& m, int16_t k, int16_t slots, MacroStep* step) {
     if (read_be16(m.c, &method) < 0 || read_be16(m.c, &final) < 0 || read_be32(m.c, &selectors) < 0)
         return fail(m, DocsText::BAD_RECORD);
     if (step->kind == &tool_kinds[KIND_PT_ON] && method > 4) ++method;
-    if (method < 0 || method >= method_count(step->kind) || (final != 0 && final != 1)) return fail(m, DocsText::BAD_RECORD);
+    if (!method_of_kind(step->kind, method) || (final != 0 && final != 1)) return fail(m, DocsText::BAD_RECORD);
     step->method = method;
     step->final = final;
     step->sides = static_cast<uint32_t>(selectors);
@@ -295,7 +289,7 @@ void rename_older_namesake(ToolKind* macro) {
 
 ToolKind* register_read_macro(ToolKind* macro) {
     ToolKind* known = find_tool_by_name(macro->name, 0);
-    if (known && kind_row(known) < 0 && find_identical_macro(known, macro)) {
+    if (is_user_macro(known) && find_identical_macro(known, macro)) {
         free_macro(macro);
         return known;
     }
