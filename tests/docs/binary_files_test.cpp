@@ -151,6 +151,8 @@ class BinaryFigures : public ::testing::Test {
             } else {
                 ++k;
             }
+        bin_header_units = BinUnits{};
+        init_default_attributes();
         memory_reserve.reserve_spent = 0;
     }
     static bool read(const std::string& file, ReadFailure* failure) {
