@@ -236,6 +236,12 @@ TEST_F(BinaryFigures, EveryRecordFormIsReadIntoItsObject) {
     EXPECT_EQ(answers[0]->left, -200);
     EXPECT_STREQ(answers[1]->text, "No");
     EXPECT_EQ(answers[1]->top, 120);
+    GeomObject* number = object_by_number(SAMPLE_NUMBER);
+    ASSERT_NE(number->text_box, nullptr);
+    EXPECT_EQ(std::string(number->text_box->text, number->text_box->length), "3,5") << "the user's decimal comma";
+    EXPECT_EQ(number->text_box->left, -250);
+    EXPECT_EQ(number->values[0].z, 3.5);
+    EXPECT_EQ(number->flags2 & 0x06, 0x02);
 
     EXPECT_EQ(macro_count(), 1);
     EXPECT_EQ(length_unit_default(), 0x21);
