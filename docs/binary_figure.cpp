@@ -65,9 +65,9 @@ ToolKind* find_macro(const BinReader& r, const std::string& name) {
 
 // The results of the last application that no record claimed are deleted.
 void finish_macro_results(BinReader* r) {
-    if (r->results_start == nullptr) return;
-    const int16_t from = r->results_start->number;
-    r->results_start = nullptr;
+    const int16_t from = r->results_from;
+    if (from == 0) return;
+    r->results_from = 0;
     bool any = false;
     for (GeomObject* o : figure_objects())
         if (o->number >= from && o->final_step > 0) {
@@ -81,8 +81,8 @@ void finish_macro_results(BinReader* r) {
 // The result carrying number k: the unclaimed results before it deleted;
 // the next claim looks after it.
 GeomObject* claim_macro_result(BinReader* r, int16_t k) {
-    if (!r->results_start || k < 1) return nullptr;
-    const int16_t from = r->results_start->number;
+    const int16_t from = r->results_from;
+    if (from == 0 || k < 1) return nullptr;
     GeomObject* found = nullptr;
     for (GeomObject* o : figure_objects())
         if (o->number >= from && o->final_step == k) {
@@ -109,8 +109,7 @@ GeomObject* claim_macro_result(BinReader* r, int16_t k) {
             }
     }
     if (!found) return nullptr;
-    GeomObject* next = object_by_number(static_cast<int16_t>(found->number + 1));
-    r->results_start = next && next->type ? next : nullptr;
+    r->results_from = found->number < current_figure->count ? static_cast<int16_t>(found->number + 1) : 0;
     return found;
 }
 
@@ -243,8 +242,7 @@ bool read_application(BinCursor* c, BinReader* r) {
     object_list_clear(current_figure->picked);
     take_objects(r);
     if (!built) return fail(r, at, DocsText::NO_METHOD);
-    GeomObject* start = object_by_number(first);
-    r->results_start = start && start->type ? start : nullptr;
+    r->results_from = first <= current_figure->count ? first : 0;
     return true;
 }
 
@@ -420,7 +418,7 @@ bool read_figure_header(BinCursor* c, BinReader* r) {
 bool read_bin_figure(const char* file, int32_t length, BinReader* reader) {
     reader->figure.text = file;
     reader->figure.objects.clear();
-    reader->results_start = nullptr;
+    reader->results_from = 0;
     const int32_t h = check_bin_header(file, length);
     BinCursor c{reinterpret_cast<const uint8_t*>(file), h, length};
     if (h < 0) return fail(reader, BinCursor{nullptr, 0, 0}, DocsText::NOT_A_FIGURE);

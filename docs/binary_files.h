@@ -93,7 +93,10 @@ struct BinReader {
     FigureReader figure;
     BinUnits units;
     std::vector<ToolKind*> staged;
-    GeomObject* results_start;  // the first object the last application made; null when none
+    // The number of the first object of the last macro application that no
+    // record claimed yet (objects move when others are deleted: numbers
+    // are kept, not records); 0 when none.
+    int16_t results_from;
 };
 
 // Reads the file (its whole bytes) as a figure into the current figure,

@@ -247,6 +247,25 @@ TEST_F(BinaryFigures, EveryRecordFormIsReadIntoItsObject) {
     EXPECT_EQ(length_unit_default(), 0x21);
 }
 
+// The results of an application that no record claims go, with the
+// intermediate objects they alone stood on, before the next record is read;
+// a result is claimed at most once.
+TEST_F(BinaryFigures, UnclaimedMacroResultsGoBeforeTheNextRecord) {
+    BinBytes b;
+    b.text("UMA:").raw(bin_half_macro().bytes).text("FDE:").raw(bin_figure_header().bytes);
+    b.construction("PL", 0, {}, 1).real(0).real(0).construction("PL", 0, {}, 1).real(60).real(0);
+    b.text("Ma:").text("Mitad").be16(2).be16(4).be16(0).be16(5).be16(0);
+    const std::string applied = b.bytes;
+    b.construction("MI", 0, {4, 5}, 1);
+    ReadFailure failure{};
+    ASSERT_TRUE(read(bin_file(b.bytes, BIN_FIGURE), &failure)) << failure.line << ": " << failure.reason;
+    EXPECT_EQ(current_figure->count, 6);
+    EXPECT_TRUE(is_kind(object_by_number(6), KIND_MID));
+    EXPECT_EQ(object_by_number(6)->macro_use, nullptr);
+    const std::string twice = applied + BinBytes{}.text("MaR").be16(1).be16(1).style(0, 0, 1).text("MaR").be16(1).be16(1).style(0, 0, 1).bytes;
+    EXPECT_FALSE(read(bin_file(twice, BIN_FIGURE), &failure));
+}
+
 // A regular pentagon's generator holds the vertices after its two records,
 // whatever count the file gives it; a vertex on it shares one of them.
 TEST_F(BinaryFigures, ARegularPolygonsVertexSharesItsGeneratorsRecord) {
