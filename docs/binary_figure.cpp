@@ -155,8 +155,12 @@ bool read_tail(BinCursor* c, BinReader* r, const RecordHeader& h, RecordTail* ta
     }
     tail->has_box = writes_box_contents(h.kind) || h.kind == &tool_kinds[KIND_FORMULA];
     if (tail->has_box && !read_box(c, r, &tail->box)) return false;
-    // A number's text has the full stop of the files between its digits.
-    if (tail->has_box && h.kind != &tool_kinds[KIND_TEXT]) separators_to_local(&tail->box.text);
+    // A number's text and a formula's have the full stop of the files
+    // between their digits; a formula is never made of nothing.
+    const bool formula = h.kind == &tool_kinds[KIND_FORMULA];
+    if (tail->has_box && formula && tail->box.text.empty()) return fail(r, *c, DocsText::BAD_TEXT);
+    if (tail->has_box && formula) tail->box.text = formula_text_to_local(tail->box.text);
+    else if (tail->has_box && h.kind != &tool_kinds[KIND_TEXT]) separators_to_local(&tail->box.text);
     if (tail->has_box && !text_parents_fit(h, tail->box.text)) return fail(r, *c, DocsText::BAD_TEXT);
     if (h.kind->type && h.kind->type->code == TYPE_PROPERTY)
         for (BoxContents& answer : tail->answers)

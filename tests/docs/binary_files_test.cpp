@@ -242,6 +242,10 @@ TEST_F(BinaryFigures, EveryRecordFormIsReadIntoItsObject) {
     EXPECT_EQ(number->text_box->left, -250);
     EXPECT_EQ(number->values[0].z, 3.5);
     EXPECT_EQ(number->flags2 & 0x06, 0x02);
+    GeomObject* formula = object_by_number(SAMPLE_FORMULA);
+    EXPECT_TRUE(is_kind(formula, KIND_FORMULA));
+    EXPECT_FALSE(formula->flags & OBJ_MISSING) << "its text compiled";
+    EXPECT_NEAR(formula->values[0].z, 1.5 * length->values[0].z, 1e-9);
 
     EXPECT_EQ(macro_count(), 1);
     EXPECT_EQ(length_unit_default(), 0x21);

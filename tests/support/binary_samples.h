@@ -29,7 +29,7 @@ inline BinBytes bin_half_macro() {
 enum SampleObject : int {
     SAMPLE_A = 4, SAMPLE_B, SAMPLE_SEGMENT, SAMPLE_CIRCLE, SAMPLE_LENGTH, SAMPLE_TEXT,
     SAMPLE_BISECTOR, SAMPLE_MIDDLE, SAMPLE_ON_SEGMENT, SAMPLE_TRACED, SAMPLE_LOCUS, SAMPLE_CHECK,
-    SAMPLE_NUMBER, SAMPLE_COUNT = SAMPLE_NUMBER,
+    SAMPLE_NUMBER, SAMPLE_FORMULA, SAMPLE_COUNT = SAMPLE_FORMULA,
 };
 
 // Every record form: points (one labelled), a segment to the origin whose
@@ -37,7 +37,8 @@ enum SampleObject : int {
 // centimetres, a text, the macro applied and its second result claimed (the
 // first one then goes, with the segment it alone stood on), a midpoint after
 // it, the locus of a middle as its end runs along the segment, and a check
-// of three points in a line with its two answers, and a number typed in.
+// of three points in a line with its two answers, a number typed in, and a
+// formula of the length.
 inline BinBytes bin_sample_body(int units = BIN_UNITS_CM_DEGREES) {
     BinBytes b;
     b.text("UMA:").raw(bin_half_macro().bytes).text("FDE:");
@@ -60,6 +61,8 @@ inline BinBytes bin_sample_body(int units = BIN_UNITS_CM_DEGREES) {
     b.quad(-200, 100, 80, 14).text("S\xED").quad(-200, 120, 80, 14).text("No");
     b.construction("NO", 0, {}, 1, BIN_FLAG_SHOWN, 2, 0).be16(-250).be16(-100).real(3.5).byte(0x01);
     b.quad(-250, -100, 60, 14).text("3.5");
+    b.construction("FO", 0, {SAMPLE_LENGTH}, 1, BIN_FLAG_SHOWN, 2, 1).be16(-250).be16(-60).real(0).byte(0x01);
+    b.quad(-250, -60, 100, 14).text("a*1.5");
     return b;
 }
 
