@@ -174,8 +174,6 @@ bool dress_from_tail(BinCursor* c, BinReader* r, GeomObject* o, const RecordTail
     if (is_text_kind(o->kind)) o->flags2 = static_cast<uint8_t>((o->flags2 & ~(NUMBER_IN_TEXT | NUMBER_WITH_TEXT)) | tail.display);
     if (!apply_bin_style(o, style, r->units)) return fail(r, *c, DocsText::BAD_STYLE);
     if (tail.has_box && !install_box(o, tail.box)) return fail(r, *c, DocsText::NO_MEMORY);
-    // As a text style line of the text files would leave it: colour 15.
-    if (tail.has_box) o->text_box->style = static_cast<int16_t>((o->text_box->style & ~0x0F) | 15);
     if (type_code(o) == TYPE_PROPERTY) {
         auto** answers = reinterpret_cast<TextBox**>(o->values);
         if (!answers || !answers[0] || !answers[1]) return fail(r, *c, DocsText::NO_MEMORY);
@@ -183,6 +181,8 @@ bool dress_from_tail(BinCursor* c, BinReader* r, GeomObject* o, const RecordTail
             if (!replace_property_answer(o, i, tail.answers[i], 15)) return fail(r, *c, DocsText::NO_MEMORY);
     }
     make_value_box(o, &place);
+    // Boxes read are in Helvetica, as a text style line of the text files
+    // would leave them.
     if (o->text_box && is_text_like_object(o)) o->text_box->font = (o->text_box->font & ~0xFFFF) | 1;
     return true;
 }
