@@ -11,6 +11,7 @@
 #include "docs/docs_texts.h"
 #include "docs/figure_text.h"
 #include "docs/record_building.h"
+#include "docs/staged_macros.h"
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
@@ -55,9 +56,7 @@ bool take_count(BinCursor* c, BinReader* r, int32_t size, int32_t max, int16_t* 
 }
 
 ToolKind* find_macro(const BinReader& r, const std::string& name) {
-    for (ToolKind* k : r.staged)
-        if (name == k->english_name) return k;
-    ToolKind* kind = find_tool_by_english_name(name.c_str());
+    ToolKind* kind = find_staged_macro(&r.figure.macros, name.c_str());
     return is_user_macro(kind) ? kind : nullptr;
 }
 
@@ -365,15 +364,13 @@ bool read_used_macros(BinCursor* c, BinReader* r) {
     c->at += 5;
     while (!starts_with_word(*c, "FDE:")) {
         if (c->at >= c->end) return fail(r, *c, DocsText::BAD_RECORD);
+        const int32_t at = c->at;
         ToolKind* macro = read_bin_macro(c, bin_header_units, &r->figure.failure);
         if (!macro) return false;
         // A macro already known as it stands is the one its objects use.
-        ToolKind* known = find_tool_by_english_name(macro->english_name);
-        if (is_user_macro(known) && find_identical_macro(known, macro)) {
-            free_macro(macro);
-            continue;
-        }
-        r->staged.push_back(macro);
+        StageRefusal refusal = StageRefusal::NONE;
+        if (!stage_macro(&r->figure.macros, macro, &refusal))
+            return fail(r, BinCursor{c->bytes, at, c->end}, refusal == StageRefusal::NO_MEMORY ? DocsText::NO_MEMORY : DocsText::BAD_RECORD);
     }
     c->at += 5;
     return true;

@@ -85,14 +85,13 @@ bool apply_bin_style(GeomObject* o, const uint8_t style[3], const BinUnits& unit
 
 // ------------------------------------------------------------- the readers
 
-// The state of one binary figure read: the shared record state, the
-// header's units (applied to the defaults only when the read succeeds),
-// the macros the file defines (staged: registered only then), and the
-// last macro application's results.
+// The state of one binary figure read: the shared record state (with the
+// macros the file defines, staged there until the whole figure is read),
+// the header's units (applied to the defaults only when the read
+// succeeds), and the last macro application's results.
 struct BinReader {
     FigureReader figure;
     BinUnits units;
-    std::vector<ToolKind*> staged;
     // The number of the first object of the last macro application that no
     // record claimed yet (objects move when others are deleted: numbers
     // are kept, not records); 0 when none.
@@ -106,14 +105,6 @@ bool read_bin_figure(const char* file, int32_t length, BinReader* reader);
 // One macro definition at the cursor into a new macro kind (not
 // registered); null with *failure set when it breaks its form.
 ToolKind* read_bin_macro(BinCursor* c, const BinUnits& units, ReadFailure* failure);
-// A macro read is kept: dropped when a macro of its name is the same
-// definition (that one answered), otherwise added to the tools and the
-// macro group, the older macro of its name renamed "name #k" first. Null
-// when memory failed (the macro then freed).
-ToolKind* register_read_macro(ToolKind* macro);
-// A registered macro's namesake registered before it is renamed "name #k"
-// (a built-in tool of its name keeps it: the macro is renamed instead).
-void rename_older_namesake(ToolKind* macro);
 // The units of the last binary figure read whole (0 and 0 before the first).
 extern BinUnits bin_header_units;
 // The binary figure file (its whole bytes) read into a new figure through
@@ -122,6 +113,7 @@ extern BinUnits bin_header_units;
 // figure, the macros and the units are as they were, and *failure tells
 // why (its line the byte offset).
 bool replace_figure_from_binary(const char* file, int32_t length, ReadFailure* failure);
-// The binary macro file's macro kept as register_read_macro says; false
+// The binary macro file's macro staged and kept (the same macro known
+// already is kept once; a known one of its name is renamed); false
 // with *failure set when it cannot be read (nothing then changed).
 bool read_bin_macro_file(const char* file, int32_t length, ReadFailure* failure);

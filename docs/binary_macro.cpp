@@ -1,13 +1,12 @@
 // Reading a macro definition of the other edition's binary files into a
-// macro kind of this system, every count, kind, method and reference of
-// its steps checked; and keeping a macro read: dropped when the same one is
-// known, otherwise added, an older macro of its name renamed.
+// macro kind of this system (not registered: the readers stage it), every
+// count, kind, method and reference of its steps checked.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "docs/binary_files.h"
-#include "docs/docs.h"
+#include "docs/staged_macros.h"
 #include "docs/docs_texts.h"
 #include "docs/record_building.h"
 #include "figure/figure.h"
@@ -22,7 +21,6 @@ constexpr int16_t MAX_METHODS = 16;
 constexpr int16_t MAX_STEPS = 1000;
 constexpr int16_t MAX_HIDDEN_PARENTS = 127;
 constexpr std::size_t DESCRIPTION_MAX_LENGTH = 255;
-constexpr int RENAME_LIMIT = 999;
 // The letter M, black on white, for macros that bring no icon.
 constexpr const char* DEFAULT_ICON[ICON_CELLS] = {
     "0000000000000000", "0000000000000000", "00FF00000000FF00", "00FFF000000FFF00",
@@ -199,8 +197,10 @@ ConstructionMethod* read_method(const MacroRead& m) {
     return method;
 }
 
+// A macro kind as a file's definition starts one, named, with the default
+// icon.
 ToolKind* new_read_macro(const std::string& name, const std::string& description) {
-    auto* macro = static_cast<ToolKind*>(mem_alloc(sizeof(ToolKind)));
+    ToolKind* macro = new_file_macro();
     auto* icon = static_cast<uint8_t*>(mem_alloc(ICON_BYTES));
     char* own_name = copy_text(name);
     char* first_final = description.empty() ? nullptr : copy_text("\x01" + description);
@@ -216,27 +216,10 @@ ToolKind* new_read_macro(const std::string& name, const std::string& description
             const char ch = DEFAULT_ICON[r][col];
             icon_set_cell(icon, col, r, static_cast<uint8_t>(ch <= '9' ? ch - '0' : ch - 'A' + 10));
         }
-    macro->implicit_points = 255;
-    macro->type = &object_types[TYPE_POINT - 1];
     macro->name = macro->english_name = own_name;
     macro->short_name = first_final;
     macro->icon = icon;
-    macro->count = -1;
-    macro->driver = model_hooks.macro_driver;
-    macro->preview = model_hooks.macro_preview;
-    macro->help = macro_default_help();
     return macro;
-}
-
-// The macro's new name, each menu item that showed the old one following.
-bool rename_macro(ToolKind* macro, const char* name) {
-    char* renamed = copy_text(name);
-    if (!renamed) return false;
-    if (document_hooks.show_macro_renamed) document_hooks.show_macro_renamed(macro->name, renamed);
-    if (macro->english_name != macro->name) mem_free(const_cast<char**>(&macro->english_name));
-    mem_free(const_cast<char**>(&macro->name));
-    macro->name = macro->english_name = renamed;
-    return true;
 }
 
 }  // namespace
@@ -270,34 +253,5 @@ ToolKind* read_bin_macro(BinCursor* c, const BinUnits& units, ReadFailure* failu
             return nullptr;
         }
     }
-    return macro;
-}
-
-void rename_older_namesake(ToolKind* macro) {
-    ToolKind* known = nullptr;
-    for (ToolKind** k = tool_registry; k && *k && !known; ++k)
-        if (*k != macro && (*k)->name && std::strcmp((*k)->name, macro->name) == 0) known = *k;
-    if (!known) return;
-    std::string renamed;
-    for (int k = 1; k <= RENAME_LIMIT; ++k) {
-        renamed = std::string(macro->name) + " #" + std::to_string(k);
-        if (!find_tool_by_name(renamed.c_str(), 0)) break;
-    }
-    // A built-in tool keeps its name: the macro read takes the new one.
-    rename_macro(kind_row(known) < 0 ? known : macro, renamed.c_str());
-}
-
-ToolKind* register_read_macro(ToolKind* macro) {
-    ToolKind* known = find_tool_by_name(macro->name, 0);
-    if (is_user_macro(known) && find_identical_macro(known, macro)) {
-        free_macro(macro);
-        return known;
-    }
-    if (!tool_registry_add(macro)) {
-        free_macro(macro);
-        return nullptr;
-    }
-    rename_older_namesake(macro);
-    if (model_hooks.add_macro_to_tool_bar) model_hooks.add_macro_to_tool_bar(macro);
     return macro;
 }

@@ -47,9 +47,6 @@ struct DocumentHooks {
     // at the end), the Trash's icon shown full.
     Menu* (*trash_menu)();
     void (*add_to_trash)(ToolKind* kind);
-    // A macro was renamed: the menu items (tool groups and Trash) that
-    // showed its old name show the new one, before the old text goes.
-    void (*show_macro_renamed)(const char* old_name, const char* new_name);
 };
 extern DocumentHooks document_hooks;
 

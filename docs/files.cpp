@@ -361,35 +361,23 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
 
 bool replace_figure_from_binary(const char* file, int32_t length, ReadFailure* failure) {
     BinReader reader{};
-    // The file's macros join the tools once all of it was read; the older
-    // macros of their names are renamed only when the figure is kept.
+    // The file's macros join the known ones once all of it was read, while
+    // the old figure, which may use them too, is still there; the staging
+    // frees them otherwise.
     auto read = [&](ReadFailure* out) {
         bool ok = read_bin_figure(file, length, &reader) && has_origin_and_axes(&reader.figure.failure, 0);
-        for (std::size_t i = 0; ok && i < reader.staged.size(); ++i)
-            if (!tool_registry_add(reader.staged[i])) {
-                reader.figure.failure = ReadFailure{0, docs_texts[DocsText::NO_MEMORY]};
-                ok = false;
-            }
+        if (ok && !commit_staged_macros(&reader.figure.macros, true)) {
+            reader.figure.failure = ReadFailure{0, docs_texts[DocsText::NO_MEMORY]};
+            ok = false;
+        }
         *out = reader.figure.failure;
         return ok;
     };
     auto commit = [&] {
-        for (ToolKind* macro : reader.staged) {
-            rename_older_namesake(macro);
-            call(model_hooks.add_macro_to_tool_bar, macro);
-        }
-        reader.staged.clear();
         apply_bin_units(reader.units);
         set_origin_from_centre(reader.figure);
     };
-    auto drop = [&] {
-        for (ToolKind* macro : reader.staged) {
-            tool_registry_remove(macro);
-            free_macro(macro);
-        }
-        reader.staged.clear();
-    };
-    return replace_figure(read, commit, drop, failure);
+    return replace_figure(read, commit, [] {}, failure);
 }
 
 namespace {
@@ -511,16 +499,23 @@ bool read_bin_macro_file(const char* file, int32_t length, ReadFailure* failure)
     const auto* bytes = reinterpret_cast<const uint8_t*>(file);
     BinCursor c{bytes, h + 2, h + (bytes[h] << 8 | bytes[h + 1])};
     ToolKind* macro = read_bin_macro(&c, bin_header_units, failure);
-    if (macro && c.at != c.end) {
+    if (!macro) return false;
+    if (c.at != c.end) {
         free_macro(macro);
         *failure = ReadFailure{c.at, docs_texts[DocsText::BAD_RECORD]};
         return false;
     }
-    if (macro && !register_read_macro(macro)) {
-        *failure = ReadFailure{c.at, docs_texts[DocsText::NO_MEMORY]};
+    StagedMacros staged;
+    StageRefusal refusal = StageRefusal::NONE;
+    if (!stage_macro(&staged, macro, &refusal)) {
+        *failure = ReadFailure{h + 2, docs_texts[refusal == StageRefusal::NO_MEMORY ? DocsText::NO_MEMORY : DocsText::BAD_RECORD]};
         return false;
     }
-    return macro != nullptr;
+    if (!commit_staged_macros(&staged, true)) {
+        *failure = ReadFailure{h + 2, docs_texts[DocsText::NO_MEMORY]};
+        return false;
+    }
+    return true;
 }
 
 int16_t open_file(int16_t ask, const char* path) {

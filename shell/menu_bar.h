@@ -59,9 +59,7 @@ inline constexpr int16_t MACRO_GROUP = 134;
 // A macro just defined as the last tool of the macro group, the tool bar
 // drawn again; false when memory ran out.
 bool add_macro_to_tool_bar(ToolKind* macro);
-// The items of the tool groups and the Trash that show the text old_name
-// (that very text) show new_name instead.
-void rename_tool_items(const char* old_name, const char* new_name);
+
 
 // The neighbouring tool of the tool command `command` (group << 16 | item):
 // dx steps through the tool groups, dy through the items of the group

@@ -191,7 +191,6 @@ void install_operations() {
     document_hooks.read_menus_text = read_menus_text_in;
     document_hooks.trash_menu = the_trash_menu;
     document_hooks.add_to_trash = add_to_trash;
-    document_hooks.show_macro_renamed = rename_tool_items;
     menu_editor_hooks.save_menus_command = save_menus_from_editor;
     figure_clipboard_header = build_figure_header;
     menus_file_hooks = MenusFileHooks{write_menus_macros, read_menus_macros, find_menus_macro, end_menus_macros};

@@ -168,15 +168,6 @@ bool add_macro_to_tool_bar(ToolKind* macro) {
     return true;
 }
 
-void rename_tool_items(const char* old_name, const char* new_name) {
-    auto rename = [&](Menu* menu) {
-        for (int16_t i = 0; menu && menu->item_texts && menu->item_texts[i]; ++i)
-            if (menu->item_texts[i] == old_name) menu->item_texts[i] = new_name;
-    };
-    for (Menu** menu = tool_menu_list; menu && *menu; ++menu) rename(*menu);
-    rename(trash_menu);
-}
-
 bool add_tool_to_toolbar(int16_t id, ToolKind* kind, uint8_t gap) {
     return !kind || add_tool(id, kind->icon, kind->name, gap);
 }

@@ -299,23 +299,6 @@ TEST_F(MenuBarBuild, AddingToolsMakesNewButtonsAtTheEndAndSpacesLaterItems) {
     EXPECT_EQ(menu_by_id(134)->origin_x, 167);  // the others stay where they were
 }
 
-// A renamed macro's items, on the bar and in the Trash, show its new text
-// (the old one is about to be freed); other items keep theirs.
-TEST_F(MenuBarBuild, ARenamedToolShowsItsNewNameOnTheBarAndInTheTrash) {
-    char old_name[] = "Mitad";
-    const char* new_name = "Mitad #1";
-    ToolKind macro{};
-    macro.name = old_name;
-    const char* other = menu_by_id(128)->item_texts[1];
-    ASSERT_TRUE(add_tool_to_toolbar(134, &macro, 0));
-    ASSERT_TRUE(insert_menu_item(trash_menu, nullptr, old_name, -1, 0));
-    rename_tool_items(old_name, new_name);
-    const Menu* macros = menu_by_id(134);
-    EXPECT_EQ(macros->item_texts[menu_item_count(macros)], new_name);
-    EXPECT_EQ(trash_menu->item_texts[menu_item_count(trash_menu)], new_name);
-    EXPECT_EQ(menu_by_id(128)->item_texts[1], other);
-}
-
 TEST_F(MenuBarBuild, ToolsWithoutANameAndSideBarIdsAreRefused) {
     add_tool_to_toolbar(141, &tool_kinds[KIND_PREG], 0);  // the one kind without a name
     add_tool_to_toolbar(141, nullptr, 0);
