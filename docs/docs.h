@@ -2,8 +2,7 @@
 // files, the clipboard files, preferences, printing.
 //
 // Entries that answer plainly until the part that owns them is built:
-//   check_bin_header       answers 0: no file is taken for a binary file of
-//                          the other edition, which is then not readable
+//   (none at present)
 //
 // Printing, its configuration, the page layout and the figure zoom are in
 // docs/printing.h.
@@ -57,9 +56,10 @@ enum class FileKind : uint8_t { figure, macro, menus, not_readable };
 // other editions' texts; *older 255 for the "vers. 1.0" files. A header
 // is recognised only when the file is longer than it.
 FileKind detect_file_kind(const char* text, int32_t length, uint8_t* edition, uint8_t* older);
-// Where the size field of a binary file's data lies; 0 or less for a file
-// that is not one.
-int32_t check_bin_header(const char* text, int32_t length);
+// Where the size field of a binary file of the other edition lies (its
+// data's offset + 4), its data wholly within the file; -1 for a file that
+// is not one. name_out (10 bytes, or null) takes the variable's name.
+int32_t check_bin_header(const char* text, int32_t length, char* name_out = nullptr);
 
 // Opens a file: with a path (the command line) that path, whose directory
 // stays current; otherwise with ask set the file the selector names, and

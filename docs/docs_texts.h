@@ -14,6 +14,7 @@ enum class DocsText : uint8_t {
     FILE_PREFIX,          // alert 130: "El archivo ", the name, ". No se puede leer."
     CANNOT_READ,
     AT_LINE,              // the fourth part: "Línea n: " and the reason
+    AT_BYTE,              // in a binary file: "Posición n: " and the reason
     NOT_FOUND,
     NOT_A_FIGURE,
     TOO_LARGE,
@@ -51,6 +52,7 @@ inline constexpr MessageTable<DocsText, static_cast<std::size_t>(DocsText::COUNT
     "El archivo ",
     ". No se puede leer.",
     "Línea ",
+    "Posición ",
     "no existe",
     "no es una figura",
     "demasiado grande",

@@ -13,6 +13,7 @@
 #include "docs/figure_files.h"
 #include "docs/figure_text.h"
 #include "docs/macro_text.h"
+#include "docs/record_building.h"
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
 #include "shell/toolbox/text_boxes.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-constexpr std::size_t NAME_MAX_LENGTH = 32;
-constexpr int16_t MAX_PARENTS = 127;
-constexpr int16_t MAX_LOCUS_SAMPLES = 4000;
 constexpr double TURN = 6.283185307179586;
-constexpr std::size_t MAX_BOX_TEXT = 30000;  // bytes of one box's text
 
 std::string printed(const char* format, long a, long b = 0, long c = 0, long d = 0) {
     char buffer[96];
@@ -36,17 +33,6 @@ std::string printed(const char* format, long a, long b = 0, long c = 0, long d =
 }
 
 // ------------------------------------------------------------ the header
-
-// What the header and parent lines of one ordinary record say.
-struct RecordHeader {
-    ToolKind* kind;
-    uint32_t selectors;
-    int16_t parent_count;   // as written: 2 for a locus
-    int16_t value_count;    // "VN:"
-    int16_t method;
-    GeomObject* final;      // a "Ma R" record: the replayed object it dresses
-    GeomObject* parents[MAX_PARENTS];
-};
 
 // ------------------------------------------------------ the record table
 //
@@ -151,10 +137,29 @@ const KindRecordRule* rule_of(const ToolKind* kind) {
     return nullptr;
 }
 
+}  // namespace
+
+bool finish_created_object(GeomObject* o, const RecordHeader& h) {
+    const KindRecordRule* rule = rule_of(h.kind);
+    return !rule || !rule->finish || rule->finish(o, h);
+}
+
+void make_value_box(GeomObject* o, const ValueRecord* place) {
+    const int16_t type = type_code(o);
+    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) make_text_box(o);
+    if (!place || !o->text_box || type != TYPE_NUMBER || !o->values || o->value_count < 1) return;
+    o->values[0].x = o->text_box->left = static_cast<int16_t>(place->x);
+    o->values[0].y = o->text_box->top = static_cast<int16_t>(place->y);
+}
+
+namespace {
+
 // The sides of a triangle or polygon: one per vertex parent.
 int16_t side_count(const GeomObject* polygon) { return polygon ? polygon->parent_count : 0; }
 
 // ------------------------------------------------------------- writing
+
+}  // namespace
 
 // Kinds whose record holds their box's rectangle and contents after the
 // data.
@@ -162,6 +167,8 @@ bool writes_box_contents(const ToolKind* kind) {
     return kind == &tool_kinds[KIND_TEXT] || kind == &tool_kinds[KIND_NUM] || kind == &tool_kinds[KIND_TABLE] ||
            kind == &tool_kinds[KIND_FORMULA];
 }
+
+namespace {
 
 // A formula's text as its user wrote it, kept behind its parents.
 const char* formula_source(const GeomObject* formula) {
@@ -294,9 +301,6 @@ void write_property_answers(const GeomObject* o, std::string* out) {
         if (answers[i]) write_property_answer(answers[i], i == 0, out);
 }
 
-}  // namespace
-
-namespace {
 
 // The macro instance whose line was written last; null at the start of a
 // text and after an object of no instance.
@@ -453,6 +457,8 @@ bool read_unsigned(TextCursor* c, uint32_t* value) {
     return true;
 }
 
+}  // namespace
+
 // A selector byte names a part its parent has: a side of a triangle or a
 // polygon, an axis, a branch or root of a curve.
 bool selectors_fit(const RecordHeader& h, int16_t count) {
@@ -480,7 +486,6 @@ bool selectors_fit(const RecordHeader& h, int16_t count) {
     return true;
 }
 
-}  // namespace
 
 int16_t match_method_for_parents(ToolKind* kind, GeomObject** parents, int16_t count) {
     if (kind == &tool_kinds[KIND_TABLE] || kind == &tool_kinds[KIND_TEXT]) return 0;
@@ -788,11 +793,7 @@ bool read_value_flags(TextCursor* c, uint8_t* flags, FigureReader* reader) {
     return true;
 }
 
-// A text-like object's box as its record gives it.
-struct BoxContents {
-    int16_t rect[4];    // left, top, width, height
-    std::string text;   // the box's bytes, in this system's character set
-};
+}  // namespace
 
 // A text holds one embedded-number byte for each of its number parents, in
 // order: the boxes it draws at those bytes are theirs. Its other parents
@@ -807,6 +808,8 @@ bool text_parents_fit(const RecordHeader& h, const std::string& text) {
     for (int16_t i = 0; i < count; ++i) numbers += type_code(parents[i]) == TYPE_NUMBER;
     return std::count(text.begin(), text.end(), static_cast<char>(EMBEDDED_OBJECT_CHAR)) == numbers;
 }
+
+namespace {
 
 // VN rows of a cell for each parent pair, the cells parted by tabs and the
 // rows by carriage returns, into 0-ended cells.
@@ -874,6 +877,8 @@ bool keep_formula_text(GeomObject* formula, const std::string& text) {
     return true;
 }
 
+}  // namespace
+
 // The box read replaces the one the object was made with: a text's with
 // room for its bytes, a number's for at least 100 (a formula's empty
 // until it shows its value); value record 0 holds its place.
@@ -914,6 +919,31 @@ bool install_box(GeomObject* o, const BoxContents& read) {
     return true;
 }
 
+namespace {
+
+}  // namespace
+
+bool replace_property_answer(GeomObject* o, int i, const BoxContents& read, int16_t colour) {
+    auto** answers = reinterpret_cast<TextBox**>(o->values);
+    const auto length = static_cast<int16_t>(read.text.size());
+    TextBox* box = create_textbox(read.rect[0], read.rect[1], read.rect[2], read.rect[3], static_cast<int16_t>(length + 1));
+    if (!box) return false;
+    std::memcpy(box->text, read.text.data(), read.text.size());
+    box->text[length] = 0;
+    box->length = length;
+    box->font = (answers[i]->font & ~0xFFFF) | 1;  // Helvetica, whatever the file names
+    box->style = static_cast<int16_t>((answers[i]->style & ~0x0F) | colour);
+    layout_textbox(box, 255);
+    box->left = read.rect[0];
+    box->top = read.rect[1];
+    if (o->text_box == answers[i]) o->text_box = box;
+    free_textbox(answers[i]);
+    answers[i] = box;
+    return true;
+}
+
+namespace {
+
 // A property check's two answers, "Tr:" then "Fa:": each a box rectangle,
 // the quoted text on the next line and its text style line. They replace
 // the answer boxes the check was made with, the one it shows kept.
@@ -932,20 +962,7 @@ bool read_property_answers(TextCursor* c, GeomObject* o, FigureReader* reader) {
         skip_line_ends(c, false);
         if (!cursor_starts_with(*c, "p:") || !parse_text_style_line(c, nullptr, &colour))
             return fail_text(reader, *c, DocsText::BAD_STYLE);
-        const auto length = static_cast<int16_t>(read.text.size());
-        TextBox* box = create_textbox(read.rect[0], read.rect[1], read.rect[2], read.rect[3], static_cast<int16_t>(length + 1));
-        if (!box) return fail_text(reader, *c, DocsText::NO_MEMORY);
-        std::memcpy(box->text, read.text.data(), read.text.size());
-        box->text[length] = 0;
-        box->length = length;
-        box->font = (answers[i]->font & ~0xFFFF) | 1;  // Helvetica, whatever the line names
-        box->style = static_cast<int16_t>((answers[i]->style & ~0x0F) | colour);
-        layout_textbox(box, 255);
-        box->left = read.rect[0];
-        box->top = read.rect[1];
-        if (o->text_box == answers[i]) o->text_box = box;
-        free_textbox(answers[i]);
-        answers[i] = box;
+        if (!replace_property_answer(o, i, read, colour)) return fail_text(reader, *c, DocsText::NO_MEMORY);
     }
     skip_line_ends(c, false);
     return true;
@@ -978,6 +995,8 @@ bool read_column_widths(TextCursor* c, GeomObject* table) {
     return true;
 }
 
+}  // namespace
+
 // The value count fits the kind's layout: its fixed count, or the rule of a
 // kind whose count varies.
 bool counts_fit(const RecordHeader& h) {
@@ -985,6 +1004,8 @@ bool counts_fit(const RecordHeader& h) {
     if (rule && rule->counts) return rule->counts(h);
     return h.kind->count < 0 || h.value_count == h.kind->count;
 }
+
+namespace {
 
 // A final of an instance has the value count its replay gave it; a
 // locus's samples may have been changed since.
@@ -1024,6 +1045,8 @@ void take_final_values(GeomObject* o, const RecordHeader& h) {
     if (is_text_kind(o->kind)) o->values[0].z = construction_block[0].z;
 }
 
+}  // namespace
+
 // Builds the object of the header's kind from its parents.
 GeomObject* create_from_header(RecordHeader* h) {
     ObjectList* picked = current_figure->picked;
@@ -1052,6 +1075,8 @@ GeomObject* create_from_header(RecordHeader* h) {
     return object;
 }
 
+namespace {
+
 void dress_object(GeomObject* o, const StyleRecord& style, const RecordHeader& h) {
     o->colour = style.colour;
     o->thickness = static_cast<uint8_t>(style.thickness);
@@ -1064,6 +1089,8 @@ void dress_object(GeomObject* o, const StyleRecord& style, const RecordHeader& h
         o->values[1].z = construction_block[1].z;
     }
 }
+
+}  // namespace
 
 bool attach_label(GeomObject* o, const std::string& label, const int16_t rect[4]) {
     TextBox* box = create_textbox(rect[0], rect[1], rect[2], rect[3], static_cast<int16_t>(label.size() + 1));
@@ -1082,6 +1109,8 @@ bool attach_label(GeomObject* o, const std::string& label, const int16_t rect[4]
     o->text_box = box;
     return true;
 }
+
+namespace {
 
 // A point on an object placed again where the file put it, when the
 // recompute moved it by no more than the file's fifteen digits; it then
@@ -1112,7 +1141,6 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     const TextCursor header_at = *c;
     if (!read_header(c, &h, reader)) return false;
     GeomObject* const final = h.final;
-    const KindRecordRule* rule = rule_of(h.kind);
     StyleRecord style{};
     if (!parse_style_fields(c, final ? type_code(final) : h.kind->type->code, &style))
         return fail_text(reader, *c, DocsText::BAD_STYLE);
@@ -1152,7 +1180,7 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
         o = create_from_header(&h);
         object_list_clear(current_figure->picked);
         if (!o) return fail_text(reader, header_at, DocsText::NO_METHOD);
-        if (rule && rule->finish && !rule->finish(o, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
+        if (!finish_created_object(o, h)) return fail_text(reader, *c, DocsText::BAD_COUNT);
     }
     dress_object(o, style, h);
     if (h.value_count > 0 && is_text_kind(h.kind) && !has_contents) place_number_box_as_read(o);
@@ -1174,13 +1202,7 @@ bool read_figure_record(TextCursor* c, FigureReader* reader) {
     // A number or an equation shows its value in a box of its own (the
     // coordinates kind becomes a number only once made).
     const int16_t type = type_code(o);
-    if (!o->text_box && (type == TYPE_NUMBER || type == TYPE_EQUATION)) make_text_box(o);
-    // A number's box stands where its record put it, not where the last
-    // box was made.
-    if (!has_contents && boxed_at && o->text_box && type == TYPE_NUMBER && o->values && o->value_count > 0) {
-        o->values[0].x = o->text_box->left = static_cast<int16_t>(box_place.x);
-        o->values[0].y = o->text_box->top = static_cast<int16_t>(box_place.y);
-    }
+    make_value_box(o, !has_contents && boxed_at ? &box_place : nullptr);
     if (!cursor_done(*c) && cursor_starts_with(*c, "p:")) {
         int16_t colour = 0;
         if (!o->text_box || !parse_text_style_line(c, nullptr, &colour)) return fail_text(reader, *c, DocsText::BAD_STYLE);

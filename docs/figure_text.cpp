@@ -258,12 +258,14 @@ const uint8_t mac_roman_to_cp437[128] = {
     0x5F, 0xB2, 0xC0, 0x5F, 0xC2, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,
 };
 
-void other_edition_text_to_local(std::string* text) {
+void map_text_bytes(std::string* text, const uint8_t* table, uint8_t first) {
     for (char& ch : *text) {
         const auto byte = static_cast<uint8_t>(ch);
-        if (byte >= 0x80) ch = static_cast<char>(mac_roman_to_cp437[byte - 0x80]);
+        if (byte >= first) ch = static_cast<char>(table[byte - first]);
     }
 }
+
+void other_edition_text_to_local(std::string* text) { map_text_bytes(text, mac_roman_to_cp437, 0x80); }
 
 // ---------------------------------------------------------- keyword tables
 

@@ -94,6 +94,9 @@ std::string formula_text_to_local(const std::string& written);
 
 // ---------------------------------------------------------- character sets
 
+// In place: every byte from `first` up replaced by its entry of the table
+// (entry 0 for `first`).
+void map_text_bytes(std::string* text, const uint8_t* table, uint8_t first);
 // In place: bytes 0x80-0xFF of the other editions' Mac OS Roman become
 // their code page 437 counterparts (or '_').
 void other_edition_text_to_local(std::string* text);

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "docs/binary_files.h"
 #include "docs/docs.h"
 #include "docs/docs_texts.h"
 #include "docs/figure_files.h"
@@ -21,6 +22,7 @@
 #include "shell/toolbox/file_helpers.h"
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
+#include "view/attributes.h"
 #include "view/grids.h"
 #include "view/view.h"
 
@@ -87,8 +89,9 @@ void show_cannot_read(const char* name, const std::string& detail) {
     run_alert(ALERT_ERROR);
 }
 
-std::string failure_text(const ReadFailure& failure) {
-    return std::string(docs_texts[DocsText::AT_LINE]) + std::to_string(failure.line) + ": " + failure.reason;
+std::string failure_text(const ReadFailure& failure, uint8_t edition) {
+    const DocsText at = edition == 2 ? DocsText::AT_BYTE : DocsText::AT_LINE;
+    return std::string(docs_texts[at]) + std::to_string(failure.line) + ": " + failure.reason;
 }
 
 // The title of the drawing window: the figure's file name.
@@ -122,12 +125,16 @@ void set_origin_from_centre(const FigureReader& reader) {
     if (saved) set_port(saved);
 }
 
-// A figure starts with its hidden origin point and its axes.
-bool has_origin_and_axes() {
+// A figure read whole starts with its hidden origin point and its axes;
+// false, with the failure at the start, otherwise.
+bool has_origin_and_axes(ReadFailure* failure, int32_t start) {
     const GeomObject* origin = object_by_number(1);
     const GeomObject* axes = object_by_number(2);
-    return current_figure->count >= 2 && is_kind(origin, KIND_PT) && type_code(axes) == TYPE_AXES &&
-           current_figure->axes == axes;
+    if (current_figure->count >= 2 && is_kind(origin, KIND_PT) && type_code(axes) == TYPE_AXES &&
+        current_figure->axes == axes)
+        return true;
+    *failure = ReadFailure{start, docs_texts[DocsText::NOT_A_FIGURE]};
+    return false;
 }
 
 // The text after the header line and the carriage returns that follow it.
@@ -180,12 +187,20 @@ FileKind detect_file_kind(const char* text, int32_t length, uint8_t* edition, ui
         }
     }
     // The other edition's binary files: their header tells where their
-    // data's size is; none is recognised until they can be read.
-    if (length > 72 && check_bin_header(text, length) > 0) return FileKind::not_readable;
+    // data's size is, and the data's last byte their kind.
+    if (length > BIN_MIN_LENGTH) {
+        const int32_t h = check_bin_header(text, length);
+        if (h > 0) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+            const int32_t last = h + (bytes[h] << 8 | bytes[h + 1]) + 1;
+            *edition = 2;
+            if (bytes[last] == BIN_FIGURE_KIND) return FileKind::figure;
+            if (bytes[last] == BIN_MACRO_KIND) return FileKind::macro;
+        }
+    }
+    *edition = 1;
     return FileKind::not_readable;
 }
-
-int32_t check_bin_header(const char*, int32_t) { return 0; }
 
 bool write_file_atomically(const std::string& path, const void* block, int32_t length) {
     std::string temporary = path;
@@ -259,7 +274,16 @@ int16_t save_command(const char* pattern, ToolKind* macro, uint8_t ask) {
 
 // ------------------------------------------------------------- opening
 
-bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_edition, ReadFailure* failure) {
+namespace {
+
+// The transaction every figure read goes through: `read` fills a new
+// figure (with the reading flags set) and answers whether all of it was
+// read; only then does the new figure replace the old one, and `commit`
+// applies what the file asks of the rest of the program. Otherwise the old
+// figure is current again, untouched, and `drop` releases what the read
+// kept aside.
+template <typename Read, typename Commit, typename Drop>
+bool replace_figure(Read read, Commit commit, Drop drop, ReadFailure* failure) {
     Figure* old = current_figure;
     char* old_name = figure_file_name;
     figure_file_name = nullptr;  // new_figure_record would free it
@@ -269,29 +293,10 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
         *failure = ReadFailure{1, docs_texts[DocsText::NO_MEMORY]};
         return false;
     }
-    FigureReader reader{};
-    reader.other_edition = other_edition;
-    uint8_t edition = 1;
-    detect_file_kind(text, length, &edition, &reader.older);
     bool ok = false;
     {
         ReadingFlags flags;
-        const char* body = after_header(text, length);
-        ok = read_figure_file(body, static_cast<int32_t>(text + length - body), &reader);
-        if (ok && !has_origin_and_axes()) {
-            reader.failure = ReadFailure{1, docs_texts[DocsText::NOT_A_FIGURE]};
-            ok = false;
-        }
-        if (!ok) {
-            // Line numbers count from the file's first line.
-            for (const char* p = text; p < body; ++p) reader.failure.line += *p == '\r' ? 1 : 0;
-        }
-    }
-    // The file's macros join the known ones while the old figure, which
-    // may use them too, is still there.
-    if (ok && !commit_staged_macros(&reader.macros, true)) {
-        reader.failure = ReadFailure{1, docs_texts[DocsText::NO_MEMORY]};
-        ok = false;
+        ok = read(failure);
     }
     if (!ok) {
         free_figure(fresh->undo_partner);
@@ -299,7 +304,7 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
         current_figure = old;
         figure_file_name = old_name;
         clear_global_lists();
-        *failure = reader.failure;
+        drop();
         return false;
     }
     current_figure = old;
@@ -311,9 +316,68 @@ bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_ed
     }
     current_figure = fresh;
     clear_global_lists();
-    set_origin_from_centre(reader);
+    commit();
     reset_undo(0);
     return true;
+}
+
+// The units of a binary figure become those of new measurements.
+void apply_bin_units(const BinUnits& units) {
+    bin_header_units = units;
+    auto set_unit = [](int16_t group, uint8_t unit) {
+        TextAttributeRecord& record = default_text_attributes[group];
+        record.dash = static_cast<int16_t>((record.dash & 0x00FF) | unit << 8);
+    };
+    set_unit(TEXT_ATTRIBUTES_LENGTH, static_cast<uint8_t>(1 << 5 | units.length));
+    set_unit(TEXT_ATTRIBUTES_AREA, static_cast<uint8_t>(2 << 5 | units.length));
+    set_unit(TEXT_ATTRIBUTES_ANGLE, static_cast<uint8_t>(4 << 5 | units.angle));
+}
+
+}  // namespace
+
+bool replace_figure_from_text(const char* text, int32_t length, uint8_t other_edition, ReadFailure* failure) {
+    FigureReader reader{};
+    reader.other_edition = other_edition;
+    uint8_t edition = 1;
+    detect_file_kind(text, length, &edition, &reader.older);
+    auto read = [&](ReadFailure* out) {
+        const char* body = after_header(text, length);
+        bool ok = read_figure_file(body, static_cast<int32_t>(text + length - body), &reader) &&
+                  has_origin_and_axes(&reader.failure, 1);
+        // Line numbers count from the file's first line.
+        if (!ok)
+            for (const char* p = text; p < body; ++p) reader.failure.line += *p == '\r' ? 1 : 0;
+        // The file's macros join the known ones while the old figure, which
+        // may use them too, is still there.
+        if (ok && !commit_staged_macros(&reader.macros, true)) {
+            reader.failure = ReadFailure{1, docs_texts[DocsText::NO_MEMORY]};
+            ok = false;
+        }
+        *out = reader.failure;
+        return ok;
+    };
+    return replace_figure(read, [&] { set_origin_from_centre(reader); }, [] {}, failure);
+}
+
+bool replace_figure_from_binary(const char* file, int32_t length, ReadFailure* failure) {
+    BinReader reader{};
+    // The file's macros join the known ones once all of it was read, while
+    // the old figure, which may use them too, is still there; the staging
+    // frees them otherwise.
+    auto read = [&](ReadFailure* out) {
+        bool ok = read_bin_figure(file, length, &reader) && has_origin_and_axes(&reader.figure.failure, 0);
+        if (ok && !commit_staged_macros(&reader.figure.macros, true)) {
+            reader.figure.failure = ReadFailure{0, docs_texts[DocsText::NO_MEMORY]};
+            ok = false;
+        }
+        *out = reader.figure.failure;
+        return ok;
+    };
+    auto commit = [&] {
+        apply_bin_units(reader.units);
+        set_origin_from_centre(reader.figure);
+    };
+    return replace_figure(read, commit, [] {}, failure);
 }
 
 namespace {
@@ -379,8 +443,10 @@ int16_t open_figure_text(const char* text, int32_t length, uint8_t edition, cons
                          const std::string& shown) {
     if (!call(document_hooks.settle_figure)) return 0;
     ReadFailure failure{};
-    if (!replace_figure_from_text(text, length, edition == 0 ? 255 : 0, &failure)) {
-        show_cannot_read(shown.c_str(), failure_text(failure));
+    const bool read = edition == 2 ? replace_figure_from_binary(text, length, &failure)
+                                   : replace_figure_from_text(text, length, edition == 0 ? 255 : 0, &failure);
+    if (!read) {
+        show_cannot_read(shown.c_str(), failure_text(failure, edition));
         return 0;
     }
     set_figure_path(full);
@@ -405,7 +471,13 @@ void open_menus_text(const char* text, int32_t length, uint8_t edition, uint8_t 
     if (!reason) return;
     // Line numbers count from the file's first line.
     show_cannot_read(shown.c_str(),
-                     line > 0 ? failure_text(ReadFailure{line + count_line_ends(text, body), reason}) : reason);
+                     line > 0 ? failure_text(ReadFailure{line + count_line_ends(text, body), reason}, 1) : reason);
+}
+
+// A binary macro file: its macro kept, or the alert with where and why.
+void open_binary_macro(const char* file, int32_t length, const std::string& shown) {
+    ReadFailure failure{};
+    if (!read_bin_macro_file(file, length, &failure)) show_cannot_read(shown.c_str(), failure_text(failure, 2));
 }
 
 // A macro file's text: its macro added to the tool bar, the figure as it
@@ -413,10 +485,38 @@ void open_menus_text(const char* text, int32_t length, uint8_t edition, uint8_t 
 void open_macro_text(const char* text, int32_t length, uint8_t edition, uint8_t older, const std::string& shown) {
     ReadFailure failure{};
     if (!read_macro_file(text, length, edition == 0 ? 255 : 0, older, &failure))
-        show_cannot_read(shown.c_str(), failure_text(failure));
+        show_cannot_read(shown.c_str(), failure_text(failure, 1));
 }
 
 }  // namespace
+
+bool read_bin_macro_file(const char* file, int32_t length, ReadFailure* failure) {
+    const int32_t h = check_bin_header(file, length);
+    if (h < 0) {
+        *failure = ReadFailure{0, docs_texts[DocsText::BAD_RECORD]};
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file);
+    BinCursor c{bytes, h + 2, h + (bytes[h] << 8 | bytes[h + 1])};
+    ToolKind* macro = read_bin_macro(&c, bin_header_units, failure);
+    if (!macro) return false;
+    if (c.at != c.end) {
+        free_macro(macro);
+        *failure = ReadFailure{c.at, docs_texts[DocsText::BAD_RECORD]};
+        return false;
+    }
+    StagedMacros staged;
+    StageRefusal refusal = StageRefusal::NONE;
+    if (!stage_macro(&staged, macro, &refusal)) {
+        *failure = ReadFailure{h + 2, docs_texts[refusal == StageRefusal::NO_MEMORY ? DocsText::NO_MEMORY : DocsText::BAD_RECORD]};
+        return false;
+    }
+    if (!commit_staged_macros(&staged, true)) {
+        *failure = ReadFailure{h + 2, docs_texts[DocsText::NO_MEMORY]};
+        return false;
+    }
+    return true;
+}
 
 int16_t open_file(int16_t ask, const char* path) {
     const std::string full = choose_file_to_open(ask, path);
@@ -431,6 +531,7 @@ int16_t open_file(int16_t ask, const char* path) {
     int16_t result = 0;
     if (kind == FileKind::figure) result = open_figure_text(block, read, edition, full, shown);
     else if (kind == FileKind::menus) open_menus_text(block, read, edition, older, shown);
+    else if (kind == FileKind::macro && edition == 2) open_binary_macro(block, read, shown);
     else if (kind == FileKind::macro) open_macro_text(block, read, edition, older, shown);
     else show_cannot_read(shown.c_str(), docs_texts[DocsText::NOT_A_FIGURE]);
     mem_free(&block);

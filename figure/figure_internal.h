@@ -126,6 +126,8 @@ bool tool_table_ready();
 // Appends `method` to the null-ended method list of `kind`; false (and the
 // list unchanged) when memory fails.
 bool tool_add_variant(ToolKind* kind, ConstructionMethod* method);
+// The kind's method of that index; null when it has none.
+ConstructionMethod* method_of_kind(const ToolKind* kind, int16_t method);
 
 // Registers a kind or macro at the end of the registry (once: a kind
 // already registered is not added again); false when memory fails.

@@ -117,12 +117,6 @@ int16_t signature_words(const uint16_t* signature) {
     return n;
 }
 
-ConstructionMethod* method_of_kind(ToolKind* kind, int16_t method) {
-    if (!kind || !kind->methods || method < 0) return nullptr;
-    for (int16_t i = 0; i < method; i++)
-        if (!kind->methods[i]) return nullptr;
-    return kind->methods[method];
-}
 
 // The shape of the body: counts and steps present and within range.
 bool read_body(Replay& r) {

@@ -90,6 +90,13 @@ bool tool_add_variant(ToolKind* kind, ConstructionMethod* method) {
     return true;
 }
 
+ConstructionMethod* method_of_kind(const ToolKind* kind, int16_t method) {
+    if (!kind || !kind->methods || method < 0) return nullptr;
+    for (int16_t i = 0; i < method; i++)
+        if (!kind->methods[i]) return nullptr;
+    return kind->methods[method];
+}
+
 int16_t tool_registry_count() {
     int16_t n = 0;
     while (tool_registry && tool_registry[n]) ++n;

@@ -60,6 +60,7 @@ inline constexpr int16_t MACRO_GROUP = 134;
 // drawn again; false when memory ran out.
 bool add_macro_to_tool_bar(ToolKind* macro);
 
+
 // The neighbouring tool of the tool command `command` (group << 16 | item):
 // dx steps through the tool groups, dy through the items of the group
 // reached, both wrapping around. A group reached without a current item

@@ -163,6 +163,10 @@ class FigureFiles : public ::testing::Test {
         GeomObject* length = build(KIND_LGTH, {{seg, 0}});
         length->thickness = 2;
         length->dash = 0x2101;
+        length->text_box->left = 140;  // its box moved by hand
+        length->text_box->top = 75;
+        length->values[0].x = 140;
+        length->values[0].y = 75;
         build(KIND_LGTH, {{c, 0}, {line, 0}});
         build(KIND_AREA, {{pol, 0}});
         build(KIND_SLO, {{ray, 0}});

@@ -3,7 +3,9 @@
 // fresh run from the command line and shown the same; saving onto an
 // existing file asks first; a broken file says which line it could not read
 // and leaves the figure new; a formula placed from the calculator comes back
-// and follows its measurements.
+// and follows its measurements; the other edition's binary figure opens,
+// shows as the text it saves to, and a broken one says at which byte it
+// stops.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "tests/program/drive_folder.h"
 #include "tests/program/headless.h"
 #include "tests/program/script_steps.h"
+#include "tests/support/binary_samples.h"
 
 namespace {
 
@@ -176,6 +179,47 @@ TEST_F(FigureFileRuns, TheFormulaGoldenFileSavesToTheSameBytes) {
     EXPECT_EQ(read("g.fig"), golden);
     EXPECT_GT(inked(read_dump(run, "opened"), RESULT_LEFT, RESULT_TOP, RESULT_RIGHT, RESULT_BOTTOM), 100)
         << "Resultado : 7,17 cm";
+}
+
+// Points (one labelled), a dashed segment, a length, a text and a midpoint,
+// all at whole pixels: what a text file carries exactly.
+std::string plain_binary_figure() {
+    BinBytes b = bin_figure_header(BIN_UNITS_CM_DEGREES, 10, -20, BIN_FLAG_AXES_PLAIN);
+    b.construction("PL", 0, {}, 1).real(60).real(90);
+    b.text("Nob").text("A").quad(125, 20, 9, 12);
+    b.construction("PL", 0, {}, 1, BIN_FLAG_SHOWN | BIN_FLAG_THICK).real(-120).small_real(30);
+    b.construction("SE", 0, {4, 5}, 2, BIN_FLAG_SHOWN | BIN_FLAG_DASHED);
+    b.construction("LO", 0, {6}, 1, BIN_FLAG_SHOWN, 2, 1).be16(200).be16(40).real(0).byte(0);
+    b.construction("TE", 0, {}, 1, BIN_FLAG_SHOWN).be16(200).be16(80).real(0).byte(0);
+    b.quad(200, 80, 120, 20).text("Caf\xE9");
+    b.construction("MI", 0, {4, 5}, 1);
+    return bin_file(b.bytes, BIN_FIGURE);
+}
+
+TEST_F(FigureFileRuns, ABinaryFigureOpensAndShowsAsTheTextItSavesTo) {
+    std::ofstream(folder + "/fig.92p", std::ios::binary) << plain_binary_figure();
+    const std::string body = bin_sample_body().bytes;
+    std::ofstream(folder + "/cut.92p", std::ios::binary) << bin_file(body.substr(0, body.size() - 5), BIN_FIGURE);
+    // "Guardar" of the opened figure writes it, as text, under its own name.
+    ProgramRun opening = run_headless("wait 5\nclick 320 240\nwait 5\nmove 600 450\nwait 5\ndump opened\n"
+                                      "key Ctrl+S\nwait 30\n",
+                                      {folder + "/fig.92p"}, drives);
+    ASSERT_EQ(opening.exit_code, 0) << opening.output;
+    EXPECT_EQ(opening.errors.find("No se puede leer"), std::string::npos) << opening.output;
+    const std::string text = read("fig.92p");
+    ASSERT_EQ(text.rfind("Figure PlexoII vers. DOS 1.0\r\r", 0), 0u);
+    EXPECT_NE(text.find("\r\"Caf\x82\"\r"), std::string::npos) << "the text in this edition's characters";
+    std::filesystem::rename(folder + "/fig.92p", folder + "/fig.fig");
+    ProgramRun again = run_headless("wait 5\nclick 320 240\nwait 5\nmove 600 450\nwait 5\ndump again\n",
+                                    {folder + "/fig.fig"}, drives);
+    ASSERT_EQ(again.exit_code, 0) << again.output;
+    ScreenDump opened, shown;
+    ASSERT_TRUE(read_screen_dump(opening, "opened", &opened));
+    ASSERT_TRUE(read_screen_dump(again, "again", &shown));
+    EXPECT_TRUE(same_drawing(opened, shown));
+
+    ProgramRun broken = run_headless("wait 5\nclick 320 240\nwait 10\nkey Enter\nwait 10\n", {folder + "/cut.92p"}, drives);
+    EXPECT_NE(broken.errors.find("cut.92p. No se puede leer. Posición "), std::string::npos) << broken.output;
 }
 
 }  // namespace
