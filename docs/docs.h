@@ -1,9 +1,6 @@
 // Documents and output: figure, macro and menu files, the other edition's
 // files, the clipboard files, preferences, printing.
 //
-// Entries that answer plainly until the part that owns them is built:
-//   (none at present)
-//
 // Printing, its configuration, the page layout and the figure zoom are in
 // docs/printing.h.
 #pragma once

@@ -37,8 +37,6 @@ enum class DocsText : uint8_t {
     UNKNOWN_TYPE,
     MACRO_TOOL_NAME,
     NO_FREE_NAME,
-    NOT_YET_TEXT,
-    NOT_YET_MACRO,
     NO_MEMORY_TO_COPY,    // a copy whose figure text is too long or finds no memory
     COUNT,
 };
@@ -75,7 +73,5 @@ inline constexpr MessageTable<DocsText, static_cast<std::size_t>(DocsText::COUNT
     "tipo de objeto desconocido",
     "macro con el nombre de una herramienta",
     "ningún nombre libre para el macro",
-    "objeto de texto que aún no se puede leer",
-    "macro que aún no se puede leer",
     "¡No hay suficiente memoria para hacer la anulación!",
 }};
