@@ -21,6 +21,7 @@
 #include "platform/dos.h"
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
+#include "tests/docs/figure_fixture.h"
 #include "tests/support/binary_samples.h"
 #include "view/attributes.h"
 
@@ -129,16 +130,8 @@ TEST(BinaryHeaders, TheKindComesFromTheLastDataByteOfAWholeHeader) {
 class BinaryFigures : public ::testing::Test {
   protected:
     void SetUp() override {
-        install_operations();
-        document_hooks = DocumentHooks{};
+        start_empty_figure();
         model_hooks.add_macro_to_tool_bar = nullptr;  // no screen here
-        init_tool_table();
-        if (current_figure) {
-            free_figure(current_figure->undo_partner);
-            free_figure(current_figure);
-        }
-        ASSERT_TRUE(init_global_lists());
-        ASSERT_EQ(create_origin_and_axes(), 0);
         length_scale = 30;
         init_default_attributes();
     }

@@ -30,7 +30,7 @@
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
-#include "tests/docs/build_object.h"
+#include "tests/docs/figure_fixture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/program_screen.h"
 #include "view/view.h"
@@ -48,15 +48,7 @@ class Clipboard : public ::testing::Test {
         unsetenv("PLEXO2_DRIVES");
         dos_reset();
         ASSERT_TRUE(set_up_white_screen());
-        install_operations();
-        document_hooks = DocumentHooks{};
-        init_tool_table();
-        if (current_figure) {
-            free_figure(current_figure->undo_partner);
-            free_figure(current_figure);
-        }
-        ASSERT_TRUE(init_global_lists());
-        ASSERT_EQ(create_origin_and_axes(), 0);
+        start_empty_figure();
         length_scale = 30;
         marquee_valid = 0;
         forget_clipboard_figure();

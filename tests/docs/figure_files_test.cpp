@@ -28,7 +28,7 @@
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
-#include "tests/docs/build_object.h"
+#include "tests/docs/figure_fixture.h"
 #include "view/locus_redefine.h"
 #include "view/view.h"
 
@@ -39,15 +39,7 @@ class FigureFiles : public ::testing::Test {
   protected:
     static constexpr double start_places[5][2] = {{31, -45}, {32, 90}, {-120, 61.25}, {100, 100}, {-60, -90}};
     void SetUp() override {
-        install_operations();
-        document_hooks = DocumentHooks{};  // no screen or tools here
-        init_tool_table();
-        if (current_figure) {
-            free_figure(current_figure->undo_partner);
-            free_figure(current_figure);
-        }
-        ASSERT_TRUE(init_global_lists());  // with a new, empty figure
-        ASSERT_EQ(create_origin_and_axes(), 0);
+        start_empty_figure();
         length_scale = 30;
         input.last_modifiers = 0;
     }

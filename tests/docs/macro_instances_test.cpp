@@ -24,7 +24,7 @@
 #include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
-#include "tests/docs/build_object.h"
+#include "tests/docs/figure_fixture.h"
 #include "view/locus_redefine.h"
 #include "view/view.h"
 
@@ -34,15 +34,7 @@ namespace {
 class MacroInstances : public ::testing::Test {
   protected:
     void SetUp() override {
-        install_operations();
-        document_hooks = DocumentHooks{};  // no screen or tools here
-        init_tool_table();
-        if (current_figure) {
-            free_figure(current_figure->undo_partner);
-            free_figure(current_figure);
-        }
-        ASSERT_TRUE(init_global_lists());
-        ASSERT_EQ(create_origin_and_axes(), 0);
+        start_empty_figure();
         length_scale = 30;
         input.last_modifiers = 0;
         driver_state.new_box = Rect{};  // where new number boxes go

@@ -1,6 +1,7 @@
-// An object built as a tool builds it: the kind's method that the picks fit,
-// its value records from the block, counted into the current figure; and
-// the box of a text-like object filled as the text tools fill it.
+// The file tests' figures: a new empty figure, an object built as a tool
+// builds it (the kind's method that the picks fit, its value records from
+// the block, counted into the current figure), and the box of a text-like
+// object filled as the text tools fill it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +13,27 @@
 #include <utility>
 #include <vector>
 
+#include "docs/docs.h"
 #include "docs/figure_files.h"
 #include "figure/figure.h"
 #include "figure/figure_internal.h"
+#include "shell/shell.h"
 #include "shell/toolbox/text_boxes.h"
 #include "view/view.h"
+
+// The tables, no screen or tools, and a new figure holding only its origin
+// and axes in place of the one before (freed with its undo partner).
+inline void start_empty_figure() {
+    install_operations();
+    document_hooks = DocumentHooks{};
+    init_tool_table();
+    if (current_figure) {
+        free_figure(current_figure->undo_partner);
+        free_figure(current_figure);
+    }
+    ASSERT_TRUE(init_global_lists());
+    ASSERT_EQ(create_origin_and_axes(), 0);
+}
 
 // A parent picked, with its side byte.
 using Pick = std::pair<GeomObject*, uint8_t>;
