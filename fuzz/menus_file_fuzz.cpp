@@ -1,9 +1,10 @@
 // Fuzz target of the menus-file reader. Input: a menus file, its header
 // line included (a text without one of the two headers is read whole as
-// what follows a header). A refused file must leave the bar, the Trash and
-// the lock as they were; a file read must give a bar whose buttons fit
-// before the Trash, with every tool placed once on the bar or in the Trash,
-// that writes out and reads back to the same text.
+// what follows a header). A refused file must leave the bar, the Trash, the
+// lock and the registered macros as they were; a file read must give a bar
+// whose buttons fit before the Trash, with every tool placed once on the
+// bar or in the Trash, that writes out, its macros with it, and reads back
+// to the same text. The macros a file brought are dropped after each input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "docs/macro_text.h"
 #include "figure/figure.h"
+#include "figure/figure_internal.h"
+#include "figure/macros.h"
+#include "figure/tables.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_password.h"
 #include "shell/menus_file.h"
@@ -61,21 +66,26 @@ MenusReadResult read_input(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        if (!init_tool_table() || !build_tool_bar() || !build_trash()) std::abort();
+        model_hooks.add_macro_to_tool_bar = nullptr;  // the file places its macros itself
+        menus_file_hooks = MenusFileHooks{write_menus_macros, read_menus_macros, find_menus_macro, end_menus_macros};
+        if (!init_tool_table() || !init_global_lists() || !build_tool_bar() || !build_trash()) std::abort();
         return true;
     }();
     (void)ready;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string before = save_menus_file(0);
     const std::string lock = menu_password_hash();
+    const int16_t tools = tool_registry_count();
     const MenusReadResult result = read_input(text);
     if (!result.read) {
-        if (save_menus_file(0) != before || menu_password_hash() != lock) fault("a refused file changed the bar", text);
+        if (save_menus_file(0) != before || menu_password_hash() != lock || tool_registry_count() != tools)
+            fault("a refused file changed the bar", text);
         return 0;
     }
     check_places(text);
-    const std::string written = save_menus_file(0);
+    const std::string written = save_menus_file(1);
     if (!read_menus_text(written).read) fault("the bar written out is refused", written);
-    if (save_menus_file(0) != written) fault("the bar read back differs", written);
+    if (save_menus_file(1) != written) fault("the bar read back differs", written);
+    prune_macros();
     return 0;
 }

@@ -6,9 +6,6 @@
 #include "shell/toolbox/toolbox.h"
 #include "shell/toolbox/windows.h"
 
-Window* message_window;
-const char* message_text;
-
 namespace {
 
 constexpr int16_t MESSAGE_LEFT = 2, MESSAGE_TOP = 428, MESSAGE_RIGHT = 638, MESSAGE_BOTTOM = 478;

@@ -191,6 +191,10 @@ bool grow_textbox_line_table(TextBox* box, int16_t lines) {
 
 DefaultTextStyle default_text_style = {0, 1, 15};
 const TextBox* textbox_keeping_height = nullptr;
+// The message window's, kept here beside their declarations: the layers
+// above the toolbox read them.
+Window* message_window;
+const char* message_text;
 
 namespace {
 
