@@ -37,7 +37,6 @@ namespace {
 
 constexpr uint8_t NUMBER_WITH_TEXT = 0x04;  // flags2: a number made together with its text
 constexpr uint16_t SEGMENT_WORD = SIG_SIDED;
-constexpr int16_t FIRST_LIST_SIZE = 20;
 
 bool is_text_kind(const GeomObject* o) {
     const int16_t code = type_code(o);

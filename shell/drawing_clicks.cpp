@@ -438,12 +438,12 @@ void arc_bounding_rect(const GeomObject* arc, Rect* out) {
         return;
     }
     constexpr double turn = 2 * std::numbers::pi;
-    auto normalised = [turn](double angle) {
+    auto normalised = [](double angle) {
         const double r = std::fmod(angle, turn);
         return r < 0 ? r + turn : r;
     };
     double from = normalised(v[4].x), through = normalised(v[4].y), to = normalised(v[4].z);
-    auto sweep = [turn](double start, double angle) {
+    auto sweep = [](double start, double angle) {
         const double d = angle - start;
         return d < 0 ? d + turn : d;
     };

@@ -22,7 +22,7 @@ constexpr uint8_t WHITE_DEVICE = 15;  // colour_map[COLOUR_WHITE]: the face behi
 constexpr int16_t GAP = 2;
 constexpr int16_t COLOUR_CELL = 18, COLOUR_PITCH = 20, COLOUR_COLUMNS = 5, COLOUR_ROWS = 3;
 constexpr int16_t COLOUR_CELLS = COLOUR_COLUMNS * COLOUR_ROWS;
-constexpr int16_t ICON_CELL = 22, ICON_PITCH = 24;
+constexpr int16_t ICON_PITCH = 24;
 constexpr int16_t BUTTON_FACE = 16;
 constexpr int16_t BUTTON_HIT = 17;           // the square answering for the button
 constexpr int16_t LEFT_LIMIT = 5, RIGHT_LIMIT = 635;

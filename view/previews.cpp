@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <numbers>
 
 #include "calc/calc.h"
 #include "figure/interactions.h"
@@ -30,7 +29,6 @@ Point arc_bend_point;
 namespace {
 
 constexpr double TOLERANCE = 1e-10;
-constexpr double TWO_PI = 2 * std::numbers::pi;
 // Dotted lines of the regular polygon: 1 pixel drawn in 3.
 constexpr int16_t DOTTED = 0x0301;
 constexpr int16_t SOLID = 0x0101;

@@ -358,7 +358,7 @@ Hint hint_beside(const ScreenDump& d, const Picture& p, Spot pointer) {
 
 // A line and a vertical segment cross at X; a circle meets the line at Y
 // and at (370, 300), and nothing else.
-constexpr Spot X{500, 300}, Y{430, 300}, OTHER_CROSSING{370, 300}, ON_CIRCLE{400, 210};
+constexpr Spot X{500, 300}, Y{430, 300}, ON_CIRCLE{400, 210};
 const std::vector<Shape> crossing_figure = {
     line(100, 300, 201, 300), segment(500, 100, 500, 401), circle(400, 260, 50),
     point(100, 300),          point(500, 100),             point(500, 401),      point(400, 260)};

@@ -108,7 +108,7 @@ constexpr int MEASUREMENT_BUTTON = 236;
 constexpr GroupItem CALCULATE_TOOL{MEASUREMENT_BUTTON, 148};
 constexpr Spot A{200, 200}, B{400, 200}, C{200, 380}, D{260, 380}, B_MOVED{440, 300};
 constexpr Spot AB_LENGTH{320, 209}, CD_LENGTH{245, 389}, PLACE{310, 300};
-constexpr Spot PLUS_KEY{450, 459}, EQUALS_KEY{464, 434}, RESULT_BOX{520, 433}, OFF_KEY{79, 432};
+constexpr Spot EQUALS_KEY{464, 434}, RESULT_BOX{520, 433}, OFF_KEY{79, 432};
 constexpr int RESULT_LEFT = 290, RESULT_TOP = 294, RESULT_RIGHT = 420, RESULT_BOTTOM = 312;
 const std::string put_pointer_away = move_to({620, 460});
 

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint8_t POINT = 12;
-constexpr int LEFT = 2, TOP = 70, RIGHT = 638, BOTTOM = 478;
 constexpr int MACRO_BUTTON = 178;
 constexpr GroupItem POINT_TOOL{POINTS_BUTTON, 59}, LINE_TOOL{LINES_BUTTON, 59};
 constexpr GroupItem INITIAL_OBJECT_TOOL{MACRO_BUTTON, 59}, FINAL_OBJECT_TOOL{MACRO_BUTTON, 76},

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint8_t POINT = 12, CIRCLE = 9, STRAIGHT = 3;
+constexpr uint8_t POINT = 12, CIRCLE = 9;
 constexpr int LEFT = 2, TOP = 70, RIGHT = 638, BOTTOM = 478;
 
 constexpr int MACRO_BUTTON = 178;

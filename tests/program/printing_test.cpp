@@ -25,7 +25,7 @@ const std::string page_layout = file_menu_item(6), printer_setup = file_menu_ite
 // The printer dialog's lists and buttons on the screen; a pop-up opens with
 // its current entry on the list, entries 15 pixels apart, at least as wide
 // as "US Letter" from x 306.
-constexpr int LIST_X = 376, MODEL_Y = 176, PAGE_Y = 200, ORIENTATION_Y = 224, RESOLUTION_Y = 248;
+constexpr int LIST_X = 376, MODEL_Y = 176, PAGE_Y = 200, ORIENTATION_Y = 224;
 constexpr Spot PRINTER_OK{412, 302};
 std::string choose(int list_y, int current, int entry) {
     const Spot list{LIST_X, list_y}, to{LIST_X - 50, list_y - 9 + (entry - current) * 15};

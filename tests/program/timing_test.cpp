@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint8_t WHITE = 15;
 constexpr uint8_t POINT_COLOUR = 12;
 constexpr uint8_t POLYGON_COLOUR = 13;
 

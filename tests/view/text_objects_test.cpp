@@ -20,8 +20,6 @@ namespace {
 
 using namespace figure_builder;
 
-constexpr uint8_t BEL = 7;
-
 class TextObjects : public ::testing::Test {
   protected:
     void SetUp() override {
