@@ -156,6 +156,29 @@ TEST_F(Clipboard, PointsWhoseParentsStayBehindAreWrittenFreeAndPastesStepBy5) {
     }
 }
 
+// A formula copied with what it measures is pasted as a formula that runs:
+// its text read back and compiled on the pasted length.
+TEST_F(Clipboard, AFormulaIsPastedRunningOnThePastedParents) {
+    GeomObject* s = segment(point(0, 0), point(90, 0));
+    GeomObject* length = build(KIND_LGTH, {{s, 0}});
+    GeomObject* f = build_formula({{length, 0}}, "a * 2,5", 200, 100);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->values[0].undefined, 0);
+    ASSERT_DOUBLE_EQ(f->values[0].z, 2.5 * length->values[0].z);
+    ASSERT_NE(f->values[0].z, 0);
+    select({s, length, f});
+    ASSERT_TRUE(copy_selection(0));
+    EXPECT_NE(records().find("Formula"), std::string::npos) << records();
+    const int16_t before = current_figure->count;
+    paste_clipboard();
+    ASSERT_GT(current_figure->count, before);
+    GeomObject* pasted = last_object();
+    ASSERT_TRUE(is_kind(pasted, KIND_FORMULA));
+    EXPECT_NE(pasted->parents[0], length);
+    EXPECT_EQ(pasted->values[0].undefined, 0);
+    EXPECT_DOUBLE_EQ(pasted->values[0].z, f->values[0].z);
+}
+
 // A paste placed by a click: the first free object at the click, the
 // others as far from it as they were, a label with its point.
 TEST_F(Clipboard, APlacedPastePutsTheFirstFreeObjectAtThePlace) {

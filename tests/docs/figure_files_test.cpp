@@ -51,21 +51,8 @@ class FigureFiles : public ::testing::Test {
         return build_object(kind_row, picks, values, block);
     }
     GeomObject* point(double x, double y) { return build(KIND_PT, {}, -1, {{x, y, 0, 0}}); }
-    // A formula on the picks, its text as typed in the calculator, made as
-    // a placed result is: compiled on its parents, in its result's unit,
-    // its box at (left, top).
     GeomObject* formula(std::initializer_list<Pick> picks, const char* text, int16_t left, int16_t top) {
-        const std::size_t size = std::strlen(text) + 1;
-        formula_text = static_cast<char*>(mem_alloc(static_cast<int32_t>(size)));
-        std::memcpy(formula_text, text, size);
-        driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 30), static_cast<int16_t>(top + 12)};
-        GeomObject* f = build(KIND_FORMULA, picks);
-        if (!f) return nullptr;
-        f->parents[f->parent_count + 1] = static_cast<GeomObject*>(model_hooks.recompile_formula(text, f));
-        f->dash = static_cast<int16_t>((f->dash & 0xFF) | model_hooks.calculator_result_unit() << 8);
-        f->flags2 |= 0x02;
-        update_object_flags(f);
-        return f;
+        return build_formula(picks, text, left, top);
     }
 
     // A regular pentagon as its tool builds it: the generator on the centre

@@ -63,6 +63,23 @@ inline GeomObject* build_object(int16_t kind_row, std::initializer_list<Pick> pi
     return o;
 }
 
+// A formula on the picks, its text as typed in the calculator, made as a
+// placed result is: compiled on its parents, in its result's unit, its box
+// at (left, top).
+inline GeomObject* build_formula(std::initializer_list<Pick> picks, const char* text, int16_t left, int16_t top) {
+    const std::size_t size = std::strlen(text) + 1;
+    formula_text = static_cast<char*>(mem_alloc(static_cast<int32_t>(size)));
+    std::memcpy(formula_text, text, size);
+    driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 30), static_cast<int16_t>(top + 12)};
+    GeomObject* f = build_object(KIND_FORMULA, picks);
+    if (!f) return nullptr;
+    f->parents[f->parent_count + 1] = static_cast<GeomObject*>(model_hooks.recompile_formula(text, f));
+    f->dash = static_cast<int16_t>((f->dash & 0xFF) | model_hooks.calculator_result_unit() << 8);
+    f->flags2 |= 0x02;
+    update_object_flags(f);
+    return f;
+}
+
 // The box of a new text-like object at (left, top), holding `text`.
 inline void fill_text_box(GeomObject* o, int16_t left, int16_t top, const std::string& text) {
     driver_state.new_box = Rect{left, top, static_cast<int16_t>(left + 120), static_cast<int16_t>(top + 40)};
