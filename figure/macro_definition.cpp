@@ -307,14 +307,14 @@ ToolKind* new_macro(MacroAnswers& answers) {
     return macro;
 }
 
-void release_definition(MacroDefinition& d) {
-    mem_free(&d.marks);
-    mem_free(&d.slot_of);
-    mem_free(&d.slots);
-    mem_free(&d.steps);
-}
-
 }  // namespace
+
+void release_macro_definition(MacroDefinition* d) {
+    mem_free(&d->marks);
+    mem_free(&d->slot_of);
+    mem_free(&d->slots);
+    mem_free(&d->steps);
+}
 
 // ------------------------------------------------------------ entries
 
@@ -402,7 +402,7 @@ ToolKind* define_macro() {
         if (macro_definition_dialog(&answers)) macro = record_macro(&d, &answers);
         release_macro_answers(&answers);
     }
-    release_definition(d);
+    release_macro_definition(&d);
     if (macro) {
         object_list_shrink(current_figure->macro_initial);
         object_list_shrink(current_figure->macro_final);

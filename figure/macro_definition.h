@@ -57,6 +57,8 @@ const char* macro_refusal_text(MacroRefusal refusal);
 // a new method of the macro of that name; null when memory failed.
 ToolKind* record_macro(MacroDefinition* definition, MacroAnswers* answers);
 void release_macro_answers(MacroAnswers* answers);
+// Frees the analysis's arrays.
+void release_macro_definition(MacroDefinition* definition);
 
 // "Nueva construcción": the name, the first final object's name, the help,
 // the icon and "Guardar archivo"; false when cancelled.

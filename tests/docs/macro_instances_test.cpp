@@ -70,10 +70,7 @@ class MacroInstances : public ::testing::Test {
         answers.icon = static_cast<uint8_t*>(mem_alloc(ICON_BYTES));
         ToolKind* macro = record_macro(&d, &answers);
         release_macro_answers(&answers);
-        mem_free(&d.marks);
-        mem_free(&d.slot_of);
-        mem_free(&d.slots);
-        mem_free(&d.steps);
+        release_macro_definition(&d);
         object_list_clear(current_figure->macro_initial);
         object_list_clear(current_figure->macro_final);
         EXPECT_NE(macro, nullptr) << name;

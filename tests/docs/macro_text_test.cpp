@@ -153,10 +153,7 @@ class MacroTexts : public ::testing::Test {
         }
         ToolKind* macro = record_macro(&d, &answers);
         release_macro_answers(&answers);
-        mem_free(&d.marks);
-        mem_free(&d.slot_of);
-        mem_free(&d.slots);
-        mem_free(&d.steps);
+        release_macro_definition(&d);
         return macro;
     }
 
@@ -605,9 +602,7 @@ TEST_F(MacroTexts, AMacroRecordedWithValuesATextAndALocusComesBackIdentical) {
     answers.icon = heap_array<uint8_t>(ICON_BYTES);
     ToolKind* recorded = record_macro(&d, &answers);
     release_macro_answers(&answers);
-    for (void* block : {static_cast<void*>(d.marks), static_cast<void*>(d.slot_of), static_cast<void*>(d.slots),
-                        static_cast<void*>(d.steps)})
-        mem_free(&block);
+    release_macro_definition(&d);
     ASSERT_NE(recorded, nullptr);
     const std::string written = build_macro_file(recorded);
     for (const char* kind : {"\rSeg, ", "\rLgth, ", "\rFormula, ", "\rText, ", "\rCir, ", "\rPt/, ", "\rMid, ", "\rLocus, "})

@@ -50,15 +50,8 @@ class Macros : public ::testing::Test {
     MacroRefusal analyse() {
         MacroDefinition d{};
         const MacroRefusal r = analyse_macro_definition(&d);
-        release(d);
+        release_macro_definition(&d);
         return r;
-    }
-
-    static void release(MacroDefinition& d) {
-        mem_free(&d.marks);
-        mem_free(&d.slot_of);
-        mem_free(&d.slots);
-        mem_free(&d.steps);
     }
 
     // The marked lists recorded under `name` as the dialog would give it.
@@ -71,7 +64,7 @@ class Macros : public ::testing::Test {
         answers.icon = static_cast<uint8_t*>(mem_alloc(ICON_BYTES));
         ToolKind* macro = record_macro(&d, &answers);
         release_macro_answers(&answers);
-        release(d);
+        release_macro_definition(&d);
         if (macro && std::find(made.begin(), made.end(), macro) == made.end()) made.push_back(macro);
         return macro;
     }
@@ -171,7 +164,7 @@ TEST_F(Macros, SegmentInitialObjectReplaysOnATrianglesSide) {
     ASSERT_EQ(analyse_macro_definition(&d), MacroRefusal::NONE);
     EXPECT_EQ(d.slot_count, 3);
     EXPECT_EQ(d.step_count, 1);
-    release(d);
+    release_macro_definition(&d);
     ToolKind* macro = record("Punto medio del lado");
     ASSERT_NE(macro, nullptr);
     const ConstructionMethod* m = macro->methods[0];
