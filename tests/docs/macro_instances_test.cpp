@@ -25,6 +25,7 @@
 #include "shell/toolbox/text_boxes.h"
 #include "shell/toolbox/toolbox.h"
 #include "tests/docs/figure_fixture.h"
+#include "tests/support/macro_recording.h"
 #include "view/locus_redefine.h"
 #include "view/view.h"
 
@@ -62,15 +63,7 @@ class MacroInstances : public ::testing::Test {
         object_list_clear(current_figure->macro_final);
         for (GeomObject* o : initial) object_list_append(current_figure->macro_initial, o, 0);
         for (GeomObject* o : final) object_list_append(current_figure->macro_final, o, 0);
-        MacroDefinition d{};
-        EXPECT_EQ(analyse_macro_definition(&d), MacroRefusal::NONE);
-        MacroAnswers answers{};
-        answers.name = static_cast<char*>(mem_alloc(static_cast<int32_t>(std::strlen(name)) + 1));
-        std::strcpy(answers.name, name);
-        answers.icon = static_cast<uint8_t*>(mem_alloc(ICON_BYTES));
-        ToolKind* macro = record_macro(&d, &answers);
-        release_macro_answers(&answers);
-        release_macro_definition(&d);
+        ToolKind* macro = record_marked_macro(name);
         object_list_clear(current_figure->macro_initial);
         object_list_clear(current_figure->macro_final);
         EXPECT_NE(macro, nullptr) << name;

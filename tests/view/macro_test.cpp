@@ -13,6 +13,7 @@
 #include "figure/figure_internal.h"
 #include "figure/macro_definition.h"
 #include "shell/toolbox/menus.h"
+#include "tests/support/macro_recording.h"
 #include "tests/support/program_screen.h"
 #include "tests/view/figure_builder.h"
 #include "view/operations.h"
@@ -56,15 +57,7 @@ class Macros : public ::testing::Test {
 
     // The marked lists recorded under `name` as the dialog would give it.
     ToolKind* record(const char* name) {
-        MacroDefinition d{};
-        EXPECT_EQ(analyse_macro_definition(&d), MacroRefusal::NONE);
-        MacroAnswers answers{};
-        answers.name = static_cast<char*>(mem_alloc(static_cast<int32_t>(std::strlen(name)) + 1));
-        std::strcpy(answers.name, name);
-        answers.icon = static_cast<uint8_t*>(mem_alloc(ICON_BYTES));
-        ToolKind* macro = record_macro(&d, &answers);
-        release_macro_answers(&answers);
-        release_macro_definition(&d);
+        ToolKind* macro = record_marked_macro(name);
         if (macro && std::find(made.begin(), made.end(), macro) == made.end()) made.push_back(macro);
         return macro;
     }
